@@ -1,0 +1,21 @@
+// The two spin timers: Timer2 steps the frame sequence at the speed's pace
+// while the power is on; after power-off Timer1 steps it with lengthening
+// intervals until it stops. Also the oscillation range rule and the hold rule.
+#pragma once
+
+#include "app/brizel.h"
+
+namespace brizel::anim {
+
+void Timer1_Timer(app::Brizel& app);  // spin step, then one spin-down step
+void Timer2_Timer(app::Brizel& app);  // spin step
+
+// Sets nKubiStart and nKubiEnd for the current nKubiSwitch: the whole
+// sequence when oscillating, else the group of six that holds `p`.
+// Each caller decides itself what becomes of nPos.
+void Apply_Kubi_Range(app::FanState& fan, int p);
+
+// The hold rule, for one mouse move over the head with `buttons` held.
+void Hold_Rule(app::FanState& fan, int buttons);
+
+}  // namespace brizel::anim

@@ -1,0 +1,39 @@
+#include "app/parse.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/rounding.h"
+
+namespace brizel::app {
+
+double Parse_Number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t start = i;
+  auto is_digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  bool any = false;
+  while (is_digit(i)) ++i, any = true;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (is_digit(i)) ++i, any = true;
+  }
+  if (!any) return 0.0;
+  // Only what was matched above goes to from_chars: plain decimal, no
+  // exponent, no locale.
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value,
+                                            std::chars_format::fixed);
+  (void)end;
+  if (error == std::errc::result_out_of_range) value = HUGE_VAL;
+  return negative ? -value : value;
+}
+
+std::int32_t Parse_Long(std::string_view text) { return RoundHalfEven(Parse_Number(text)); }
+
+}  // namespace brizel::app

@@ -1,0 +1,18 @@
+// Text to numbers: every number the fan reads from text goes through here.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace brizel::app {
+
+// The number the text begins with: an optional sign, decimal digits, an
+// optional fraction after a full stop; the rest is ignored. Spaces before the
+// number are skipped. Text that does not begin with a number gives 0.
+double Parse_Number(std::string_view text);
+
+// Parse_Number, then the nearest integer, a half to the even one. A number
+// beyond the 32-bit range gives the nearest end of that range.
+std::int32_t Parse_Long(std::string_view text);
+
+}  // namespace brizel::app

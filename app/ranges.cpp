@@ -1,0 +1,30 @@
+#include "app/ranges.h"
+
+namespace brizel::app {
+
+void Keep_Color_In_Range(FanState& fan) {
+  if (fan.nColor < 0 || fan.nColor > 3) fan.nColor = 0;
+}
+
+void Keep_Settings_In_Range(FanState& fan) {
+  if (fan.nSpeed < 0 || fan.nSpeed > 3) {
+    fan.nSpeed = 2;
+    fan.nPower = POWER_OFF;
+  }
+  if (fan.nHei < 0 || fan.nHei > 2) fan.nHei = 2;
+  if (fan.nKubiSwitch == 1) {
+    // The fixed head takes the group of six that holds START: 0..95 do.
+    if (fan.nKubiStart < 0 || fan.nKubiStart > 95) fan.nKubiStart = 1;
+  } else {
+    // Used as stored: the loop must keep the index within 0..95, and the
+    // first index shown (START itself) must be one of them.
+    const bool usable = fan.nKubiStart >= 1 && fan.nKubiStart <= 95 &&
+                        fan.nKubiEnd >= fan.nKubiStart && fan.nKubiEnd <= 96;
+    if (!usable) {
+      fan.nKubiStart = 1;
+      fan.nKubiEnd = 96;
+    }
+  }
+}
+
+}  // namespace brizel::app

@@ -1,0 +1,45 @@
+#include "app/settings.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace brizel::app {
+
+std::string Ini_Path(Brizel& app) {
+  platform::Platform& p = app.platform;
+  std::string path = p.ExeDirectory();
+  if (path.empty() || path.back() != p.PathSeparator()) path += p.PathSeparator();
+  path += p.ExeName();
+  path += ".ini";
+  return p.SettingsFile(path);
+}
+
+std::string Get_Ini(Brizel& app, const std::string& section, const std::string& key) {
+  std::string value = app.platform.GetProfileString(section, key, Ini_Path(app));
+  // Whatever the layer hands back, no more than the 510 characters that fit
+  // the read buffer, cut at the first NUL, trimmed of spaces only.
+  if (value.size() > 510) value.resize(510);
+  if (const auto nul = value.find('\0'); nul != std::string::npos) value.resize(nul);
+  const auto first = value.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = value.find_last_not_of(' ');
+  return value.substr(first, last - first + 1);
+}
+
+void Put_Ini(Brizel& app, const std::string& section, const std::string& key,
+             const std::string& value) {
+  app.platform.WriteProfileString(section, key, value, Ini_Path(app));
+}
+
+std::string Integer_Text(std::int32_t value) { return std::to_string(value); }
+
+std::string Position_Text(float value) {
+  // Window places are whole twips, so this is nearly always a plain integer.
+  if (std::nearbyint(value) == value && std::fabs(value) < 1e7f)
+    return std::to_string(static_cast<long>(value));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+  return text;
+}
+
+}  // namespace brizel::app

@@ -1,0 +1,392 @@
+#include "platform/sim/sim_platform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/ini/ini_text.h"
+#include "platform/twips.h"
+
+namespace brizel::sim {
+
+using platform::ControlTwipsToPixels;
+using platform::PixelsToTwips;
+using platform::TwipsToPixels;
+
+// ---------------------------------------------------------------- SimWindow
+
+SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec, std::uintptr_t handle)
+    : sim_(sim),
+      handle_(handle),
+      title_(spec.title),
+      listener_(spec.listener),
+      left_px_(TwipsToPixels(spec.left)),
+      top_px_(TwipsToPixels(spec.top)),
+      width_px_(TwipsToPixels(spec.width)),
+      height_px_(TwipsToPixels(spec.height)),
+      has_picture_(spec.has_picture),
+      picture_(spec.picture) {
+  paints_.reserve(4096);
+}
+
+SimWindow::~SimWindow() {
+  auto& q = sim_.paint_queue_;
+  q.erase(std::remove(q.begin(), q.end(), this), q.end());
+  auto& w = sim_.windows_;
+  w.erase(std::remove(w.begin(), w.end(), this), w.end());
+  auto& s = sim_.stacking_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  auto& t = sim_.topmost_;
+  t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
+
+float SimWindow::Left() const { return PixelsToTwips(left_px_); }
+float SimWindow::Top() const { return PixelsToTwips(top_px_); }
+float SimWindow::Width() const { return PixelsToTwips(width_px_); }
+float SimWindow::Height() const { return PixelsToTwips(height_px_); }
+
+void SimWindow::Move(float left, float top) {
+  left_px_ = TwipsToPixels(left);
+  top_px_ = TwipsToPixels(top);
+  ++move_count_;
+  // A window procedure sees the program's own moves too.
+  if (proc_) proc_->Message(platform::WindowMessage::kMove);
+}
+
+void SimWindow::SetWidth(float width) { width_px_ = TwipsToPixels(width); }
+void SimWindow::SetHeight(float height) { height_px_ = TwipsToPixels(height); }
+
+void SimWindow::Show() {
+  if (std::find(sim_.stacking_.begin(), sim_.stacking_.end(), this) == sim_.stacking_.end()) {
+    // A newly shown window goes on top of the ordinary ones, below the topmost.
+    auto first_topmost = std::find_if(sim_.stacking_.begin(), sim_.stacking_.end(),
+                                      [&](const SimWindow* w) { return sim_.IsTopMost(*w); });
+    sim_.stacking_.insert(first_topmost, this);
+  }
+  if (visible_) return;
+  visible_ = true;
+  QueuePaint();
+}
+
+void SimWindow::Hide() { visible_ = false; }
+
+void SimWindow::SetPicture(platform::PictureId picture) {
+  has_picture_ = true;
+  picture_ = picture;
+}
+
+void SimWindow::PaintPicture(platform::PictureId source, int src_x, int src_y, int width,
+                             int height, int dst_x, int dst_y) {
+  last_paint_ = {source, src_x, src_y, width, height, dst_x, dst_y};
+  ++paint_count_;
+  if (sim_.log_paints_) paints_.push_back(last_paint_);
+}
+
+int SimWindow::AddPictureControl(platform::PictureId picture, float left, float top) {
+  controls_.push_back({picture, left, top});
+  return static_cast<int>(controls_.size()) - 1;
+}
+
+void SimWindow::MoveControl(int index, float left, float top) {
+  controls_.at(index).left = left;
+  controls_.at(index).top = top;
+}
+
+int SimWindow::AddCircle(float left, float top, float width, float height, Rgb fill) {
+  circles_.push_back({left, top, width, height, fill});
+  return static_cast<int>(circles_.size()) - 1;
+}
+
+int SimWindow::AddImage(platform::PictureId picture, float left, float top) {
+  images_.push_back({picture, left, top, false});
+  return static_cast<int>(images_.size()) - 1;
+}
+
+std::vector<Rect> SimWindow::Outline() const {
+  std::vector<Rect> rects;
+  if (!region_) return rects;
+  const int count = region_[2];
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t* r = region_ + 8 + 4 * i;
+    rects.push_back({r[0], r[1], r[2], r[3]});
+  }
+  return rects;
+}
+
+int SimWindow::control_left_px(int index) const {
+  return ControlTwipsToPixels(controls_.at(index).left);
+}
+int SimWindow::control_top_px(int index) const {
+  return ControlTwipsToPixels(controls_.at(index).top);
+}
+
+void SimWindow::MouseDown(int button, float x, float y) {
+  if (listener_) listener_->MouseDown(button, 0, x, y);
+}
+void SimWindow::MouseUp(int button, float x, float y) {
+  if (listener_) listener_->MouseUp(button, 0, x, y);
+}
+void SimWindow::MouseMove(int buttons, float x, float y) {
+  if (listener_) listener_->MouseMove(buttons, 0, x, y);
+}
+void SimWindow::ControlDown(int index, int button) {
+  if (listener_) listener_->ControlMouseDown(index, button, 0, 1, 1);
+}
+void SimWindow::ControlUp(int index, int button) {
+  if (listener_) listener_->ControlMouseUp(index, button, 0, 1, 1);
+}
+void SimWindow::Uncover() { QueuePaint(); }
+
+void SimWindow::QueuePaint() {
+  if (!visible_ || paint_pending_) return;
+  paint_pending_ = true;
+  sim_.paint_queue_.push_back(this);
+}
+
+// ----------------------------------------------------------------- SimTimer
+
+SimTimer::SimTimer(SimPlatform& sim, platform::TimerListener* listener)
+    : sim_(sim), listener_(listener) {
+  sim_.timers_.push_back(this);
+}
+
+SimTimer::~SimTimer() {
+  auto& t = sim_.timers_;
+  t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
+
+void SimTimer::SetInterval(int milliseconds) {
+  interval_ = milliseconds;
+  Restart();
+}
+
+void SimTimer::SetEnabled(bool enabled) {
+  const bool was = enabled_;
+  enabled_ = enabled;
+  if (enabled && !was) Restart();
+}
+
+void SimTimer::Restart() {
+  due_ = sim_.now_ + interval_;
+  armed_order_ = ++sim_.arm_counter_;
+}
+
+// -------------------------------------------------------------- SimPlatform
+
+SimPlatform::SimPlatform() { paint_queue_.reserve(64); }
+SimPlatform::~SimPlatform() = default;
+
+std::unique_ptr<platform::Window> SimPlatform::CreateWindow(const platform::WindowSpec& spec) {
+  auto window = std::make_unique<SimWindow>(*this, spec, next_handle_++);
+  windows_.push_back(window.get());
+  return window;
+}
+
+bool SimPlatform::SetTopMost(platform::Window& window) {
+  auto* w = static_cast<SimWindow*>(&window);
+  if (!IsTopMost(*w)) topmost_.push_back(w);
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), w), stacking_.end());
+  stacking_.push_back(w);
+  w->Show();
+  return true;
+}
+
+bool SimPlatform::IsTopMost(const platform::Window& window) const {
+  return std::find(topmost_.begin(), topmost_.end(), &window) != topmost_.end();
+}
+
+std::vector<const SimWindow*> SimPlatform::Stacking() const {
+  std::vector<const SimWindow*> visible;
+  for (const SimWindow* w : stacking_)
+    if (w->Visible()) visible.push_back(w);
+  return visible;
+}
+
+platform::RegionHandle SimPlatform::CreateRegion(const std::int32_t* region_data, int byte_count) {
+  ++region_creations_;
+  if (refuse_create_region) return 0;
+  if (region_data[0] != 32 || region_data[1] != 1 || byte_count != 32 + 16 * region_data[2])
+    return 0;
+  // The blocks never change: the block itself serves as the region.
+  return reinterpret_cast<platform::RegionHandle>(region_data);
+}
+
+bool SimPlatform::SetWindowRegion(platform::Window& window, platform::RegionHandle region,
+                                  bool redraw) {
+  if (refuse_set_region) return false;
+  auto* w = static_cast<SimWindow*>(&window);
+  w->region_ = reinterpret_cast<const std::int32_t*>(region);
+  ++w->region_changes_;
+  if (redraw) w->QueuePaint();
+  return true;
+}
+
+void SimPlatform::BeginDrag(platform::Window& window) {
+  ++drags_;
+  auto* w = static_cast<SimWindow*>(&window);
+  const auto steps = std::move(drag_steps_);
+  drag_steps_.clear();
+  // The window system's own move loop: a message before each step, the
+  // move, a message after it.
+  for (const auto& [dx, dy] : steps) {
+    if (w->proc_) w->proc_->Message(platform::WindowMessage::kMoving);
+    w->left_px_ += dx;
+    w->top_px_ += dy;
+    ++w->move_count_;
+    if (w->proc_) w->proc_->Message(platform::WindowMessage::kMove);
+  }
+}
+
+std::intptr_t SimPlatform::ReplaceWindowProc(platform::Window& window, platform::WindowProc* proc) {
+  auto* w = static_cast<SimWindow*>(&window);
+  const auto previous = reinterpret_cast<std::intptr_t>(w->proc_);
+  w->proc_ = proc;
+  return previous;
+}
+
+void SimPlatform::RestoreWindowProc(platform::Window& window, std::intptr_t previous) {
+  static_cast<SimWindow*>(&window)->proc_ = reinterpret_cast<platform::WindowProc*>(previous);
+}
+
+std::unique_ptr<platform::Timer> SimPlatform::CreateTimer(platform::TimerListener* listener) {
+  return std::make_unique<SimTimer>(*this, listener);
+}
+
+bool SimPlatform::RunOneQueued() {
+  if (!posted_.empty()) {
+    auto event = std::move(posted_.front());
+    posted_.pop_front();
+    event();
+    return true;
+  }
+  if (!paint_queue_.empty()) {
+    SimWindow* w = paint_queue_.front();
+    paint_queue_.erase(paint_queue_.begin());
+    w->paint_pending_ = false;
+    if (w->visible_ && w->listener_) {
+      ++w->paint_events_;
+      w->listener_->Paint();
+    }
+    return true;
+  }
+  return false;
+}
+
+SimTimer* SimPlatform::NextDueTimer(std::int64_t until) const {
+  SimTimer* next = nullptr;
+  for (SimTimer* t : timers_) {
+    if (!t->Armed() || t->in_tick_ || t->due_ > until) continue;
+    if (!next || t->due_ < next->due_ ||
+        (t->due_ == next->due_ && t->armed_order_ < next->armed_order_))
+      next = t;
+  }
+  return next;
+}
+
+void SimPlatform::ProcessPendingEvents() {
+  for (;;) {
+    if (RunOneQueued()) continue;
+    SimTimer* t = NextDueTimer(now_);
+    if (!t) return;
+    // A periodic timer: next due one interval on, unless the tick restarts it.
+    t->due_ = now_ + t->interval_;
+    t->armed_order_ = ++arm_counter_;
+    ++t->ticks_;
+    t->in_tick_ = true;
+    try {
+      t->listener_->Tick();
+    } catch (...) {
+      t->in_tick_ = false;
+      throw;
+    }
+    t->in_tick_ = false;
+  }
+}
+
+void SimPlatform::AdvanceBy(std::int64_t ms) {
+  const std::int64_t target = now_ + ms;
+  for (;;) {
+    ProcessPendingEvents();
+    SimTimer* t = NextDueTimer(target);
+    if (!t) break;
+    now_ = std::max(now_, t->due_);
+  }
+  now_ = target;
+  ProcessPendingEvents();
+}
+
+int SimPlatform::Run() { return 0; }
+
+void SimPlatform::ExitProcess(int code) { throw SimExit{code}; }
+
+namespace {
+// The item with `id` if it can be chosen: it and every menu above it visible.
+bool Choosable(const MenuNode& node, int id) {
+  for (const MenuNode& child : node.children) {
+    if (!child.visible) continue;
+    if (child.id == id && child.children.empty() && child.caption != "-") return true;
+    if (Choosable(child, id)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+int SimPlatform::PopupMenu(const MenuNode& root, platform::Window& owner) {
+  int chosen = -1;
+  std::function<void()> while_open;
+  if (!popup_choices_.empty()) {
+    chosen = popup_choices_.front().first;
+    while_open = std::move(popup_choices_.front().second);
+    popup_choices_.pop_front();
+  }
+  if (while_open) while_open();
+  if (chosen >= 0 && !Choosable(root, chosen)) chosen = -1;
+  popups_.push_back({&root, &owner, cursor_x, cursor_y, chosen});
+  return chosen;
+}
+
+void SimPlatform::ShowModalDialog(const platform::DialogSpec& dialog) { dialogs_.push_back(dialog); }
+
+void SimPlatform::MessageBox(const std::string& text) { message_boxes_.push_back(text); }
+
+float SimPlatform::ScreenWidth() const { return PixelsToTwips(screen_width_px); }
+float SimPlatform::ScreenHeight() const { return PixelsToTwips(screen_height_px); }
+
+std::string SimPlatform::GetProfileString(const std::string& section, const std::string& key,
+                                          const std::string& path) {
+  const auto file = files.find(path);
+  if (file == files.end()) return {};
+  return ini::ReadProfileValue(file->second, section, key);
+}
+
+void SimPlatform::WriteProfileString(const std::string& section, const std::string& key,
+                                     const std::string& value, const std::string& path) {
+  std::string& text = files[path];
+  text = ini::WriteProfileValue(text, section, key, value);
+  writes.push_back(section + "/" + key + "=" + value);
+}
+
+std::string SimPlatform::SettingsPath() const {
+  std::string dir = exe_directory;
+  if (dir.empty() || dir.back() != path_separator) dir += path_separator;
+  return dir + exe_name + ".ini";
+}
+
+bool SimPlatform::HasSettingsFile() const { return files.count(SettingsPath()) != 0; }
+
+void SimPlatform::Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+
+void SimPlatform::ChooseInNextPopup(int id, std::function<void()> while_open) {
+  popup_choices_.emplace_back(id, std::move(while_open));
+}
+
+void SimPlatform::ScriptDrag(std::vector<std::pair<int, int>> steps) {
+  drag_steps_ = std::move(steps);
+}
+
+SimWindow* SimPlatform::WindowByHandle(std::uintptr_t handle) const {
+  for (SimWindow* w : windows_)
+    if (w->Handle() == handle) return w;
+  return nullptr;
+}
+
+}  // namespace brizel::sim

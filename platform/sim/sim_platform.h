@@ -1,0 +1,293 @@
+// The platform in memory, for the logic tests and benchmarks.
+//
+// Time is virtual: nothing happens until the test advances the clock, and then
+// the timers tick exactly when they are due. Processing the pending events
+// really runs what is queued (posted input, repaints, due timer ticks), so a
+// handler that processes events in its middle is interrupted as it would be on
+// a desktop. Every window's place, outline and paints, the popups opened, the
+// dialogs and message boxes shown and the settings files written can be read
+// back. Ending the process throws SimExit.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace brizel::sim {
+
+using platform::MenuNode;
+using platform::Rgb;
+
+// Thrown by ExitProcess: the process would end here.
+struct SimExit {
+  int code;
+};
+
+struct Rect {
+  std::int32_t left, top, right, bottom;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Paint {
+  platform::PictureId source;
+  int src_x, src_y, width, height, dst_x, dst_y;
+};
+
+class SimPlatform;
+
+class SimWindow : public platform::Window {
+ public:
+  SimWindow(SimPlatform& sim, const platform::WindowSpec& spec, std::uintptr_t handle);
+  ~SimWindow() override;
+
+  float Left() const override;
+  float Top() const override;
+  float Width() const override;
+  float Height() const override;
+  void Move(float left, float top) override;
+  void SetWidth(float width) override;
+  void SetHeight(float height) override;
+  void Show() override;
+  void Hide() override;
+  bool Visible() const override { return visible_; }
+  std::uintptr_t Handle() const override { return handle_; }
+  void SetPicture(platform::PictureId picture) override;
+  void PaintPicture(platform::PictureId source, int src_x, int src_y, int width, int height,
+                    int dst_x, int dst_y) override;
+  int AddPictureControl(platform::PictureId picture, float left, float top) override;
+  float ControlLeft(int index) const override { return controls_.at(index).left; }
+  float ControlTop(int index) const override { return controls_.at(index).top; }
+  void MoveControl(int index, float left, float top) override;
+  int AddCircle(float left, float top, float width, float height, Rgb fill) override;
+  void SetCircleFill(int index, Rgb fill) override { circles_.at(index).fill = fill; }
+  Rgb CircleFill(int index) const override { return circles_.at(index).fill; }
+  int AddImage(platform::PictureId picture, float left, float top) override;
+  void SetImageVisible(int index, bool visible) override { images_.at(index).visible = visible; }
+  bool ImageVisible(int index) const override { return images_.at(index).visible; }
+
+  // --- read back ---
+  const std::string& title() const { return title_; }
+  int left_px() const { return left_px_; }
+  int top_px() const { return top_px_; }
+  int width_px() const { return width_px_; }
+  int height_px() const { return height_px_; }
+  bool has_picture() const { return has_picture_; }
+  platform::PictureId picture() const { return picture_; }
+  bool shaped() const { return region_ != nullptr; }
+  // The rectangles of the outline in force (empty when never cut).
+  std::vector<Rect> Outline() const;
+  // The region-data block of the outline in force, as it was passed.
+  const std::int32_t* region() const { return region_; }
+  int region_changes() const { return region_changes_; }
+  int paint_count() const { return paint_count_; }
+  const Paint& last_paint() const { return last_paint_; }
+  // Every paint since the log was switched on (see SimPlatform::LogPaints).
+  const std::vector<Paint>& paints() const { return paints_; }
+  int paint_events() const { return paint_events_; }  // Paint handler calls
+  int move_count() const { return move_count_; }
+  platform::WindowListener* listener() const { return listener_; }
+  platform::WindowProc* window_proc() const { return proc_; }
+  // Picture controls and their pixel places.
+  int control_count() const { return static_cast<int>(controls_.size()); }
+  int control_left_px(int index) const;
+  int control_top_px(int index) const;
+  int circle_count() const { return static_cast<int>(circles_.size()); }
+
+  // --- input, as the window system would deliver it (runs the handler now) ---
+  void MouseDown(int button, float x = 1, float y = 1);
+  void MouseUp(int button, float x = 1, float y = 1);
+  void MouseMove(int buttons, float x = 1, float y = 1);
+  void ControlDown(int index, int button);
+  void ControlUp(int index, int button);
+  // The window was covered and is uncovered: a repaint is queued.
+  void Uncover();
+
+ private:
+  friend class SimPlatform;
+  struct Control {
+    platform::PictureId picture;
+    float left, top;
+  };
+  struct Circle {
+    float left, top, width, height;
+    Rgb fill;
+  };
+  struct Image {
+    platform::PictureId picture;
+    float left, top;
+    bool visible;
+  };
+
+  void QueuePaint();
+
+  SimPlatform& sim_;
+  std::uintptr_t handle_;
+  std::string title_;
+  platform::WindowListener* listener_;
+  platform::WindowProc* proc_ = nullptr;
+  int left_px_, top_px_, width_px_, height_px_;
+  bool visible_ = false;
+  bool has_picture_;
+  platform::PictureId picture_;
+  const std::int32_t* region_ = nullptr;
+  int region_changes_ = 0;
+  int paint_count_ = 0;
+  int paint_events_ = 0;
+  int move_count_ = 0;
+  Paint last_paint_{};
+  std::vector<Paint> paints_;
+  bool paint_pending_ = false;
+  std::vector<Control> controls_;
+  std::vector<Circle> circles_;
+  std::vector<Image> images_;
+};
+
+class SimTimer : public platform::Timer {
+ public:
+  SimTimer(SimPlatform& sim, platform::TimerListener* listener);
+  ~SimTimer() override;
+  void SetInterval(int milliseconds) override;
+  int Interval() const override { return interval_; }
+  void SetEnabled(bool enabled) override;
+  bool Enabled() const override { return enabled_; }
+
+  int ticks() const { return ticks_; }
+  // When it is next due, or -1 when it is idle.
+  std::int64_t due() const { return Armed() ? due_ : -1; }
+
+ private:
+  friend class SimPlatform;
+  bool Armed() const { return enabled_ && interval_ > 0; }
+  void Restart();
+
+  SimPlatform& sim_;
+  platform::TimerListener* listener_;
+  int interval_ = 0;
+  bool enabled_ = false;
+  std::int64_t due_ = 0;
+  std::uint64_t armed_order_ = 0;  // ties between timers due at once: first armed first
+  int ticks_ = 0;
+  bool in_tick_ = false;
+};
+
+// What PopupMenu did: the menu, the owner, and what was chosen.
+struct PopupRecord {
+  const MenuNode* root;
+  const platform::Window* owner;
+  int cursor_x, cursor_y;
+  int chosen;
+};
+
+class SimPlatform : public platform::Platform {
+ public:
+  SimPlatform();
+  ~SimPlatform() override;
+
+  // --- Platform ---
+  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override;
+  bool SetTopMost(platform::Window& window) override;
+  platform::RegionHandle CreateRegion(const std::int32_t* region_data, int byte_count) override;
+  bool SetWindowRegion(platform::Window& window, platform::RegionHandle region,
+                       bool redraw) override;
+  void BeginDrag(platform::Window& window) override;
+  std::intptr_t ReplaceWindowProc(platform::Window& window, platform::WindowProc* proc) override;
+  void RestoreWindowProc(platform::Window& window, std::intptr_t previous) override;
+  std::unique_ptr<platform::Timer> CreateTimer(platform::TimerListener* listener) override;
+  void ProcessPendingEvents() override;
+  int Run() override;
+  [[noreturn]] void ExitProcess(int code) override;
+  int PopupMenu(const MenuNode& root, platform::Window& owner) override;
+  void ShowModalDialog(const platform::DialogSpec& dialog) override;
+  void MessageBox(const std::string& text) override;
+  float ScreenWidth() const override;
+  float ScreenHeight() const override;
+  std::string CommandLine() const override { return command_line; }
+  std::string ExeDirectory() const override { return exe_directory; }
+  std::string ExeName() const override { return exe_name; }
+  char PathSeparator() const override { return path_separator; }
+  std::string SettingsFile(const std::string& path) override { return path; }
+  std::string GetProfileString(const std::string& section, const std::string& key,
+                               const std::string& path) override;
+  void WriteProfileString(const std::string& section, const std::string& key,
+                          const std::string& value, const std::string& path) override;
+
+  // --- the surroundings, set by a test before start-up ---
+  int screen_width_px = 1024, screen_height_px = 768;
+  std::string command_line;
+  std::string exe_directory = "C:\\Fan";
+  std::string exe_name = "brizel";
+  char path_separator = '\\';
+  bool refuse_create_region = false;
+  bool refuse_set_region = false;
+  int cursor_x = 500, cursor_y = 400;  // pixels
+
+  // The settings files, by path: their whole text.
+  std::map<std::string, std::string> files;
+  std::string SettingsPath() const;
+  std::string& SettingsText() { return files[SettingsPath()]; }
+  bool HasSettingsFile() const;
+  // Every profile write, in order: "section/key=value".
+  std::vector<std::string> writes;
+
+  // --- time ---
+  std::int64_t now() const { return now_; }
+  // Moves the clock on by `ms`, running every tick as it falls due and every
+  // event queued on the way, as the event loop would.
+  void AdvanceBy(std::int64_t ms);
+  // Moves the clock on, without running anything: time spent inside a handler.
+  void Spend(std::int64_t ms) { now_ += ms; }
+
+  // --- input and scripting ---
+  // Queues an input event; it runs at the next ProcessPendingEvents.
+  void Post(std::function<void()> event);
+  // What the next popups return (item ids, -1 for none), in order; once the
+  // list is empty a popup returns -1. `while_open` runs inside the popup.
+  void ChooseInNextPopup(int id, std::function<void()> while_open = nullptr);
+  // The steps of the next drag (pixel offsets of the window, one per step).
+  void ScriptDrag(std::vector<std::pair<int, int>> steps);
+  void LogPaints(bool on) { log_paints_ = on; }
+
+  // --- read back ---
+  const std::vector<SimWindow*>& windows() const { return windows_; }
+  SimWindow* WindowByHandle(std::uintptr_t handle) const;
+  // Bottom to top: the order the windows were last raised in.
+  std::vector<const SimWindow*> Stacking() const;
+  bool IsTopMost(const platform::Window& window) const;
+  const std::vector<PopupRecord>& popups() const { return popups_; }
+  const std::vector<platform::DialogSpec>& dialogs() const { return dialogs_; }
+  const std::vector<std::string>& message_boxes() const { return message_boxes_; }
+  int drags() const { return drags_; }
+  int region_creations() const { return region_creations_; }
+
+ private:
+  friend class SimWindow;
+  friend class SimTimer;
+  bool RunOneQueued();
+  SimTimer* NextDueTimer(std::int64_t until) const;
+
+  std::int64_t now_ = 0;
+  std::uint64_t arm_counter_ = 0;
+  std::uintptr_t next_handle_ = 0x1000;
+  std::vector<SimWindow*> windows_;
+  std::vector<SimTimer*> timers_;
+  std::deque<std::function<void()>> posted_;
+  std::vector<SimWindow*> paint_queue_;
+  std::vector<const SimWindow*> stacking_;
+  std::vector<const SimWindow*> topmost_;
+  std::deque<std::pair<int, std::function<void()>>> popup_choices_;
+  std::vector<std::pair<int, int>> drag_steps_;
+  std::vector<PopupRecord> popups_;
+  std::vector<platform::DialogSpec> dialogs_;
+  std::vector<std::string> message_boxes_;
+  int drags_ = 0;
+  int region_creations_ = 0;
+  bool log_paints_ = false;
+};
+
+}  // namespace brizel::sim

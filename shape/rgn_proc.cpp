@@ -1,0 +1,110 @@
+#include "shape/rgn_proc.h"
+
+#include "shape/outline_art.h"
+
+namespace brizel::shape {
+namespace {
+
+// The remote's body: exactly the non-key pixels of its picture, plus column
+// 20 of rows 16 to 37, which the 20-pixel-wide window's edge clips.
+constexpr OutlineRect kRemoteBody[] = {
+    {4, 12, 16, 13}, {2, 13, 18, 14}, {1, 14, 19, 16}, {0, 16, 21, 38}, {1, 38, 19, 40},
+    {2, 40, 18, 42}, {3, 42, 17, 43}, {4, 43, 16, 44}, {6, 44, 15, 45},
+};
+constexpr OutlineRect kRemoteBodyBound = {0, 12, 21, 45};
+constexpr OutlineRect kRemoteSignalBound = {0, 0, 21, 45};
+
+// The base's foot and collar; the mid and high outlines add a piece of pole.
+constexpr OutlineRect kBaseFoot[] = {
+    {14, 34, 19, 38}, {8, 38, 25, 39}, {7, 39, 26, 40},
+    {6, 40, 27, 42},  {5, 42, 28, 45}, {6, 45, 27, 46},
+};
+constexpr OutlineRect kPoleMid = {15, 29, 18, 34};
+constexpr OutlineRect kPoleHigh = {15, 24, 18, 34};
+
+class SlotWriter {
+ public:
+  explicit SlotWriter(RGN_DATA& slot) : slot_(slot) {}
+  void Add(const OutlineRect& r) {
+    std::int32_t* w = &slot_.words[8 + 4 * count_++];
+    w[0] = r.left, w[1] = r.top, w[2] = r.right, w[3] = r.bottom;
+  }
+  void Add(const OutlineRect* rects, int n) {
+    for (int i = 0; i < n; ++i) Add(rects[i]);
+  }
+  void Finish(const OutlineRect& bound) {
+    std::int32_t* w = slot_.words;
+    w[0] = 32, w[1] = 1, w[2] = count_, w[3] = 16 * count_;
+    w[4] = bound.left, w[5] = bound.top, w[6] = bound.right, w[7] = bound.bottom;
+  }
+
+ private:
+  RGN_DATA& slot_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+void Load_RGNData(app::FanState& fan) {
+  for (int f = 0; f < 27; ++f) {
+    SlotWriter s(fan.RGN[f]);
+    s.Add(kHeadOutlines[f].rects, kHeadOutlines[f].count);
+    s.Finish(kHeadOutlines[f].bound);
+  }
+  {
+    SlotWriter s(fan.RGN[kSlotRemote]);
+    s.Add(kRemoteBody, 9);
+    s.Finish(kRemoteBodyBound);
+  }
+  {
+    SlotWriter s(fan.RGN[kSlotRemoteSignal]);
+    s.Add(kRemoteArcs.rects, kRemoteArcs.count);
+    s.Add(kRemoteBody, 9);
+    s.Finish(kRemoteSignalBound);
+  }
+  const OutlineRect kFootBound = {5, 34, 28, 46};
+  {
+    SlotWriter s(fan.RGN[kSlotBaseLow]);
+    s.Add(kBaseFoot, 6);
+    s.Finish(kFootBound);
+  }
+  {
+    SlotWriter s(fan.RGN[kSlotBaseMid]);
+    s.Add(kPoleMid);
+    s.Add(kBaseFoot, 6);
+    s.Finish({5, 29, 28, 46});
+  }
+  {
+    SlotWriter s(fan.RGN[kSlotBaseHigh]);
+    s.Add(kPoleHigh);
+    s.Add(kBaseFoot, 6);
+    s.Finish({5, 24, 28, 46});
+  }
+}
+
+void Set_RGN(app::Brizel& app, int slot, platform::Window& window) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  const RGN_DATA& data = app.fan.RGN[slot];
+  const int byte_count = data.nRgnSize() + data.dwSize();
+  const platform::RegionHandle region = app.platform.CreateRegion(data.words, byte_count);
+  if (region == 0) {
+    app.platform.MessageBox(kRegionDataFailed);
+    app.platform.ExitProcess(1);
+  }
+  if (!app.platform.SetWindowRegion(window, region, true)) {
+    app.platform.MessageBox(kWindowShapeFailed);
+    app.platform.ExitProcess(1);
+  }
+}
+
+void Size_Base(platform::Window& window) {
+  window.SetHeight(705);
+  window.SetWidth(510);
+}
+
+void Size_Rimo(platform::Window& window) {
+  window.SetHeight(675);
+  window.SetWidth(300);
+}
+
+}  // namespace brizel::shape

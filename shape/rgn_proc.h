@@ -1,0 +1,24 @@
+// Cutting windows to their outlines.
+#pragma once
+
+#include "app/brizel.h"
+#include "platform/platform.h"
+
+namespace brizel::shape {
+
+// The two things that can go wrong, as the user is told them.
+inline constexpr const char* kRegionDataFailed = "リージョンデータの読み込みに失敗しました。";
+inline constexpr const char* kWindowShapeFailed = "ウィンドウの整形に失敗しました。";
+
+// Fills the table of 32 outlines from the constant data. Run once at start-up.
+void Load_RGNData(app::FanState& fan);
+
+// Cuts `window` to outline `slot` and asks it to repaint. When the window
+// system refuses, says so in a message box and ends the process at once.
+void Set_RGN(app::Brizel& app, int slot, platform::Window& window);
+
+// The sizes the base and remote outlines are drawn for (Height, then Width).
+void Size_Base(platform::Window& window);
+void Size_Rimo(platform::Window& window);
+
+}  // namespace brizel::shape

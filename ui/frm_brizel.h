@@ -1,0 +1,35 @@
+// The fan head: a borderless window cut to the outline of the frame it shows.
+#pragma once
+
+#include <memory>
+
+#include "app/brizel.h"
+#include "platform/platform.h"
+
+namespace brizel::ui {
+
+class FrmBrizel : public platform::WindowListener {
+ public:
+  // Created hidden at its initial place and size.
+  explicit FrmBrizel(app::Brizel& app);
+
+  // Placement at start-up: stored or centred place, clamped to the screen,
+  // the template's size, then the base is shown and seats the head.
+  void Form_main();
+  // Writes every setting and the head's place, closes the remote, hides.
+  void Unload();
+
+  void Paint() override;
+  void MouseMove(int buttons, int shift, float x, float y) override;
+  void MouseUp(int button, int shift, float x, float y) override;
+
+  platform::Window& window() { return *window_; }
+
+  static constexpr float kInitialLeft = -2505, kInitialTop = 7785, kInitialSize = 450;
+
+ private:
+  app::Brizel& app_;
+  std::unique_ptr<platform::Window> window_;
+};
+
+}  // namespace brizel::ui

@@ -1,0 +1,175 @@
+#include "ui/frm_rimo.h"
+
+#include "anim/power.h"
+#include "anim/spin.h"
+#include "app/frm_menu.h"
+#include "app/parse.h"
+#include "app/rounding.h"
+#include "app/settings.h"
+#include "app/topmost.h"
+#include "shape/rgn_proc.h"
+#include "ui/commands.h"
+#include "ui/frm_brizel.h"
+
+namespace brizel::ui {
+namespace {
+
+using art::PictureId;
+
+struct ButtonPlace {
+  PictureId picture;
+  float left, top;  // twips
+};
+constexpr ButtonPlace kButtons[4] = {
+    {PictureId::kButtonFaster, 135, 390},
+    {PictureId::kButtonSlower, 135, 520},
+    {PictureId::kButtonPower, 80, 220},
+    {PictureId::kButtonSwing, 15, 435},
+};
+constexpr float kLampLefts[4] = {20, 80, 140, 200};
+constexpr float kLampTop = 320, kLampWidth = 105, kLampHeight = 60;
+
+}  // namespace
+
+void Set_Remocon(app::Brizel& app) {
+  MenuTree& m = app.frmMenu().menus;
+  if (app.fan.sRemocon == "YES") {
+    m.mFile->visible = false;
+    m.mFileNameP->visible = false;
+    m.sep003->visible = false;
+    m.rimoon->checked = true;
+    m.sep004->visible = false;
+    m.mkubi->visible = false;
+    FrmRimo& remote = app.frmRimo();
+    remote.Form_main();
+    remote.Load_RGN010();
+    remote.window().Show();
+    app::Set_TopMost(app, remote.window());
+  } else {
+    m.mFile->visible = true;
+    m.mFileNameP->visible = true;
+    m.sep003->visible = true;
+    m.rimoon->checked = false;
+    m.sep004->visible = true;
+    m.mkubi->visible = true;
+    app.UnloadRimo();
+  }
+}
+
+FrmRimo::FrmRimo(app::Brizel& app) : app_(app) {
+  platform::WindowSpec spec;
+  spec.left = kInitialLeft;
+  spec.top = kInitialTop;
+  spec.width = kInitialWidth;
+  spec.height = kInitialHeight;
+  spec.has_picture = true;
+  spec.picture = PictureId::kRemote;
+  spec.listener = this;
+  window_ = app.platform.CreateWindow(spec);
+  overlay_ = window_->AddImage(PictureId::kRemotePressed, 0, 0);
+  for (int i = 0; i < 4; ++i)
+    lamps_[i] = window_->AddCircle(kLampLefts[i], kLampTop, kLampWidth, kLampHeight,
+                                   anim::kLampLit);
+  for (int i = 0; i < 4; ++i)
+    buttons_[i] = window_->AddPictureControl(kButtons[i].picture, kButtons[i].left, kButtons[i].top);
+}
+
+void FrmRimo::Form_main() {
+  platform::Platform& p = app_.platform;
+  platform::Window& w = *window_;
+  const std::string left_text = app::Get_Ini(app_, "LocationR", "Left");
+  const std::string top_text = app::Get_Ini(app_, "LocationR", "Top");
+  // A stored Left of -120 is the initial place: the remote was never placed.
+  const bool usable = !left_text.empty() && !top_text.empty() &&
+                      app::Parse_Number(left_text) != static_cast<double>(kInitialLeft);
+  float left, top;
+  if (usable) {
+    left = static_cast<float>(app::Parse_Long(left_text));
+    top = static_cast<float>(app::Parse_Long(top_text));
+  } else {
+    // Just right of the head, top edges level.
+    platform::Window& head = app_.frmBrizel().window();
+    left = static_cast<float>(app::RoundHalfEven(head.Left() + head.Width()));
+    top = static_cast<float>(app::RoundHalfEven(head.Top()));
+  }
+  // Clamped for the initial 300 x 900 size, lower bounds first.
+  if (left < 0) left = 0;
+  if (left > p.ScreenWidth() - w.Width()) left = p.ScreenWidth() - w.Width();
+  if (top < 0) top = 0;
+  if (top > p.ScreenHeight() - w.Height()) top = p.ScreenHeight() - w.Height();
+  w.Move(left, top);
+  w.Show();
+  shape::Size_Rimo(w);
+}
+
+void FrmRimo::Load_RGN010() { shape::Set_RGN(app_, shape::kSlotRemote, *window_); }
+void FrmRimo::Load_RGN020() { shape::Set_RGN(app_, shape::kSlotRemoteSignal, *window_); }
+
+void FrmRimo::Unload() {
+  app::Put_Ini(app_, "LocationR", "Left", app::Position_Text(window_->Left()));
+  app::Put_Ini(app_, "LocationR", "Top", app::Position_Text(window_->Top()));
+  window_->Hide();
+}
+
+void FrmRimo::ControlMouseDown(int index, int, int, float, float) {
+  if (index < 0 || index > 3) return;
+  app::FanState& fan = app_.fan;
+  indexx = index;
+  nLeft = app::RoundHalfEven(window_->ControlLeft(buttons_[index]));
+  nTop = app::RoundHalfEven(window_->ControlTop(buttons_[index]));
+  pressed_ = true;
+  // 8 twips is about half a pixel: controls stand at the pixel their twips
+  // round up to, so every button visibly sinks by one pixel.
+  window_->MoveControl(buttons_[index], static_cast<float>(nLeft),
+                       static_cast<float>(nTop) + kSinkTwips);
+  const bool off = fan.nPower == app::POWER_OFF;
+  switch (index) {
+    case 0:  // faster
+      if (off) return;
+      fan.nSpeed = fan.nSpeed - 1;
+      if (fan.nSpeed < 0) fan.nSpeed = 0;
+      break;
+    case 1:  // slower
+      if (off) return;
+      fan.nSpeed = fan.nSpeed + 1;
+      if (fan.nSpeed > 3) fan.nSpeed = 3;
+      break;
+    case 2:  // power
+      fan.nPower = off ? 0 : app::POWER_OFF;
+      break;
+    case 3:  // oscillation
+      if (off) return;
+      if (fan.nKubiSwitch == 0) {
+        fan.nKubiSwitch = 1;
+        anim::Apply_Kubi_Range(fan, fan.nPos);
+        fan.nPos = fan.nKubiStart;
+      } else {
+        fan.nKubiSwitch = 0;
+        anim::Apply_Kubi_Range(fan, fan.nPos);
+      }
+      app_.frmMenu().menus.mkubi->checked = fan.nKubiSwitch == 0;
+      break;
+  }
+  anim::Show_Speed(app_);
+  Load_RGN020();
+  window_->SetImageVisible(overlay_, true);
+  anim::Apply_Power(app_);
+}
+
+void FrmRimo::ControlMouseUp(int, int, int, float, float) {
+  // A release without a press of ours (the press went to another window)
+  // moves nothing back.
+  if (pressed_) {
+    window_->MoveControl(buttons_[indexx], static_cast<float>(nLeft), static_cast<float>(nTop));
+    pressed_ = false;
+  }
+  Load_RGN010();
+  window_->SetImageVisible(overlay_, false);
+}
+
+void FrmRimo::MouseDown(int button, int, float, float) {
+  if (button == platform::kLeftButton) app_.platform.BeginDrag(*window_);
+  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus.mpopremo, *window_);
+}
+
+}  // namespace brizel::ui

@@ -1,0 +1,51 @@
+// The remote control: four buttons, four speed lamps, and a signal look
+// while a button is held.
+#pragma once
+
+#include <memory>
+
+#include "app/brizel.h"
+#include "platform/platform.h"
+
+namespace brizel::ui {
+
+// Shows or closes the remote for sRemocon and sets the menu items that
+// depend on it.
+void Set_Remocon(app::Brizel& app);
+
+class FrmRimo : public platform::WindowListener {
+ public:
+  // Created hidden at its initial place and size, lamps lit.
+  explicit FrmRimo(app::Brizel& app);
+
+  void Form_main();
+  void Load_RGN010();  // the outline at rest
+  void Load_RGN020();  // the outline of the signal look
+  // Writes the remote's place; the caller then destroys the window.
+  void Unload();
+
+  void SetLamp(int index, platform::Rgb colour) { window_->SetCircleFill(lamps_[index], colour); }
+
+  void MouseDown(int button, int shift, float x, float y) override;
+  void ControlMouseDown(int index, int button, int shift, float x, float y) override;
+  void ControlMouseUp(int index, int button, int shift, float x, float y) override;
+
+  platform::Window& window() { return *window_; }
+
+  static constexpr float kInitialLeft = -120, kInitialTop = 10350;
+  static constexpr float kInitialWidth = 300, kInitialHeight = 900;
+  static constexpr float kSinkTwips = 8;  // a held button sinks by this much
+
+ private:
+  app::Brizel& app_;
+  std::unique_ptr<platform::Window> window_;
+  int buttons_[4] = {};
+  int lamps_[4] = {};
+  int overlay_ = 0;
+  // The press being held: which button, and where it stood before.
+  int indexx = 0;
+  std::int32_t nLeft = 0, nTop = 0;
+  bool pressed_ = false;
+};
+
+}  // namespace brizel::ui
