@@ -1,0 +1,50 @@
+// The initialisation-file format as text: read one value, write one value.
+//
+// A file is lines of "[section]" and "key=value". Section and key names match
+// without regard to ASCII case and to the spaces and tabs around them; only
+// the first occurrence of a section counts, and in it the first line of the
+// key. A line whose first non-blank character is ';' is a comment; a line
+// without '=' inside a section, and every line before the first section, is
+// ignored. Lines end in LF or CRLF (any CRs before the LF, or at the very end
+// of the text, belong to the line end).
+//
+// Nothing here touches a file; ini_file.h does that.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace brizel::ini {
+
+// The most characters a read returns, as a 511-character profile buffer holds.
+inline constexpr std::size_t kMaxValueLength = 510;
+
+// The value of `key` in `section`: the text after the line's '=', without
+// leading and trailing spaces (tabs stay), cut at a NUL byte and then to its
+// first kMaxValueLength characters. Empty when the section or the key is
+// missing, or when `section` or `key` is empty.
+std::string ReadProfileValue(std::string_view file_text, std::string_view section,
+                             std::string_view key);
+
+// `file_text` with `key` in `section` set to `value`:
+// - an existing key line keeps everything up to its '=' and the spaces after
+//   it (so the key's spelling in the file stays) and gets the new value;
+// - a missing key is added as "key=value" after the last line of its section
+//   that is neither blank nor a comment (the section line itself when there
+//   is none), so blank lines and comments at the section's end stay after it;
+// - a missing section is added as "[section]" and "key=value" at the end.
+// Every other byte stays as it was. New lines end like the file's first line;
+// a file without any line end gets CRLF, as Windows writes, so one file reads
+// the same on both systems.
+// `value` is stored up to its first CR, LF or NUL (one line holds no more).
+// A write that the format cannot hold returns the text unchanged: an empty
+// section or key, a section or key with CR, LF or NUL, or a key with '=' or
+// starting with ';' or '['. See IsWritableName.
+std::string WriteProfileValue(std::string_view file_text, std::string_view section,
+                              std::string_view key, std::string_view value);
+
+// Whether WriteProfileValue can store `key` in `section` so that it reads back.
+bool IsWritableName(std::string_view section, std::string_view key);
+
+}  // namespace brizel::ini

@@ -1,0 +1,353 @@
+// The settings file on disk: the shared case table through real files, the
+// whole-file replacement, and where the file is put.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+
+#include "platform/ini/ini_file.h"
+#include "platform/ini/ini_text.h"
+#include "tests/ini/ini_cases.h"
+
+namespace brizel::ini {
+namespace {
+
+namespace fs = std::filesystem;
+using ini_cases::Operation;
+using ini_cases::ProfileCase;
+
+void PutFile(const std::string& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::optional<std::string> FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_ino;
+}
+
+// A fresh directory of its own for each test.
+class TempDirTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brizel-ini-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::set<std::string> Entries(const std::string& directory) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename());
+    return names;
+  }
+  std::set<std::string> Entries() const { return Entries(dir_); }
+
+  std::string dir_;
+};
+
+// --- the shared table, through files ---
+
+class ProfileFileCase : public TempDirTest, public testing::WithParamInterface<ProfileCase> {};
+
+TEST_P(ProfileFileCase, GivesTheExpectedResult) {
+  const ProfileCase& c = GetParam();
+  const std::string path = Path("brizel.ini");
+  if (!c.file_missing) PutFile(path, c.before);
+  const std::string section(c.section), key(c.key), value(c.value);
+  if (c.operation == Operation::kRead) {
+    EXPECT_EQ(GetProfileStringFromFile(section, key, path), c.expected);
+    return;
+  }
+  const bool stored = WriteProfileStringToFile(section, key, value, path);
+  EXPECT_EQ(stored, IsWritableName(c.section, c.key));
+  if (c.file_missing && !stored) {
+    EXPECT_FALSE(fs::exists(path)) << "a write that stored nothing made a file";
+  } else {
+    EXPECT_EQ(FileText(path), std::string(c.expected));
+  }
+  // No temporary file stays behind.
+  EXPECT_EQ(Entries().size(), fs::exists(path) ? 1u : 0u);
+}
+
+std::string CaseName(const testing::TestParamInfo<ProfileCase>& info) {
+  std::string name;
+  for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileFileCase, testing::ValuesIn(ini_cases::kProfileCases),
+                         CaseName);
+
+// --- reading ---
+
+using ProfileFileRead = TempDirTest;
+
+TEST_F(ProfileFileRead, WhatIsNoReadableFileReadsEmpty) {
+  ASSERT_EQ(mkfifo(Path("fifo.ini").c_str(), 0600), 0);
+  // A FIFO would block an ordinary open until someone writes to it; the ctest
+  // timeout of this suite catches that hang.
+  EXPECT_EQ(GetProfileStringFromFile("FAN", "SPEED", Path("fifo.ini")), "");
+  EXPECT_EQ(GetProfileStringFromFile("FAN", "SPEED", dir_), "");
+  EXPECT_EQ(GetProfileStringFromFile("FAN", "SPEED", Path("missing/brizel.ini")), "");
+  PutFile(Path("plain"), "[FAN]\r\nSPEED=2\r\n");
+  EXPECT_EQ(GetProfileStringFromFile("FAN", "SPEED", Path("plain/brizel.ini")), "");
+  EXPECT_EQ(GetProfileStringFromFile("FAN", "SPEED", Path("plain")), "2");
+}
+
+// --- writing ---
+
+using ProfileFileWrite = TempDirTest;
+
+TEST_F(ProfileFileWrite, ReadsBackAfterEveryWriteOfAFirstRunAndAnExit) {
+  const std::string path = Path("brizel.ini");
+  const char* const keys[][3] = {
+      {"FAN", "SPEED", "2"},      {"FAN", "POWER", "4"},         {"FAN", "REMOCON", "NO"},
+      {"FAN", "COLOR", "0"},      {"KUBI", "SWITCH", "1"},       {"KUBI", "START", "1"},
+      {"KUBI", "END", "12"},      {"KUBI", "HEI", "2"},          {"LocationR", "Left", "-120"},
+      {"LocationR", "Top", "0"},  {"FAN", "SPEED", "1"},         {"FAN", "POWER", "0"},
+      {"Location", "Left", "-15"}, {"Location", "Top", "7200"},  {"LocationR", "Left", "3000"},
+  };
+  for (const auto& k : keys) {
+    ASSERT_TRUE(WriteProfileStringToFile(k[0], k[1], k[2], path)) << k[0] << " " << k[1];
+    EXPECT_EQ(GetProfileStringFromFile(k[0], k[1], path), k[2]);
+  }
+  EXPECT_EQ(FileText(path),
+            "[FAN]\r\nSPEED=1\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=0\r\n"
+            "[KUBI]\r\nSWITCH=1\r\nSTART=1\r\nEND=12\r\nHEI=2\r\n"
+            "[LocationR]\r\nLeft=3000\r\nTop=0\r\n"
+            "[Location]\r\nLeft=-15\r\nTop=7200\r\n");
+  EXPECT_EQ(Entries(), std::set<std::string>{"brizel.ini"}) << "a temporary file was left behind";
+}
+
+TEST_F(ProfileFileWrite, ReplacesTheWholeFileAndSkipsAWriteThatChangesNothing) {
+  const std::string path = Path("brizel.ini");
+  PutFile(path, "[FAN]\r\nSPEED=2\r\n");
+  const ino_t before = InodeOf(path);
+  ASSERT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "2", path));
+  EXPECT_EQ(InodeOf(path), before) << "an unchanged file was rewritten";
+  ASSERT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "3", path));
+  // A new file renamed into place, never the old one cut and rewritten.
+  EXPECT_NE(InodeOf(path), before);
+  EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=3\r\n");
+}
+
+// A disk that fills up in the middle of the write, made with a file-size
+// limit in a child process (this works for root too). It shows that a failed
+// write leaves the old file whole and no temporary file behind; it cannot show
+// what a power cut in the middle leaves, which rests on the rename.
+TEST_F(ProfileFileWrite, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  const std::string path = Path("brizel.ini");
+  const std::string old_text = "[FAN]\r\nSPEED=2\r\nPOWER=4\r\n";
+  PutFile(path, old_text);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    const bool stored = WriteProfileStringToFile("FAN", "REMOCON", std::string(100000, 'x'), path);
+    _exit(stored ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 2) << "could not set the file-size limit";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
+  EXPECT_EQ(FileText(path), old_text);
+  EXPECT_EQ(Entries(), std::set<std::string>{"brizel.ini"}) << "a temporary file was left behind";
+}
+
+TEST_F(ProfileFileWrite, FailsWithoutADirectoryToWriteIn) {
+  EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "2", Path("missing/brizel.ini")));
+  EXPECT_FALSE(fs::exists(Path("missing")));
+  PutFile(Path("plain"), "text");
+  EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "2", Path("plain/brizel.ini")));
+  EXPECT_EQ(FileText(Path("plain")), "text");
+  EXPECT_EQ(Entries(), std::set<std::string>{"plain"});
+}
+
+TEST_F(ProfileFileWrite, LeavesWhatIsNoRegularFileAlone) {
+  ASSERT_EQ(mkdir(Path("brizel.ini").c_str(), 0700), 0);
+  PutFile(Path("brizel.ini/inside"), "kept");
+  EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "2", Path("brizel.ini")));
+  EXPECT_EQ(FileText(Path("brizel.ini/inside")), "kept");
+  ASSERT_EQ(mkfifo(Path("fifo.ini").c_str(), 0600), 0);
+  EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "2", Path("fifo.ini")));
+  EXPECT_TRUE(fs::is_fifo(Path("fifo.ini")));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"brizel.ini", "fifo.ini"}));
+}
+
+TEST_F(ProfileFileWrite, KeepsTheFilesPermissionBits) {
+  for (mode_t mode : {0600, 0640, 0604, 0664, 0755}) {
+    const std::string path = Path("brizel.ini");
+    PutFile(path, "[FAN]\r\nSPEED=2\r\n");
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "3", path));
+    EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+  }
+}
+
+TEST_F(ProfileFileWrite, GivesANewFileTheBitsOfTheUmask) {
+  const mode_t saved = umask(027);
+  const bool stored = WriteProfileStringToFile("FAN", "SPEED", "2", Path("brizel.ini"));
+  umask(saved);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(ModeOf(Path("brizel.ini")), 0640u);
+}
+
+TEST_F(ProfileFileWrite, WritesThroughASymbolicLink) {
+  PutFile(Path("real.ini"), "[FAN]\r\nSPEED=2\r\n");
+  ASSERT_EQ(symlink("real.ini", Path("brizel.ini").c_str()), 0);
+  ASSERT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "3", Path("brizel.ini")));
+  EXPECT_TRUE(fs::is_symlink(Path("brizel.ini")));
+  EXPECT_EQ(FileText(Path("real.ini")), "[FAN]\r\nSPEED=3\r\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"brizel.ini", "real.ini"}));
+}
+
+// Permission bits do not bind root, so this runs only for other users.
+TEST_F(ProfileFileWrite, LeavesAWriteProtectedFileAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const std::string path = Path("brizel.ini");
+  PutFile(path, "[FAN]\r\nSPEED=2\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "3", path));
+  EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=2\r\n");
+}
+
+// --- where the file is put ---
+
+// Sets HOME and XDG_CONFIG_HOME for the test and puts them back after it.
+class SettingsFileForTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    Save("HOME", home_);
+    Save("XDG_CONFIG_HOME", xdg_);
+    ASSERT_EQ(mkdir(Path("exe").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Path("home").c_str(), 0755), 0);
+    setenv("HOME", Path("home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+  }
+  void TearDown() override {
+    Restore("HOME", home_);
+    Restore("XDG_CONFIG_HOME", xdg_);
+    TempDirTest::TearDown();
+  }
+  // A probe that refuses `refused` and asks the file system about the rest.
+  static WritableProbe Refusing(std::set<std::string> refused) {
+    return [refused](const std::string& path) { return !refused.count(path) && IsWritablePath(path); };
+  }
+
+ private:
+  static void Save(const char* name, std::optional<std::string>& into) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) into = value;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  std::optional<std::string> home_, xdg_;
+};
+
+TEST_F(SettingsFileForTest, KeepsThePathBesideTheProgramWhereItCanBeWritten) {
+  const std::string path = Path("exe/brizel.ini");
+  EXPECT_EQ(SettingsFileFor(path), path) << "no file yet";
+  PutFile(path, "[FAN]\r\n");
+  EXPECT_EQ(SettingsFileFor(path), path) << "with the file";
+  EXPECT_FALSE(fs::exists(Path("config"))) << "the per-user directory was made for nothing";
+}
+
+// The probe stands in for directories and files that the permission bits
+// close, since those bind nobody when the tests run as root.
+TEST_F(SettingsFileForTest, MovesToThePerUserFileWhereThePathCannotBeWritten) {
+  const std::string path = Path("exe/brizel.ini");
+  const std::string per_user = Path("config/brizel/brizel.ini");
+  EXPECT_EQ(SettingsFileFor(path, Refusing({Path("exe")})), per_user) << "directory closed, no file";
+  PutFile(path, "[FAN]\r\n");
+  EXPECT_EQ(SettingsFileFor(path, Refusing({Path("exe")})), per_user) << "directory closed, file open";
+  EXPECT_EQ(SettingsFileFor(path, Refusing({path})), per_user) << "file closed";
+  EXPECT_EQ(ModeOf(Path("config")), 0700u);
+  EXPECT_EQ(ModeOf(Path("config/brizel")), 0700u);
+}
+
+// A directory that does not exist cannot be written by anyone, root included.
+TEST_F(SettingsFileForTest, MovesToThePerUserFileWhenTheDirectoryIsMissing) {
+  EXPECT_EQ(SettingsFileFor(Path("gone/brizel.ini")), Path("config/brizel/brizel.ini"));
+  EXPECT_TRUE(fs::is_directory(Path("config/brizel")));
+  EXPECT_FALSE(fs::exists(Path("gone")));
+  // A second call finds the directory already there.
+  EXPECT_EQ(SettingsFileFor(Path("gone/fan.ini")), Path("config/brizel/fan.ini"));
+}
+
+TEST_F(SettingsFileForTest, RealPermissionBitsCloseTheDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "the permission bits do not bind root";
+  ASSERT_EQ(chmod(Path("exe").c_str(), 0555), 0);
+  EXPECT_EQ(SettingsFileFor(Path("exe/brizel.ini")), Path("config/brizel/brizel.ini"));
+}
+
+TEST_F(SettingsFileForTest, UsesHomeConfigWithoutAnAbsoluteXdgConfigHome) {
+  const std::string home_file = Path("home/.config/brizel/brizel.ini");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(SettingsFileFor(Path("gone/brizel.ini")), home_file) << "unset";
+  setenv("XDG_CONFIG_HOME", "", 1);
+  EXPECT_EQ(SettingsFileFor(Path("gone/brizel.ini")), home_file) << "empty";
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);
+  EXPECT_EQ(SettingsFileFor(Path("gone/brizel.ini")), home_file) << "relative";
+  EXPECT_EQ(ModeOf(Path("home/.config")), 0700u);
+}
+
+TEST_F(SettingsFileForTest, KeepsThePathWhenNoPerUserDirectoryCanBeMade) {
+  const std::string path = Path("gone/brizel.ini");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(SettingsFileFor(path), path) << "no HOME";
+  setenv("HOME", Path("no-such-home").c_str(), 1);
+  EXPECT_EQ(SettingsFileFor(path), path) << "HOME missing";
+  EXPECT_FALSE(fs::exists(Path("no-such-home"))) << "a home directory was made up";
+  PutFile(Path("config"), "a file, not a directory");
+  setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+  EXPECT_EQ(SettingsFileFor(path), path) << "XDG_CONFIG_HOME is a file";
+  setenv("XDG_CONFIG_HOME", Path("xdg").c_str(), 1);
+  EXPECT_EQ(SettingsFileFor(path, Refusing({Path("xdg/brizel")})), path) << "per-user directory closed";
+}
+
+}  // namespace
+}  // namespace brizel::ini
