@@ -1,0 +1,201 @@
+#include "platform/win32/win32_platform.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/twips.h"
+#include "platform/win32/utf16.h"
+#include "platform/win32/win32_dialog.h"
+#include "platform/win32/win32_menu.h"
+#include "platform/win32/win32_window.h"
+
+namespace brizel::platform::win32 {
+namespace {
+
+// The program icon in the resource file.
+constexpr int kIconResource = 1;
+// What one profile read can hold: 510 characters and the terminating NUL.
+constexpr DWORD kProfileBufferSize = 511;
+
+Win32Window& Native(Window& window) { return static_cast<Win32Window&>(window); }
+
+std::wstring ModulePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length < buffer.size()) return std::wstring(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+  icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(kIconResource));
+  Win32Window::RegisterClass(instance_, icon_);
+  dialog_owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, Win32Window::kClassName, L"Brizel", WS_POPUP,
+                                  0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
+}
+
+Win32Platform::~Win32Platform() { DestroyWindow(dialog_owner_); }
+
+std::unique_ptr<Window> Win32Platform::CreateWindow(const WindowSpec& spec) {
+  return std::make_unique<Win32Window>(spec, pictures_);
+}
+
+bool Win32Platform::SetTopMost(Window& window) {
+  return SetWindowPos(Native(window).hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                      SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW) != FALSE;
+}
+
+RegionHandle Win32Platform::CreateRegion(const std::int32_t* region_data, int byte_count) {
+  return reinterpret_cast<RegionHandle>(regions_.Create(region_data, byte_count));
+}
+
+bool Win32Platform::SetWindowRegion(Window& window, RegionHandle region, bool redraw) {
+  HRGN native = reinterpret_cast<HRGN>(region);
+  if (SetWindowRgn(Native(window).hwnd(), native, redraw ? TRUE : FALSE) != 0) return true;
+  // Refused: the region is still ours.
+  if (native) DeleteObject(native);
+  return false;
+}
+
+void Win32Platform::BeginDrag(Window& window) {
+  ReleaseCapture();
+  SendMessageW(Native(window).hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+std::intptr_t Win32Platform::ReplaceWindowProc(Window& window, WindowProc* proc) {
+  return Native(window).Subclass(proc);
+}
+
+void Win32Platform::RestoreWindowProc(Window& window, std::intptr_t previous) {
+  Native(window).Unsubclass(previous);
+}
+
+std::unique_ptr<Timer> Win32Platform::CreateTimer(TimerListener* listener) {
+  return timers_.Create(listener);
+}
+
+bool Win32Platform::DispatchPending(HWND dialog, int* quit_code) {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      if (quit_code) *quit_code = static_cast<int>(message.wParam);
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    if (dialog && IsDialogMessageW(dialog, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  timers_.RunDue();
+  return true;
+}
+
+void Win32Platform::WaitForWork() {
+  const DWORD timeout = timers_.MillisecondsToNextDue();
+  if (timeout == 0) return;
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void Win32Platform::ProcessPendingEvents() { DispatchPending(nullptr, nullptr); }
+
+int Win32Platform::Run() {
+  int quit_code = 0;
+  for (;;) {
+    if (!DispatchPending(nullptr, &quit_code)) {
+      MSG message;
+      PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);  // the re-posted one
+      return quit_code;
+    }
+    WaitForWork();
+  }
+}
+
+void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
+
+int Win32Platform::PopupMenu(const MenuNode& root, Window& owner) {
+  return ShowPopupMenu(root, Native(owner).hwnd());
+}
+
+void Win32Platform::ShowModalDialog(const DialogSpec& dialog) {
+  ShowDialog(dialog, pictures_, dialog_owner_, [this](HWND window) {
+    if (!DispatchPending(window, nullptr)) return false;
+    WaitForWork();
+    return true;
+  });
+}
+
+void Win32Platform::MessageBox(const std::string& text) {
+  const std::wstring wide = Widen(text);
+  MessageBoxW(nullptr, wide.c_str(), L"Brizel", MB_OK);
+}
+
+float Win32Platform::ScreenWidth() const {
+  return PixelsToTwips(GetSystemMetrics(SM_CXSCREEN));
+}
+
+float Win32Platform::ScreenHeight() const {
+  return PixelsToTwips(GetSystemMetrics(SM_CYSCREEN));
+}
+
+std::string Win32Platform::CommandLine() const {
+  // The whole command line less the program's name, as WinMain's own
+  // argument text has it.
+  const wchar_t* text = GetCommandLineW();
+  if (*text == L'"') {
+    ++text;
+    while (*text && *text != L'"') ++text;
+    if (*text == L'"') ++text;
+  } else {
+    while (*text && *text != L' ' && *text != L'\t') ++text;
+  }
+  while (*text == L' ' || *text == L'\t') ++text;
+  return Narrow(std::wstring(text));
+}
+
+std::string Win32Platform::ExeDirectory() const {
+  const std::wstring path = ModulePath();
+  const std::size_t separator = LastSeparator(path);
+  if (separator == std::wstring::npos) return {};
+  // A drive's root keeps its backslash ("C:\"); any other folder has none.
+  const bool root = separator == 2 && path[1] == L':';
+  return Narrow(path.substr(0, root ? separator + 1 : separator));
+}
+
+std::string Win32Platform::ExeName() const {
+  const std::wstring path = ModulePath();
+  const std::size_t separator = LastSeparator(path);
+  std::wstring name = separator == std::wstring::npos ? path : path.substr(separator + 1);
+  const std::size_t dot = name.find_last_of(L'.');
+  if (dot != std::wstring::npos && dot > 0) name.resize(dot);
+  return Narrow(name);
+}
+
+std::string Win32Platform::GetProfileString(const std::string& section, const std::string& key,
+                                            const std::string& path) {
+  wchar_t buffer[kProfileBufferSize + 1] = {};
+  const std::wstring wide_section = Widen(section);
+  const std::wstring wide_key = Widen(key);
+  const std::wstring wide_path = Widen(path);
+  const DWORD length =
+      GetPrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), nullptr, buffer,
+                               kProfileBufferSize, wide_path.c_str());
+  return Narrow(buffer, static_cast<int>(length));
+}
+
+void Win32Platform::WriteProfileString(const std::string& section, const std::string& key,
+                                       const std::string& value, const std::string& path) {
+  const std::wstring wide_section = Widen(section);
+  const std::wstring wide_key = Widen(key);
+  const std::wstring wide_value = Widen(value);
+  const std::wstring wide_path = Widen(path);
+  WritePrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), wide_value.c_str(),
+                             wide_path.c_str());
+}
+
+}  // namespace brizel::platform::win32

@@ -1,0 +1,67 @@
+// The platform layer on the Win32 API: windows, outlines, moves, timers,
+// the message loop, menus, dialogs and the settings file.
+#pragma once
+
+#include "platform/win32/windows_api.h"
+
+#include "platform/platform.h"
+#include "platform/win32/win32_pictures.h"
+#include "platform/win32/win32_regions.h"
+#include "platform/win32/win32_timers.h"
+
+namespace brizel::platform::win32 {
+
+class Win32Platform final : public Platform {
+ public:
+  explicit Win32Platform(HINSTANCE instance);
+  ~Win32Platform() override;
+
+  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  bool SetTopMost(Window& window) override;
+
+  RegionHandle CreateRegion(const std::int32_t* region_data, int byte_count) override;
+  bool SetWindowRegion(Window& window, RegionHandle region, bool redraw) override;
+
+  void BeginDrag(Window& window) override;
+  std::intptr_t ReplaceWindowProc(Window& window, WindowProc* proc) override;
+  void RestoreWindowProc(Window& window, std::intptr_t previous) override;
+
+  std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
+  void ProcessPendingEvents() override;
+  int Run() override;
+  [[noreturn]] void ExitProcess(int code) override;
+
+  int PopupMenu(const MenuNode& root, Window& owner) override;
+  void ShowModalDialog(const DialogSpec& dialog) override;
+  void MessageBox(const std::string& text) override;
+
+  float ScreenWidth() const override;
+  float ScreenHeight() const override;
+  std::string CommandLine() const override;
+  std::string ExeDirectory() const override;
+  std::string ExeName() const override;
+  char PathSeparator() const override { return '\\'; }
+
+  std::string SettingsFile(const std::string& path) override { return path; }
+  std::string GetProfileString(const std::string& section, const std::string& key,
+                               const std::string& path) override;
+  void WriteProfileString(const std::string& section, const std::string& key,
+                          const std::string& value, const std::string& path) override;
+
+ private:
+  // Handles every queued message (through IsDialogMessage for `dialog`) and
+  // then the timers that are due; false when WM_QUIT came (it is posted
+  // again for the outer loop).
+  bool DispatchPending(HWND dialog, int* quit_code);
+  // Sleeps until a message arrives or the next timer is due.
+  void WaitForWork();
+
+  HINSTANCE instance_;
+  HICON icon_ = nullptr;
+  HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
+  PictureBitmaps pictures_;
+  RegionCache regions_;
+  TimerSet timers_;
+};
+
+}  // namespace brizel::platform::win32

@@ -1,0 +1,40 @@
+// Native regions for Brizel's outline blocks.
+//
+// The blocks never change, so each is turned into a GDI region once
+// (ExtCreateRegion with the identity transform) and every later request gets
+// a copy of it (CombineRgn RGN_COPY): SetWindowRgn takes ownership of the
+// region it is given, so each cut needs a region of its own, but no cut has
+// to parse rectangles again. Nothing here allocates once a block is known.
+#pragma once
+
+#include "platform/win32/windows_api.h"
+
+#include <array>
+#include <cstdint>
+
+namespace brizel::platform::win32 {
+
+class RegionCache {
+ public:
+  RegionCache() = default;
+  RegionCache(const RegionCache&) = delete;
+  RegionCache& operator=(const RegionCache&) = delete;
+  ~RegionCache();
+
+  // A new region of the block's outline, owned by the caller; null when the
+  // system refuses the block.
+  HRGN Create(const std::int32_t* region_data, int byte_count);
+
+ private:
+  struct Entry {
+    const std::int32_t* data = nullptr;
+    int byte_count = 0;
+    HRGN prepared = nullptr;
+  };
+  // Brizel has 32 outline slots; a block beyond this many is built afresh
+  // on each request instead of being kept.
+  std::array<Entry, 64> entries_{};
+  int count_ = 0;
+};
+
+}  // namespace brizel::platform::win32

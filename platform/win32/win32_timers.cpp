@@ -1,0 +1,167 @@
+#include "platform/win32/win32_timers.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+
+namespace brizel::platform::win32 {
+namespace {
+
+const wchar_t kTimerWindowClass[] = L"BrizelTimers";
+
+// Below this interval the default system tick (15.6 ms) is too coarse.
+constexpr int kFastInterval = 16;
+
+bool IsFast(int interval) { return interval > 0 && interval < kFastInterval; }
+
+}  // namespace
+
+struct TimerSet::Slot {
+  TimerListener* listener = nullptr;
+  int interval = 0;
+  bool enabled = false;
+  bool armed = false;  // enabled with an interval above 0
+  LONGLONG due = 0;    // performance-counter time of the next run
+  bool alive = true;
+  UINT_PTR id = 0;  // the window timer's id: index in slots_ + 1
+};
+
+class TimerSet::SetTimer final : public Timer {
+ public:
+  SetTimer(TimerSet& set, std::size_t index) : set_(set), index_(index) {}
+  ~SetTimer() override {
+    Slot& slot = Get();
+    set_.CountFastInterval(slot.interval, 0);
+    slot.enabled = false;
+    set_.Arm(slot);
+    slot.alive = false;
+    slot.listener = nullptr;
+  }
+  void SetInterval(int milliseconds) override {
+    Slot& slot = Get();
+    set_.CountFastInterval(slot.interval, milliseconds);
+    slot.interval = milliseconds;
+    set_.Arm(slot);
+  }
+  int Interval() const override { return set_.slots_[index_]->interval; }
+  void SetEnabled(bool enabled) override {
+    Slot& slot = Get();
+    slot.enabled = enabled;
+    set_.Arm(slot);
+  }
+  bool Enabled() const override { return set_.slots_[index_]->enabled; }
+
+ private:
+  Slot& Get() { return *set_.slots_[index_]; }
+  TimerSet& set_;
+  std::size_t index_;
+};
+
+TimerSet::TimerSet() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  ticks_per_second_ = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = &TimerSet::WindowProc;
+  window_class.hInstance = instance;
+  window_class.lpszClassName = kTimerWindowClass;
+  RegisterClassExW(&window_class);  // fails harmlessly when already registered
+  window_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            instance, nullptr);
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TimerSet::~TimerSet() {
+  if (fast_timers_ > 0) timeEndPeriod(1);
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  DestroyWindow(window_);
+}
+
+std::unique_ptr<Timer> TimerSet::Create(TimerListener* listener) {
+  auto slot = std::make_unique<Slot>();
+  slot->listener = listener;
+  slot->id = slots_.size() + 1;
+  slots_.push_back(std::move(slot));
+  return std::make_unique<SetTimer>(*this, slots_.size() - 1);
+}
+
+LONGLONG TimerSet::Now() const {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+void TimerSet::CountFastInterval(int old_interval, int new_interval) {
+  const int before = fast_timers_;
+  fast_timers_ += (IsFast(new_interval) ? 1 : 0) - (IsFast(old_interval) ? 1 : 0);
+  if (before == 0 && fast_timers_ > 0) timeBeginPeriod(1);
+  if (before > 0 && fast_timers_ == 0) timeEndPeriod(1);
+}
+
+void TimerSet::Arm(Slot& slot) {
+  slot.armed = slot.alive && slot.enabled && slot.interval > 0;
+  if (!slot.armed) {
+    KillTimer(window_, slot.id);
+    return;
+  }
+  slot.due = Now() + static_cast<LONGLONG>(slot.interval) * ticks_per_second_ / 1000;
+  ::SetTimer(window_, slot.id, static_cast<UINT>(std::max(slot.interval, USER_TIMER_MINIMUM)),
+             nullptr);
+}
+
+void TimerSet::Run(std::size_t index) {
+  Slot& slot = *slots_[index];
+  // Restart the countdown before the tick: the listener may change or
+  // destroy the timer, and nothing of it is touched after the call.
+  Arm(slot);
+  TimerListener* listener = slot.listener;
+  if (listener) listener->Tick();
+}
+
+void TimerSet::RunDue() {
+  // Indices, not iterators: a tick may create timers.
+  const std::size_t count = slots_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Slot& slot = *slots_[i];
+    if (slot.armed && Now() >= slot.due) Run(i);
+  }
+}
+
+DWORD TimerSet::MillisecondsToNextDue() const {
+  const LONGLONG now = Now();
+  LONGLONG nearest = -1;
+  for (const auto& slot : slots_) {
+    if (!slot->armed) continue;
+    const LONGLONG left = slot->due - now;
+    if (left <= 0) return 0;
+    if (nearest < 0 || left < nearest) nearest = left;
+  }
+  if (nearest < 0) return INFINITE;
+  return static_cast<DWORD>((nearest * 1000 + ticks_per_second_ - 1) / ticks_per_second_);
+}
+
+void TimerSet::OnWindowTimer(UINT_PTR id) {
+  if (id == 0 || id > slots_.size()) return;
+  const std::size_t index = id - 1;
+  const Slot& slot = *slots_[index];
+  if (!slot.armed) return;
+  // A window timer that fell due while Brizel's own loop had already run the
+  // timer is stale: it would run it a second time in one period.
+  const LONGLONG half_period = static_cast<LONGLONG>(slot.interval) * ticks_per_second_ / 2000;
+  if (Now() < slot.due - half_period) return;
+  Run(index);
+}
+
+LRESULT CALLBACK TimerSet::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_TIMER) {
+    auto* set = reinterpret_cast<TimerSet*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (set) set->OnWindowTimer(static_cast<UINT_PTR>(wparam));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace brizel::platform::win32

@@ -1,0 +1,392 @@
+#include "platform/win32/win32_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/twips.h"
+#include "platform/win32/utf16.h"
+#include "platform/win32/win32_pictures.h"
+
+namespace brizel::platform::win32 {
+namespace {
+
+COLORREF ToColorRef(Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+int ShiftState(WPARAM wparam) {
+  int shift = 0;
+  if (wparam & MK_SHIFT) shift |= 1;
+  if (wparam & MK_CONTROL) shift |= 2;
+  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  return shift;
+}
+
+int HeldButtons(WPARAM wparam) {
+  int buttons = 0;
+  if (wparam & MK_LBUTTON) buttons |= kLeftButton;
+  if (wparam & MK_RBUTTON) buttons |= kRightButton;
+  if (wparam & MK_MBUTTON) buttons |= kMiddleButton;
+  return buttons;
+}
+
+bool Inside(const RECT& rect, int x, int y) {
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+}  // namespace
+
+const wchar_t Win32Window::kClassName[] = L"BrizelWindow";
+
+void Win32Window::RegisterClass(HINSTANCE instance, HICON icon) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = &Win32Window::ClassProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = icon;
+  window_class.hIconSm = icon;
+  window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  window_class.lpszClassName = kClassName;
+  RegisterClassExW(&window_class);
+}
+
+Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures)
+    : pictures_(pictures),
+      listener_(spec.listener),
+      has_picture_(spec.has_picture),
+      picture_(spec.picture) {
+  const std::wstring title = Widen(spec.title);
+  CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN,
+                  TwipsToPixels(spec.left), TwipsToPixels(spec.top), TwipsToPixels(spec.width),
+                  TwipsToPixels(spec.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
+}
+
+Win32Window::~Win32Window() {
+  if (previous_proc_) Unsubclass(reinterpret_cast<LONG_PTR>(previous_proc_));
+  listener_ = nullptr;
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (buffer_dc_) {
+    SelectObject(buffer_dc_, buffer_old_);
+    DeleteObject(buffer_bitmap_);
+    DeleteDC(buffer_dc_);
+  }
+}
+
+RECT Win32Window::PixelRect() const {
+  RECT rect{};
+  GetWindowRect(hwnd_, &rect);
+  return rect;
+}
+
+float Win32Window::Left() const { return PixelsToTwips(PixelRect().left); }
+float Win32Window::Top() const { return PixelsToTwips(PixelRect().top); }
+float Win32Window::Width() const {
+  const RECT rect = PixelRect();
+  return PixelsToTwips(rect.right - rect.left);
+}
+float Win32Window::Height() const {
+  const RECT rect = PixelRect();
+  return PixelsToTwips(rect.bottom - rect.top);
+}
+
+void Win32Window::Move(float left, float top) {
+  SetWindowPos(hwnd_, nullptr, TwipsToPixels(left), TwipsToPixels(top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::SetSize(int width, int height) {
+  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::SetWidth(float width) {
+  const RECT rect = PixelRect();
+  SetSize(TwipsToPixels(width), rect.bottom - rect.top);
+}
+
+void Win32Window::SetHeight(float height) {
+  const RECT rect = PixelRect();
+  SetSize(rect.right - rect.left, TwipsToPixels(height));
+}
+
+void Win32Window::Show() { ShowWindow(hwnd_, SW_SHOW); }
+void Win32Window::Hide() { ShowWindow(hwnd_, SW_HIDE); }
+bool Win32Window::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
+
+void Win32Window::SetPicture(PictureId picture) {
+  has_picture_ = true;
+  picture_ = picture;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Win32Window::PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
+                               int dst_x, int dst_y) {
+  if (paint_target_) {
+    pictures_.Copy(paint_target_, source, src_x, src_y, width, height, dst_x, dst_y);
+    return;
+  }
+  HDC dc = GetDC(hwnd_);  // clipped to the window's region by the system
+  pictures_.Copy(dc, source, src_x, src_y, width, height, dst_x, dst_y);
+  ReleaseDC(hwnd_, dc);
+}
+
+RECT Win32Window::ControlRect(int index) const {
+  const Control& control = controls_[static_cast<std::size_t>(index)];
+  const PictureBitmap& picture = pictures_.Get(control.picture);
+  const int left = ControlTwipsToPixels(control.left);
+  const int top = ControlTwipsToPixels(control.top);
+  return RECT{left, top, left + picture.width, top + picture.height};
+}
+
+RECT Win32Window::CircleRect(int index) const {
+  const Circle& circle = circles_[static_cast<std::size_t>(index)];
+  const CirclePixels pixels = CircleInBox(circle.left, circle.top, circle.width, circle.height);
+  return RECT{pixels.left, pixels.top, pixels.left + pixels.diameter,
+              pixels.top + pixels.diameter};
+}
+
+RECT Win32Window::ImageRect(int index) const {
+  const Image& image = images_[static_cast<std::size_t>(index)];
+  const PictureBitmap& picture = pictures_.Get(image.picture);
+  const int left = TwipsToPixels(image.left);
+  const int top = TwipsToPixels(image.top);
+  return RECT{left, top, left + picture.width, top + picture.height};
+}
+
+int Win32Window::AddPictureControl(PictureId picture, float left, float top) {
+  controls_.push_back({picture, left, top});
+  const int index = static_cast<int>(controls_.size()) - 1;
+  const RECT rect = ControlRect(index);
+  InvalidateRect(hwnd_, &rect, FALSE);
+  return index;
+}
+
+float Win32Window::ControlLeft(int index) const {
+  return controls_.at(static_cast<std::size_t>(index)).left;
+}
+float Win32Window::ControlTop(int index) const {
+  return controls_.at(static_cast<std::size_t>(index)).top;
+}
+
+void Win32Window::MoveControl(int index, float left, float top) {
+  if (index < 0 || index >= static_cast<int>(controls_.size())) return;
+  const RECT before = ControlRect(index);
+  controls_[static_cast<std::size_t>(index)].left = left;
+  controls_[static_cast<std::size_t>(index)].top = top;
+  const RECT after = ControlRect(index);
+  InvalidateRect(hwnd_, &before, FALSE);
+  InvalidateRect(hwnd_, &after, FALSE);
+}
+
+int Win32Window::AddCircle(float left, float top, float width, float height, Rgb fill) {
+  circles_.push_back({left, top, width, height, fill});
+  const int index = static_cast<int>(circles_.size()) - 1;
+  const RECT rect = CircleRect(index);
+  InvalidateRect(hwnd_, &rect, FALSE);
+  return index;
+}
+
+void Win32Window::SetCircleFill(int index, Rgb fill) {
+  if (index < 0 || index >= static_cast<int>(circles_.size())) return;
+  circles_[static_cast<std::size_t>(index)].fill = fill;
+  const RECT rect = CircleRect(index);
+  InvalidateRect(hwnd_, &rect, FALSE);
+}
+
+Rgb Win32Window::CircleFill(int index) const {
+  return circles_.at(static_cast<std::size_t>(index)).fill;
+}
+
+int Win32Window::AddImage(PictureId picture, float left, float top) {
+  images_.push_back({picture, left, top, false});
+  return static_cast<int>(images_.size()) - 1;
+}
+
+void Win32Window::SetImageVisible(int index, bool visible) {
+  if (index < 0 || index >= static_cast<int>(images_.size())) return;
+  Image& image = images_[static_cast<std::size_t>(index)];
+  if (image.visible == visible) return;
+  image.visible = visible;
+  const RECT rect = ImageRect(index);
+  InvalidateRect(hwnd_, &rect, FALSE);
+}
+
+bool Win32Window::ImageVisible(int index) const {
+  return images_.at(static_cast<std::size_t>(index)).visible;
+}
+
+LONG_PTR Win32Window::Subclass(WindowProc* proc) {
+  proc_ = proc;
+  const LONG_PTR previous = SetWindowLongPtrW(
+      hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Window::SubclassProc));
+  previous_proc_ = reinterpret_cast<WNDPROC>(previous);
+  return previous;
+}
+
+void Win32Window::Unsubclass(LONG_PTR previous) {
+  if (previous) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, previous);
+  proc_ = nullptr;
+  previous_proc_ = nullptr;
+}
+
+void Win32Window::DrawContents(HDC dc) {
+  const RECT client{0, 0, buffer_width_, buffer_height_};
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  if (has_picture_) {
+    const PictureBitmap& picture = pictures_.Get(picture_);
+    pictures_.Copy(dc, picture_, 0, 0, picture.width, picture.height, 0, 0);
+  }
+  for (std::size_t i = 0; i < images_.size(); ++i) {
+    if (!images_[i].visible) continue;
+    const RECT rect = ImageRect(static_cast<int>(i));
+    pictures_.Draw(dc, images_[i].picture, rect.left, rect.top);
+  }
+  if (!circles_.empty()) {
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    for (std::size_t i = 0; i < circles_.size(); ++i) {
+      const RECT rect = CircleRect(static_cast<int>(i));
+      SetDCBrushColor(dc, ToColorRef(circles_[i].fill));
+      // Without a pen the ellipse fills one pixel short on the right and
+      // bottom; the box is widened by that pixel.
+      Ellipse(dc, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+    }
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+  }
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const RECT rect = ControlRect(static_cast<int>(i));
+    pictures_.Draw(dc, controls_[i].picture, rect.left, rect.top);
+  }
+}
+
+void Win32Window::OnPaint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const int width = std::max<int>(client.right, 1);
+  const int height = std::max<int>(client.bottom, 1);
+  if (!buffer_dc_ || width > buffer_width_ || height > buffer_height_) {
+    if (buffer_dc_) {
+      SelectObject(buffer_dc_, buffer_old_);
+      DeleteObject(buffer_bitmap_);
+      DeleteDC(buffer_dc_);
+    }
+    buffer_dc_ = CreateCompatibleDC(dc);
+    buffer_bitmap_ = CreateCompatibleBitmap(dc, width, height);
+    buffer_old_ = SelectObject(buffer_dc_, buffer_bitmap_);
+    buffer_width_ = width;
+    buffer_height_ = height;
+  }
+  DrawContents(buffer_dc_);
+  if (listener_) {
+    paint_target_ = buffer_dc_;
+    listener_->Paint();
+    paint_target_ = nullptr;
+  }
+  BitBlt(dc, 0, 0, width, height, buffer_dc_, 0, 0, SRCCOPY);
+  EndPaint(hwnd_, &paint);
+}
+
+int Win32Window::ControlAt(int x, int y) const {
+  for (int i = static_cast<int>(controls_.size()) - 1; i >= 0; --i) {
+    if (Inside(ControlRect(i), x, y)) return i;
+  }
+  return -1;
+}
+
+void Win32Window::OnButton(int button, bool down, WPARAM wparam, LPARAM lparam) {
+  const int x = GET_X_LPARAM(lparam);
+  const int y = GET_Y_LPARAM(lparam);
+  const int shift = ShiftState(wparam);
+  int target;
+  if (down) {
+    // Like a toolkit's window, the one that got the press gets the release.
+    if (buttons_down_ == 0) {
+      press_target_ = ControlAt(x, y);
+      SetCapture(hwnd_);
+    }
+    buttons_down_ |= button;
+    target = press_target_;
+  } else {
+    buttons_down_ &= ~button;
+    target = press_target_;
+    if (buttons_down_ == 0 && GetCapture() == hwnd_) ReleaseCapture();
+  }
+  if (!listener_) return;
+  if (target >= 0 && target < static_cast<int>(controls_.size())) {
+    const RECT rect = ControlRect(target);
+    const float cx = static_cast<float>(x - rect.left);
+    const float cy = static_cast<float>(y - rect.top);
+    if (down) listener_->ControlMouseDown(target, button, shift, cx, cy);
+    else listener_->ControlMouseUp(target, button, shift, cx, cy);
+  } else {
+    if (down) listener_->MouseDown(button, shift, static_cast<float>(x), static_cast<float>(y));
+    else listener_->MouseUp(button, shift, static_cast<float>(x), static_cast<float>(y));
+  }
+}
+
+LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the whole window is drawn on WM_PAINT
+    case WM_LBUTTONDOWN: OnButton(kLeftButton, true, wparam, lparam); return 0;
+    case WM_LBUTTONUP: OnButton(kLeftButton, false, wparam, lparam); return 0;
+    case WM_RBUTTONDOWN: OnButton(kRightButton, true, wparam, lparam); return 0;
+    case WM_RBUTTONUP: OnButton(kRightButton, false, wparam, lparam); return 0;
+    case WM_MBUTTONDOWN: OnButton(kMiddleButton, true, wparam, lparam); return 0;
+    case WM_MBUTTONUP: OnButton(kMiddleButton, false, wparam, lparam); return 0;
+    case WM_CAPTURECHANGED:
+      // A drag or a popup menu took the mouse: its release never reaches us.
+      if (reinterpret_cast<HWND>(lparam) != hwnd_) buttons_down_ = 0;
+      return 0;
+    case WM_MOUSEMOVE: {
+      if (!listener_) return 0;
+      const int x = GET_X_LPARAM(lparam);
+      const int y = GET_Y_LPARAM(lparam);
+      const bool on_control = buttons_down_ ? press_target_ >= 0 : ControlAt(x, y) >= 0;
+      if (!on_control) {
+        listener_->MouseMove(HeldButtons(wparam), ShiftState(wparam), static_cast<float>(x),
+                             static_cast<float>(y));
+      }
+      return 0;
+    }
+    case WM_CLOSE:
+      if (listener_) listener_->QueryUnload();
+      return 0;  // the owner decides whether the window goes
+    default:
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+  }
+}
+
+LRESULT CALLBACK Win32Window::ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->hwnd_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT CALLBACK Win32Window::SubclassProc(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam) {
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self || !self->previous_proc_) return DefWindowProcW(window, message, wparam, lparam);
+  // The owner's procedure sees the move first; the previous procedure then
+  // handles the message as before, its result returned unchanged.
+  const WNDPROC previous = self->previous_proc_;
+  if (self->proc_) {
+    if (message == WM_MOVING) self->proc_->Message(WindowMessage::kMoving);
+    else if (message == WM_MOVE) self->proc_->Message(WindowMessage::kMove);
+  }
+  return CallWindowProcW(previous, window, message, wparam, lparam);
+}
+
+}  // namespace brizel::platform::win32
