@@ -1,0 +1,40 @@
+#include "platform/qt/display_probe.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace brizel::platform::qt {
+
+bool PrepareDisplay(int argc, char** argv) {
+  // A Wayland client can neither place itself nor stay on top: use XWayland.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || !*platform) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    platform = "xcb";
+  }
+  if (std::strncmp(platform, "xcb", 3) != 0) return true;  // the user's choice; Qt reports on it
+
+  // Pixels are pixels: 15 twips to the pixel, whatever the screen's dpi.
+  if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+
+  const char* display = nullptr;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0) {
+      display = argv[i + 1];
+    }
+  }
+  xcb_connection_t* connection = xcb_connect(display, nullptr);
+  const bool opened = connection && !xcb_connection_has_error(connection);
+  if (connection) xcb_disconnect(connection);
+  if (!opened) {
+    const char* name = display ? display : std::getenv("DISPLAY");
+    std::fprintf(stderr, "brizel: cannot open the X display \"%s\"\n", name ? name : "");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace brizel::platform::qt

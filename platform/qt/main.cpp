@@ -1,0 +1,21 @@
+// The brizel program on Linux/X11.
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+#include "platform/qt/display_probe.h"
+#include "platform/qt/qt_platform.h"
+
+int main(int argc, char** argv) {
+  if (!brizel::platform::qt::PrepareDisplay(argc, argv)) return 1;
+  QApplication application(argc, argv);  // takes Qt's own arguments out of argv
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  brizel::platform::qt::QtPlatform platform(std::move(arguments));
+  if (!platform.OnX11()) {
+    std::fprintf(stderr, "brizel: needs an X display (Qt's xcb platform)\n");
+    return 1;
+  }
+  return brizel::app::RunBrizel(platform);
+}

@@ -1,0 +1,45 @@
+// Paints that are due: a window or control asks to be drawn again (uncovered
+// by the X server, re-cut, a picture changed) and is drawn once when events
+// are next processed, however many times it asked in between.
+//
+// The X server's Expose events for Brizel's windows are taken here before Qt
+// sees them, so a re-cut at every spin tick costs no Qt event and no memory.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <vector>
+
+namespace brizel::platform::qt {
+
+class Paintable {
+ public:
+  virtual ~Paintable() = default;
+  virtual void PaintNow() = 0;
+
+ private:
+  friend class PaintQueue;
+  bool pending_ = false;
+};
+
+class PaintQueue : public QAbstractNativeEventFilter {
+ public:
+  void Register(Paintable* target, xcb_window_t window);
+  void Unregister(Paintable* target);
+  void Request(Paintable* target) { target->pending_ = true; }
+  // Draws every target that asked, each once.
+  void Deliver();
+
+  bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
+
+ private:
+  struct Entry {
+    Paintable* target;
+    xcb_window_t window;
+  };
+  std::vector<Entry> entries_;
+  bool delivering_ = false;
+};
+
+}  // namespace brizel::platform::qt

@@ -1,0 +1,150 @@
+#include "platform/qt/qt_dialog.h"
+
+#include <QDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+#include "platform/qt/qt_pictures.h"
+#include "platform/qt/x11_server.h"
+#include "platform/twips.h"
+
+namespace brizel::platform::qt {
+namespace {
+
+QString FirstInstalled(const QStringList& installed, const QStringList& wanted) {
+  for (const QString& w : wanted) {
+    if (installed.contains(w, Qt::CaseInsensitive)) return w;
+  }
+  return {};
+}
+QString FirstContaining(const QStringList& installed, const QStringList& parts) {
+  for (const QString& part : parts) {
+    for (const QString& family : installed) {
+      if (family.contains(part, Qt::CaseInsensitive)) return family;
+    }
+  }
+  return {};
+}
+
+QFont ControlFont(const DialogControl& c) {
+  QFont font = QGuiApplication::font();
+  if (!c.font_family.empty()) {
+    font.setFamily(StandInFamily(QString::fromStdString(c.font_family), c.japanese_charset));
+  }
+  // Points at 96 dots per inch, as every other size in Brizel.
+  if (c.font_points > 0) font.setPixelSize(static_cast<int>(std::lround(c.font_points * 96.0 / 72.0)));
+  font.setBold(c.bold);
+  return font;
+}
+
+QRect ControlRect(const DialogControl& c) {
+  return QRect(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
+               TwipsToPixels(c.height));
+}
+
+void CentreOnScreen(QWidget& widget) {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    widget.move(area.x() + (area.width() - widget.width()) / 2,
+                area.y() + (area.height() - widget.height()) / 2);
+  }
+}
+
+}  // namespace
+
+QString StandInFamily(const QString& family, bool japanese) {
+  const QStringList installed = QFontDatabase::families();
+  if (installed.contains(family, Qt::CaseInsensitive)) return family;
+  const bool mincho = japanese || family.contains(QString::fromUtf8("明朝")) ||
+                      family.contains("Mincho", Qt::CaseInsensitive);
+  if (mincho) {
+    QString f = FirstInstalled(installed, {"Noto Serif CJK JP", "Noto Serif JP", "Source Han Serif JP",
+                                           "IPAexMincho", "IPAPMincho", "IPAMincho"});
+    if (f.isEmpty()) f = FirstContaining(installed, {"Serif CJK", "Mincho", QString::fromUtf8("明朝")});
+    if (!f.isEmpty()) return f;
+  }
+  if (family.contains("Times", Qt::CaseInsensitive) || family.contains("Serif", Qt::CaseInsensitive)) {
+    QString f = FirstInstalled(installed, {"Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif",
+                                           "Noto Serif", "FreeSerif"});
+    if (f.isEmpty()) f = FirstContaining(installed, {"Serif"});
+    if (!f.isEmpty()) return f;
+  }
+  return family;
+}
+
+void ShowDialog(const DialogSpec& spec, X11Server& x11) {
+  QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  dialog.setWindowTitle(QString::fromStdString(spec.caption));
+  dialog.setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(spec.icon))));
+  const int width = TwipsToPixels(spec.client_width), height = TwipsToPixels(spec.client_height);
+  dialog.setFixedSize(width, height);
+
+  bool first_button = true;
+  QPushButton* default_button = nullptr;
+  for (const DialogControl& c : spec.controls) {
+    switch (c.kind) {
+      case DialogControl::Kind::kImage: {
+        auto* image = new QLabel(&dialog);
+        image->setPixmap(QPixmap::fromImage(PictureImage(c.picture)));
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image->setGeometry(ControlRect(c));
+        break;
+      }
+      case DialogControl::Kind::kLabel: {
+        auto* label = new QLabel(QString::fromStdString(c.text), &dialog);
+        label->setFont(ControlFont(c));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(ControlRect(c));
+        break;
+      }
+      case DialogControl::Kind::kLine: {
+        auto* line = new QWidget(&dialog);
+        const int left = TwipsToPixels(c.left);
+        const int line_width = c.width > 0 ? TwipsToPixels(c.width) : width - left;
+        line->setGeometry(left, TwipsToPixels(c.top), line_width, std::max(1, c.line_pixels));
+        QPalette palette = line->palette();
+        const QColor colour = c.system_text_color
+                                  ? dialog.palette().color(QPalette::WindowText)
+                                  : QColor((c.color >> 16) & 0xff, (c.color >> 8) & 0xff, c.color & 0xff);
+        palette.setColor(QPalette::Window, colour);
+        line->setPalette(palette);
+        line->setAutoFillBackground(true);
+        break;
+      }
+      case DialogControl::Kind::kButton: {
+        auto* button = new QPushButton(QString::fromStdString(c.text), &dialog);
+        button->setFont(ControlFont(c));
+        button->setGeometry(ControlRect(c));
+        if (first_button) QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
+        if (c.default_button || (first_button && !default_button)) {
+          if (default_button) default_button->setDefault(false);
+          default_button = button;
+          button->setDefault(true);
+        }
+        first_button = false;
+        break;
+      }
+    }
+  }
+  if (default_button) default_button->setFocus();
+  CentreOnScreen(dialog);
+  dialog.winId();
+  // Not in the taskbar: the dialog has no owner window to hang from.
+  x11.AddNetWmStateToUnmapped(static_cast<xcb_window_t>(dialog.winId()), true, false);
+  dialog.exec();
+}
+
+void ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brizel"), QString::fromStdString(text),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace brizel::platform::qt

@@ -1,0 +1,164 @@
+#include "platform/qt/qt_platform.h"
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
+
+#include "platform/ini/ini_file.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_menu.h"
+#include "platform/qt/qt_pictures.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/x11_server.h"
+#include "platform/twips.h"
+
+namespace brizel::platform::qt {
+namespace {
+
+std::string ReadExePath() {
+  std::string path(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
+}
+
+QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
+
+}  // namespace
+
+QtPlatform::QtPlatform(std::vector<std::string> arguments)
+    : arguments_(std::move(arguments)), exe_path_(ReadExePath()) {
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    if (xcb_connection_t* connection = x11->connection()) {
+      x11_ = std::make_unique<X11Server>(connection);
+    }
+  }
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(art::PictureId::kIcon))));
+  qApp->installNativeEventFilter(&paints_);
+  // The spin timer asks for 1 ms: let the kernel wake the loop on time, not
+  // up to 50 microseconds late.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { BeforeWait(); });
+  }
+}
+
+QtPlatform::~QtPlatform() { qApp->removeNativeEventFilter(&paints_); }
+
+void QtPlatform::BeforeWait() {
+  paints_.Deliver();
+  if (x11_) x11_->Flush();
+}
+
+std::unique_ptr<Window> QtPlatform::CreateWindow(const WindowSpec& spec) {
+  return std::make_unique<QtWindow>(spec, *x11_, paints_);
+}
+
+bool QtPlatform::SetTopMost(Window& window) {
+  Native(window).MakeTopMost();
+  return true;
+}
+
+RegionHandle QtPlatform::CreateRegion(const std::int32_t* region_data, int byte_count) {
+  return reinterpret_cast<RegionHandle>(regions_.Prepare(region_data, byte_count));
+}
+
+bool QtPlatform::SetWindowRegion(Window& window, RegionHandle region, bool redraw) {
+  const auto* prepared = reinterpret_cast<const PreparedRegion*>(region);
+  if (!prepared || !x11_->HasShape()) return false;
+  Native(window).SetRegion(prepared->rects.data(), static_cast<int>(prepared->rects.size()),
+                           prepared->ordering, redraw);
+  return true;
+}
+
+void QtPlatform::BeginDrag(Window& window) { Native(window).BeginDrag(); }
+
+std::intptr_t QtPlatform::ReplaceWindowProc(Window& window, WindowProc* proc) {
+  return Native(window).ReplaceProc(proc);
+}
+
+void QtPlatform::RestoreWindowProc(Window& window, std::intptr_t previous) {
+  Native(window).RestoreProc(previous);
+}
+
+std::unique_ptr<Timer> QtPlatform::CreateTimer(TimerListener* listener) {
+  return std::make_unique<QtTimer>(listener);
+}
+
+void QtPlatform::ProcessPendingEvents() {
+  x11_->Flush();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  paints_.Deliver();
+  x11_->Flush();
+}
+
+int QtPlatform::Run() { return QApplication::exec(); }
+
+void QtPlatform::ExitProcess(int code) {
+  if (x11_) x11_->Flush();
+  std::_Exit(code);
+}
+
+int QtPlatform::PopupMenu(const MenuNode& root, Window&) { return ShowPopupMenu(root); }
+
+void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
+
+void QtPlatform::MessageBox(const std::string& text) { ShowMessage(text); }
+
+float QtPlatform::ScreenWidth() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? PixelsToTwips(screen->geometry().width()) : 0.0f;
+}
+
+float QtPlatform::ScreenHeight() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? PixelsToTwips(screen->geometry().height()) : 0.0f;
+}
+
+std::string QtPlatform::CommandLine() const {
+  std::string line;
+  for (const std::string& a : arguments_) {
+    if (!line.empty()) line += ' ';
+    line += a;
+  }
+  return line;
+}
+
+std::string QtPlatform::ExeDirectory() const {
+  const std::size_t slash = exe_path_.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return exe_path_.substr(0, slash);
+}
+
+std::string QtPlatform::ExeName() const {
+  const std::size_t slash = exe_path_.rfind('/');
+  std::string name = slash == std::string::npos ? exe_path_ : exe_path_.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+std::string QtPlatform::SettingsFile(const std::string& path) { return ini::SettingsFileFor(path); }
+
+std::string QtPlatform::GetProfileString(const std::string& section, const std::string& key,
+                                         const std::string& path) {
+  return ini::GetProfileStringFromFile(section, key, path);
+}
+
+void QtPlatform::WriteProfileString(const std::string& section, const std::string& key,
+                                    const std::string& value, const std::string& path) {
+  ini::WriteProfileStringToFile(section, key, value, path);
+}
+
+}  // namespace brizel::platform::qt

@@ -1,0 +1,74 @@
+// The Linux/X11 implementation of Brizel's platform layer, on Qt 6.
+//
+// Windows are Qt windows that Qt never paints; their outlines and picture
+// copies go straight to the X server over Qt's own xcb connection (see
+// x11_server.h). Menus and dialogs are Qt widgets. Create it after the
+// QApplication, on a display that PrepareDisplay let through.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/qt/paint_queue.h"
+#include "platform/qt/x11_regions.h"
+
+namespace brizel::platform::qt {
+
+class X11Server;
+
+class QtPlatform final : public Platform {
+ public:
+  // `arguments`: the program's arguments after its name, Qt's own taken out.
+  explicit QtPlatform(std::vector<std::string> arguments);
+  ~QtPlatform() override;
+
+  // False when Qt does not run on an X server (another QT_QPA_PLATFORM).
+  bool OnX11() const { return x11_ != nullptr; }
+
+  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  bool SetTopMost(Window& window) override;
+
+  RegionHandle CreateRegion(const std::int32_t* region_data, int byte_count) override;
+  bool SetWindowRegion(Window& window, RegionHandle region, bool redraw) override;
+
+  void BeginDrag(Window& window) override;
+  std::intptr_t ReplaceWindowProc(Window& window, WindowProc* proc) override;
+  void RestoreWindowProc(Window& window, std::intptr_t previous) override;
+
+  std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
+  void ProcessPendingEvents() override;
+  int Run() override;
+  [[noreturn]] void ExitProcess(int code) override;
+
+  int PopupMenu(const MenuNode& root, Window& owner) override;
+  void ShowModalDialog(const DialogSpec& dialog) override;
+  void MessageBox(const std::string& text) override;
+
+  float ScreenWidth() const override;
+  float ScreenHeight() const override;
+  std::string CommandLine() const override;
+  std::string ExeDirectory() const override;
+  std::string ExeName() const override;
+  char PathSeparator() const override { return '/'; }
+
+  std::string SettingsFile(const std::string& path) override;
+  std::string GetProfileString(const std::string& section, const std::string& key,
+                               const std::string& path) override;
+  void WriteProfileString(const std::string& section, const std::string& key,
+                          const std::string& value, const std::string& path) override;
+
+ private:
+  // Before the loop waits: send what is buffered for the X server, then paint
+  // what is due.
+  void BeforeWait();
+
+  std::vector<std::string> arguments_;
+  std::string exe_path_;
+  std::unique_ptr<X11Server> x11_;
+  PaintQueue paints_;
+  RegionCache regions_;
+};
+
+}  // namespace brizel::platform::qt

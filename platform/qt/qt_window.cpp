@@ -1,0 +1,337 @@
+#include "platform/qt/qt_window.h"
+
+#include <QCursor>
+#include <QExposeEvent>
+#include <QMouseEvent>
+
+#include "platform/qt/x11_server.h"
+#include "platform/twips.h"
+
+namespace brizel::platform::qt {
+namespace {
+
+// The colour of a window where no picture covers it (a dialog face grey).
+constexpr Rgb kWindowFace = MakeRgb(212, 208, 200);
+
+int ButtonValue(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+  }
+}
+int ButtonSet(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? kLeftButton : 0) |
+         (buttons & Qt::RightButton ? kRightButton : 0) |
+         (buttons & Qt::MiddleButton ? kMiddleButton : 0);
+}
+// 1 shift, 2 control, 4 alt, as the mouse events pass them.
+int ShiftSet(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+// A picture control: a child X window that shows its picture.
+struct QtWindow::Control final : Paintable {
+  Control(X11Server& x11, PictureId picture) : x11(x11), picture(picture) {}
+  void PaintNow() override {
+    int w = 0, h = 0;
+    x11.PictureSize(picture, &w, &h);
+    x11.CopyPicture(picture, static_cast<xcb_window_t>(native->winId()), 0, 0, w, h, 0, 0);
+  }
+  X11Server& x11;
+  PictureId picture;
+  float left = 0, top = 0;
+  std::unique_ptr<NativeWindow> native;
+};
+
+NativeWindow::NativeWindow(QtWindow& owner, int control_index, QWindow* parent)
+    : QWindow(parent), owner_(owner), control_index_(control_index) {}
+
+void NativeWindow::exposeEvent(QExposeEvent*) {
+  if (isExposed()) owner_.OnExposed(control_index_);
+}
+void NativeWindow::moveEvent(QMoveEvent*) {
+  if (control_index_ < 0) owner_.OnMoved();
+}
+void NativeWindow::mousePressEvent(QMouseEvent* e) {
+  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position());
+}
+void NativeWindow::mouseReleaseEvent(QMouseEvent* e) {
+  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position());
+}
+void NativeWindow::mouseMoveEvent(QMouseEvent* e) {
+  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position());
+}
+void NativeWindow::closeEvent(QCloseEvent* e) {
+  // The layer closes nothing by itself: the owner decides.
+  e->ignore();
+  owner_.OnCloseRequest();
+}
+
+QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints)
+    : x11_(x11), paints_(paints), listener_(spec.listener), has_picture_(spec.has_picture),
+      picture_(spec.picture) {
+  native_ = std::make_unique<NativeWindow>(*this, -1, nullptr);
+  native_->setFlags(Qt::Tool | Qt::FramelessWindowHint);
+  native_->setTitle(QString::fromStdString(spec.title));
+  native_->setGeometry(TwipsToPixels(spec.left), TwipsToPixels(spec.top),
+                       std::max(1, TwipsToPixels(spec.width)), std::max(1, TwipsToPixels(spec.height)));
+  native_->create();
+  x11_.KeepContentsOnExpose(Xid());
+  // Out of the taskbar from the first show on; the window manager reads this
+  // when the window is mapped.
+  x11_.AddNetWmStateToUnmapped(Xid(), true, false);
+  paints_.Register(this, Xid());
+}
+
+QtWindow::~QtWindow() {
+  for (auto& c : controls_) paints_.Unregister(c.get());
+  paints_.Unregister(this);
+  controls_.clear();
+  native_.reset();
+}
+
+float QtWindow::Left() const { return PixelsToTwips(native_->x()); }
+float QtWindow::Top() const { return PixelsToTwips(native_->y()); }
+float QtWindow::Width() const { return PixelsToTwips(native_->width()); }
+float QtWindow::Height() const { return PixelsToTwips(native_->height()); }
+
+void QtWindow::Move(float left, float top) {
+  const QPoint place(TwipsToPixels(left), TwipsToPixels(top));
+  if (place != native_->position()) native_->setPosition(place);
+}
+void QtWindow::SetWidth(float width) {
+  native_->resize(std::max(1, TwipsToPixels(width)), native_->height());
+}
+void QtWindow::SetHeight(float height) {
+  native_->resize(native_->width(), std::max(1, TwipsToPixels(height)));
+}
+
+void QtWindow::Show() {
+  if (native_->isVisible()) return;
+  // A window manager drops _NET_WM_STATE when a window is withdrawn: give it again.
+  x11_.AddNetWmStateToUnmapped(Xid(), true, topmost_);
+  native_->show();
+}
+void QtWindow::Hide() { native_->hide(); }
+bool QtWindow::Visible() const { return native_->isVisible(); }
+std::uintptr_t QtWindow::Handle() const { return static_cast<std::uintptr_t>(native_->winId()); }
+
+void QtWindow::SetPicture(PictureId picture) {
+  has_picture_ = true;
+  picture_ = picture;
+  paints_.Request(this);
+}
+
+void QtWindow::PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
+                            int dst_x, int dst_y) {
+  x11_.CopyPicture(source, Xid(), src_x, src_y, width, height, dst_x, dst_y);
+}
+
+int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
+  const int index = static_cast<int>(controls_.size());
+  auto control = std::make_unique<Control>(x11_, picture);
+  control->left = left;
+  control->top = top;
+  control->native = std::make_unique<NativeWindow>(*this, index, native_.get());
+  int w = 0, h = 0;
+  x11_.PictureSize(picture, &w, &h);
+  control->native->setGeometry(ControlTwipsToPixels(left), ControlTwipsToPixels(top),
+                               std::max(1, w), std::max(1, h));
+  control->native->create();
+  x11_.KeepContentsOnExpose(static_cast<xcb_window_t>(control->native->winId()));
+  paints_.Register(control.get(), static_cast<xcb_window_t>(control->native->winId()));
+  control->native->show();
+  controls_.push_back(std::move(control));
+  return index;
+}
+
+float QtWindow::ControlLeft(int index) const {
+  return index >= 0 && index < static_cast<int>(controls_.size()) ? controls_[index]->left : 0.0f;
+}
+float QtWindow::ControlTop(int index) const {
+  return index >= 0 && index < static_cast<int>(controls_.size()) ? controls_[index]->top : 0.0f;
+}
+void QtWindow::MoveControl(int index, float left, float top) {
+  if (index < 0 || index >= static_cast<int>(controls_.size())) return;
+  Control& c = *controls_[index];
+  c.left = left;
+  c.top = top;
+  c.native->setPosition(ControlTwipsToPixels(left), ControlTwipsToPixels(top));
+}
+
+int QtWindow::AddCircle(float left, float top, float width, float height, Rgb fill) {
+  const CirclePixels p = CircleInBox(left, top, width, height);
+  circles_.push_back(Circle{p.left, p.top, p.diameter, fill});
+  paints_.Request(this);
+  return static_cast<int>(circles_.size()) - 1;
+}
+void QtWindow::SetCircleFill(int index, Rgb fill) {
+  if (index < 0 || index >= static_cast<int>(circles_.size())) return;
+  Circle& c = circles_[index];
+  if (c.fill == fill) return;
+  c.fill = fill;
+  // Circles lie over everything else drawn on the window: draw this one now.
+  if (native_->isVisible()) x11_.FillCircle(Xid(), c.fill, c.x, c.y, c.diameter);
+}
+Rgb QtWindow::CircleFill(int index) const {
+  return index >= 0 && index < static_cast<int>(circles_.size()) ? circles_[index].fill : 0;
+}
+
+int QtWindow::AddImage(PictureId picture, float left, float top) {
+  images_.push_back(Image{picture, ControlTwipsToPixels(left), ControlTwipsToPixels(top), false});
+  return static_cast<int>(images_.size()) - 1;
+}
+void QtWindow::SetImageVisible(int index, bool visible) {
+  if (index < 0 || index >= static_cast<int>(images_.size())) return;
+  if (images_[index].visible == visible) return;
+  images_[index].visible = visible;
+  paints_.Request(this);
+}
+bool QtWindow::ImageVisible(int index) const {
+  return index >= 0 && index < static_cast<int>(images_.size()) && images_[index].visible;
+}
+
+void QtWindow::MakeTopMost() {
+  const bool mapped = native_->isVisible();
+  if (!topmost_) {
+    topmost_ = true;
+    // _NET_WM_STATE_ABOVE is set here, not through Qt's stays-on-top flag:
+    // Qt makes a new X window when that flag changes, which would lose the
+    // window's outline.
+    if (mapped) x11_.SetAboveOnMapped(Xid());
+  }
+  Show();
+  native_->raise();
+}
+
+void QtWindow::SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering,
+                         bool redraw) {
+  x11_.SetShape(Xid(), rects, count, ordering);
+  if (redraw) paints_.Request(this);
+}
+
+void QtWindow::PaintNow() {
+  if (!native_->isVisible()) return;
+  const xcb_window_t xid = Xid();
+  const int width = native_->width(), height = native_->height();
+  int pw = 0, ph = 0;
+  if (has_picture_) x11_.PictureSize(picture_, &pw, &ph);
+  // The face colour where the picture does not reach, then the picture.
+  if (pw < width) x11_.FillRectangle(xid, kWindowFace, pw, 0, width - pw, height);
+  if (ph < height) x11_.FillRectangle(xid, kWindowFace, 0, ph, std::min(pw, width), height - ph);
+  if (has_picture_) x11_.CopyPicture(picture_, xid, 0, 0, pw, ph, 0, 0);
+  for (const Image& image : images_) {
+    if (!image.visible) continue;
+    int iw = 0, ih = 0;
+    x11_.PictureSize(image.picture, &iw, &ih);
+    x11_.CopyPicture(image.picture, xid, 0, 0, iw, ih, image.x, image.y);
+  }
+  for (const Circle& c : circles_) x11_.FillCircle(xid, c.fill, c.x, c.y, c.diameter);
+  if (listener_) listener_->Paint();
+}
+
+void QtWindow::OnExposed(int control_index) {
+  if (control_index < 0) {
+    paints_.Request(this);
+  } else if (control_index < static_cast<int>(controls_.size())) {
+    paints_.Request(controls_[control_index].get());
+  }
+}
+
+void QtWindow::OnMoved() { DeliverMessage(WindowMessage::kMove); }
+
+void QtWindow::DeliverMessage(WindowMessage message) {
+  // The newest procedure first, then the ones it replaced.
+  for (std::size_t i = procs_.size(); i-- > 0;) {
+    if (i < procs_.size() && procs_[i]) procs_[i]->Message(message);
+  }
+}
+
+std::intptr_t QtWindow::ReplaceProc(WindowProc* proc) {
+  const std::intptr_t previous =
+      procs_.empty() ? 0 : reinterpret_cast<std::intptr_t>(procs_.back());
+  procs_.push_back(proc);
+  return previous;
+}
+
+void QtWindow::RestoreProc(std::intptr_t previous) {
+  auto* target = reinterpret_cast<WindowProc*>(previous);
+  while (!procs_.empty() && procs_.back() != target) procs_.pop_back();
+}
+
+void QtWindow::BeginDrag() {
+  drag_start_cursor_ = QCursor::pos();
+  drag_start_place_ = native_->position();
+  if (native_->startSystemMove()) {
+    drag_ = Drag::kSystem;
+    return;
+  }
+  StartOwnDrag();
+}
+
+void QtWindow::StartOwnDrag() {
+  drag_ = Drag::kOwn;
+  native_->setMouseGrabEnabled(true);
+}
+
+void QtWindow::FollowMouse() {
+  const QPoint place = drag_start_place_ + (QCursor::pos() - drag_start_cursor_);
+  if (place == native_->position()) return;
+  // A step of the move is about to happen: the window is still at its old place.
+  DeliverMessage(WindowMessage::kMoving);
+  native_->setPosition(place);
+}
+
+void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
+                       Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                       QPointF position) {
+  if (drag_ != Drag::kNone) {
+    const bool left_held = buttons & Qt::LeftButton;
+    if (type == QEvent::MouseMove && left_held) {
+      // Still getting the mouse with the button down: the window manager is
+      // not moving the window, so it follows the mouse from here.
+      if (drag_ == Drag::kSystem) StartOwnDrag();
+      FollowMouse();
+      return;
+    }
+    if (type == QEvent::MouseButtonRelease && button == Qt::LeftButton) {
+      if (drag_ == Drag::kOwn) native_->setMouseGrabEnabled(false);
+      drag_ = Drag::kNone;
+      return;  // the release ends the drag, as a caption drag swallows it
+    }
+    if (!left_held) {
+      if (drag_ == Drag::kOwn) native_->setMouseGrabEnabled(false);
+      drag_ = Drag::kNone;
+    }
+  }
+  if (!listener_) return;
+  const float x = static_cast<float>(position.x()), y = static_cast<float>(position.y());
+  const int shift = ShiftSet(modifiers);
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (control_index < 0) listener_->MouseDown(ButtonValue(button), shift, x, y);
+      else listener_->ControlMouseDown(control_index, ButtonValue(button), shift, x, y);
+      break;
+    case QEvent::MouseButtonRelease:
+      if (control_index < 0) listener_->MouseUp(ButtonValue(button), shift, x, y);
+      else listener_->ControlMouseUp(control_index, ButtonValue(button), shift, x, y);
+      break;
+    case QEvent::MouseMove:
+      if (control_index < 0) listener_->MouseMove(ButtonSet(buttons), shift, x, y);
+      break;
+    default:
+      break;
+  }
+}
+
+void QtWindow::OnCloseRequest() {
+  if (listener_) listener_->QueryUnload();
+}
+
+}  // namespace brizel::platform::qt

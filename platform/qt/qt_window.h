@@ -1,0 +1,124 @@
+// A Brizel window on X11: a frameless Qt window that Qt never paints. Every
+// pixel of it is drawn here, straight on the X window (background picture,
+// images, circles, then the owner's own Paint), so a picture copied onto it
+// at a spin tick stays until the window is painted again.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QWindow>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/qt/paint_queue.h"
+
+namespace brizel::platform::qt {
+
+class X11Server;
+class QtWindow;
+
+// The Qt side of a window or of a picture control: passes events on.
+class NativeWindow : public QWindow {
+ public:
+  NativeWindow(QtWindow& owner, int control_index, QWindow* parent);
+
+ protected:
+  void exposeEvent(QExposeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QtWindow& owner_;
+  int control_index_;  // -1 for the window itself
+};
+
+class QtWindow final : public Window, public Paintable {
+ public:
+  QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints);
+  ~QtWindow() override;
+
+  float Left() const override;
+  float Top() const override;
+  float Width() const override;
+  float Height() const override;
+  void Move(float left, float top) override;
+  void SetWidth(float width) override;
+  void SetHeight(float height) override;
+
+  void Show() override;
+  void Hide() override;
+  bool Visible() const override;
+  std::uintptr_t Handle() const override;
+
+  void SetPicture(PictureId picture) override;
+  void PaintPicture(PictureId source, int src_x, int src_y, int width, int height, int dst_x,
+                    int dst_y) override;
+
+  int AddPictureControl(PictureId picture, float left, float top) override;
+  float ControlLeft(int index) const override;
+  float ControlTop(int index) const override;
+  void MoveControl(int index, float left, float top) override;
+
+  int AddCircle(float left, float top, float width, float height, Rgb fill) override;
+  void SetCircleFill(int index, Rgb fill) override;
+  Rgb CircleFill(int index) const override;
+
+  int AddImage(PictureId picture, float left, float top) override;
+  void SetImageVisible(int index, bool visible) override;
+  bool ImageVisible(int index) const override;
+
+  // The layer's own operations on it.
+  void MakeTopMost();
+  void SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering, bool redraw);
+  void BeginDrag();
+  std::intptr_t ReplaceProc(WindowProc* proc);
+  void RestoreProc(std::intptr_t previous);
+
+  // Paintable: background, images, circles, then the owner's Paint.
+  void PaintNow() override;
+
+  // From NativeWindow.
+  void OnExposed(int control_index);
+  void OnMoved();
+  void OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF position);
+  void OnCloseRequest();
+
+ private:
+  struct Control;
+  struct Image {
+    PictureId picture;
+    int x, y;
+    bool visible = false;
+  };
+  struct Circle {
+    int x, y, diameter;
+    Rgb fill;
+  };
+  enum class Drag { kNone, kSystem, kOwn };
+
+  xcb_window_t Xid() const { return static_cast<xcb_window_t>(native_->winId()); }
+  void DeliverMessage(WindowMessage message);
+  void StartOwnDrag();
+  void FollowMouse();
+
+  X11Server& x11_;
+  PaintQueue& paints_;
+  WindowListener* listener_;
+  std::unique_ptr<NativeWindow> native_;
+  bool has_picture_ = false;
+  PictureId picture_{};
+  bool topmost_ = false;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<Image> images_;
+  std::vector<Circle> circles_;
+  std::vector<WindowProc*> procs_;  // the newest first to see a message is the last
+  Drag drag_ = Drag::kNone;
+  QPoint drag_start_cursor_, drag_start_place_;
+};
+
+}  // namespace brizel::platform::qt

@@ -1,0 +1,72 @@
+#include "platform/qt/x11_regions.h"
+
+#include <xcb/shape.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace brizel::platform::qt {
+namespace {
+
+constexpr int kHeaderWords = 8;
+constexpr std::int32_t kRdhRectangles = 1;
+
+std::int16_t Coord(std::int32_t v) {
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, INT16_MIN, INT16_MAX));
+}
+
+bool SameWords(const PreparedRegion& region, const std::int32_t* words, int byte_count) {
+  return region.words.size() * 4 == static_cast<std::size_t>(byte_count) &&
+         std::memcmp(region.words.data(), words, static_cast<std::size_t>(byte_count)) == 0;
+}
+
+}  // namespace
+
+bool ReadRegionData(const std::int32_t* words, int byte_count, PreparedRegion& out) {
+  if (!words || byte_count < kHeaderWords * 4) return false;
+  const std::int32_t header_size = words[0], type = words[1], count = words[2];
+  if (header_size != 32 || type != kRdhRectangles || count < 0) return false;
+  if (static_cast<long long>(byte_count) < 32LL + 16LL * count) return false;
+
+  out.words.assign(words, words + byte_count / 4);
+  out.rects.clear();
+  out.rects.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t* r = words + kHeaderWords + 4 * i;
+    const std::int32_t left = r[0], top = r[1], right = r[2], bottom = r[3];
+    if (right <= left || bottom <= top) continue;
+    const std::int16_t x = Coord(left), y = Coord(top);
+    out.rects.push_back(xcb_rectangle_t{
+        x, y, static_cast<std::uint16_t>(std::clamp<std::int32_t>(Coord(right) - x, 0, UINT16_MAX)),
+        static_cast<std::uint16_t>(std::clamp<std::int32_t>(Coord(bottom) - y, 0, UINT16_MAX))});
+  }
+  out.ordering = IsYxBanded(out.rects) ? XCB_CLIP_ORDERING_YX_BANDED : XCB_CLIP_ORDERING_UNSORTED;
+  return true;
+}
+
+// The server's own rule: bands sorted by top and not overlapping, the
+// rectangles of a band of one height, sorted by left and not overlapping.
+bool IsYxBanded(const std::vector<xcb_rectangle_t>& rects) {
+  for (std::size_t i = 1; i < rects.size(); ++i) {
+    const xcb_rectangle_t& p = rects[i - 1];
+    const xcb_rectangle_t& n = rects[i];
+    if (n.y != p.y && n.y < p.y + static_cast<int>(p.height)) return false;
+    if (n.y == p.y && (n.height != p.height || n.x < p.x + static_cast<int>(p.width))) return false;
+  }
+  return true;
+}
+
+const PreparedRegion* RegionCache::Prepare(const std::int32_t* words, int byte_count) {
+  for (Entry& e : entries_) {
+    if (e.source != words) continue;
+    if (SameWords(*e.region, words, byte_count)) return e.region.get();
+    if (!ReadRegionData(words, byte_count, *e.region)) return nullptr;
+    return e.region.get();
+  }
+  auto region = std::make_unique<PreparedRegion>();
+  if (!ReadRegionData(words, byte_count, *region)) return nullptr;
+  entries_.push_back(Entry{words, std::move(region)});
+  return entries_.back().region.get();
+}
+
+}  // namespace brizel::platform::qt

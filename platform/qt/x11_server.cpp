@@ -1,0 +1,248 @@
+#include "platform/qt/x11_server.h"
+
+#include <xcb/shape.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "art/xpm.h"
+
+namespace brizel::platform::qt {
+namespace {
+
+// Where a colour channel sits in a pixel, from the visual's mask.
+struct Channel {
+  int shift = 0, bits = 0;
+};
+Channel ChannelOf(std::uint32_t mask) {
+  Channel c;
+  if (mask == 0) return c;
+  while (!(mask & 1u)) {
+    mask >>= 1;
+    ++c.shift;
+  }
+  while (mask & 1u) {
+    mask >>= 1;
+    ++c.bits;
+  }
+  return c;
+}
+std::uint32_t Place(std::uint32_t value8, Channel c) {
+  if (c.bits == 0) return 0;
+  const std::uint32_t scaled = c.bits >= 8 ? value8 << (c.bits - 8) : value8 >> (8 - c.bits);
+  return scaled << c.shift;
+}
+
+xcb_visualtype_t* RootVisual(xcb_screen_t* screen) {
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (v.data->visual_id == screen->root_visual) return v.data;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+X11Server::X11Server(xcb_connection_t* connection) : connection_(connection) {
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  screen_ = xcb_setup_roots_iterator(setup).data;
+  visual_ = RootVisual(screen_);
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+    if (f.data->depth == screen_->root_depth) bits_per_pixel_ = f.data->bits_per_pixel;
+  }
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
+  has_shape_ = shape && shape->present;
+
+  gc_ = xcb_generate_id(connection_);
+  // Without graphics exposures a copy sends no NoExpose event back per call.
+  const std::uint32_t values[] = {0};
+  xcb_create_gc(connection_, gc_, screen_->root, XCB_GC_GRAPHICS_EXPOSURES, values);
+
+  net_wm_state_ = Atom("_NET_WM_STATE");
+  skip_taskbar_ = Atom("_NET_WM_STATE_SKIP_TASKBAR");
+  skip_pager_ = Atom("_NET_WM_STATE_SKIP_PAGER");
+  above_ = Atom("_NET_WM_STATE_ABOVE");
+  supporting_wm_check_ = Atom("_NET_SUPPORTING_WM_CHECK");
+}
+
+X11Server::~X11Server() {
+  for (auto& p : pictures_) {
+    if (p.pixmap) xcb_free_pixmap(connection_, p.pixmap);
+  }
+  xcb_free_gc(connection_, gc_);
+}
+
+xcb_atom_t X11Server::Atom(const char* name) {
+  auto cookie = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, cookie, nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+std::uint32_t X11Server::PixelOf(Rgb rgb) const {
+  const std::uint32_t r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+  if (!visual_) return rgb;
+  return Place(r, ChannelOf(visual_->red_mask)) | Place(g, ChannelOf(visual_->green_mask)) |
+         Place(b, ChannelOf(visual_->blue_mask));
+}
+
+void X11Server::Upload(art::PictureId id, Uploaded& slot) {
+  const art::Image& image = art::DecodedPicture(id);
+  slot.width = image.width;
+  slot.height = image.height;
+  if (image.width <= 0 || image.height <= 0) return;
+  slot.pixmap = xcb_generate_id(connection_);
+  xcb_create_pixmap(connection_, screen_->root_depth, slot.pixmap, screen_->root,
+                    static_cast<std::uint16_t>(image.width), static_cast<std::uint16_t>(image.height));
+
+  const int bytes_per_pixel = bits_per_pixel_ / 8;
+  if (bytes_per_pixel != 2 && bytes_per_pixel != 4) return;  // no such visual on any X server in use
+  const bool msb_first = xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+  const int stride = (image.width * bytes_per_pixel + 3) & ~3;
+  upload_buffer_.assign(static_cast<std::size_t>(stride) * image.height, 0);
+  for (int y = 0; y < image.height; ++y) {
+    std::uint8_t* row = upload_buffer_.data() + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t pixel = PixelOf(image.At(x, y) & 0xffffffu);
+      std::uint8_t* p = row + x * bytes_per_pixel;
+      for (int i = 0; i < bytes_per_pixel; ++i) {
+        const int byte = msb_first ? bytes_per_pixel - 1 - i : i;
+        p[i] = static_cast<std::uint8_t>(pixel >> (8 * byte));
+      }
+    }
+  }
+  // Several requests where one would pass the server's request limit.
+  const std::uint32_t max_bytes = xcb_get_maximum_request_length(connection_) * 4u - 64u;
+  const int rows_per_request = std::max(1, static_cast<int>(max_bytes / static_cast<std::uint32_t>(stride)));
+  for (int y = 0; y < image.height; y += rows_per_request) {
+    const int rows = std::min(rows_per_request, image.height - y);
+    xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, slot.pixmap, gc_,
+                  static_cast<std::uint16_t>(image.width), static_cast<std::uint16_t>(rows), 0,
+                  static_cast<std::int16_t>(y), 0, screen_->root_depth,
+                  static_cast<std::uint32_t>(stride) * rows,
+                  upload_buffer_.data() + static_cast<std::size_t>(y) * stride);
+  }
+  upload_buffer_.clear();
+  upload_buffer_.shrink_to_fit();
+}
+
+xcb_pixmap_t X11Server::Pixmap(art::PictureId id) {
+  const int index = static_cast<int>(id);
+  if (index < 0 || index >= art::kPictureCount) return 0;
+  Uploaded& slot = pictures_[index];
+  if (!slot.pixmap && slot.width == 0) Upload(id, slot);
+  return slot.pixmap;
+}
+
+void X11Server::PictureSize(art::PictureId id, int* width, int* height) {
+  *width = *height = 0;
+  if (!Pixmap(id)) return;
+  const Uploaded& slot = pictures_[static_cast<int>(id)];
+  *width = slot.width;
+  *height = slot.height;
+}
+
+void X11Server::CopyPicture(art::PictureId id, xcb_window_t window, int src_x, int src_y,
+                            int width, int height, int dst_x, int dst_y) {
+  const xcb_pixmap_t pixmap = Pixmap(id);
+  if (!pixmap || width <= 0 || height <= 0) return;
+  xcb_copy_area(connection_, pixmap, window, gc_, static_cast<std::int16_t>(src_x),
+                static_cast<std::int16_t>(src_y), static_cast<std::int16_t>(dst_x),
+                static_cast<std::int16_t>(dst_y), static_cast<std::uint16_t>(width),
+                static_cast<std::uint16_t>(height));
+}
+
+void X11Server::FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  const std::uint32_t pixel = PixelOf(rgb);
+  if (!gc_foreground_set_ || gc_foreground_ != pixel) {
+    xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &pixel);
+    gc_foreground_ = pixel;
+    gc_foreground_set_ = true;
+  }
+  const xcb_rectangle_t rect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                             static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
+  xcb_poly_fill_rectangle(connection_, window, gc_, 1, &rect);
+}
+
+void X11Server::FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diameter) {
+  if (diameter <= 0) return;
+  const std::uint32_t pixel = PixelOf(rgb);
+  if (!gc_foreground_set_ || gc_foreground_ != pixel) {
+    xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &pixel);
+    gc_foreground_ = pixel;
+    gc_foreground_set_ = true;
+  }
+  const xcb_arc_t arc{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                      static_cast<std::uint16_t>(diameter), static_cast<std::uint16_t>(diameter), 0,
+                      360 * 64};
+  xcb_poly_fill_arc(connection_, window, gc_, 1, &arc);
+}
+
+void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
+                         std::uint8_t ordering) {
+  xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, ordering, window, 0, 0,
+                       static_cast<std::uint32_t>(count), rects);
+}
+
+void X11Server::KeepContentsOnExpose(xcb_window_t window) {
+  const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE};
+  xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, values);
+}
+
+void X11Server::AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, bool above) {
+  std::vector<xcb_atom_t> atoms;
+  auto cookie = xcb_get_property(connection_, 0, window, net_wm_state_, XCB_ATOM_ATOM, 0, 64);
+  if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr)) {
+    if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+      const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+  }
+  auto add = [&atoms](xcb_atom_t atom) {
+    if (atom && std::find(atoms.begin(), atoms.end(), atom) == atoms.end()) atoms.push_back(atom);
+  };
+  if (skip_taskbar) {
+    add(skip_taskbar_);
+    add(skip_pager_);
+  }
+  if (above) add(above_);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, net_wm_state_, XCB_ATOM_ATOM, 32,
+                      static_cast<std::uint32_t>(atoms.size()), atoms.data());
+}
+
+bool X11Server::WindowManagerRuns() {
+  auto cookie = xcb_get_property(connection_, 0, screen_->root, supporting_wm_check_,
+                                 XCB_ATOM_WINDOW, 0, 1);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+  const bool runs = reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4;
+  std::free(reply);
+  return runs;
+}
+
+void X11Server::SetAboveOnMapped(xcb_window_t window) {
+  if (!WindowManagerRuns()) {
+    AddNetWmStateToUnmapped(window, true, true);
+    return;
+  }
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = net_wm_state_;
+  event.data.data32[0] = 1;  // _NET_WM_STATE_ADD
+  event.data.data32[1] = above_;
+  event.data.data32[2] = 0;
+  event.data.data32[3] = 1;  // from an application
+  xcb_send_event(connection_, 0, screen_->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&event));
+}
+
+void X11Server::Flush() { xcb_flush(connection_); }
+
+}  // namespace brizel::platform::qt

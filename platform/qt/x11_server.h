@@ -1,0 +1,81 @@
+// The X server as the Qt backend talks to it directly: through Qt's own xcb
+// connection, for what has to be cheap at every spin tick (window outlines and
+// picture copies) and for the window-manager hints Qt does not set itself.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "art/picture_id.h"
+#include "platform/platform.h"
+
+namespace brizel::platform::qt {
+
+class X11Server {
+ public:
+  // `connection` belongs to Qt and outlives this object.
+  explicit X11Server(xcb_connection_t* connection);
+  ~X11Server();
+  X11Server(const X11Server&) = delete;
+  X11Server& operator=(const X11Server&) = delete;
+
+  xcb_connection_t* connection() const { return connection_; }
+  bool HasShape() const { return has_shape_; }
+
+  // The pixel value of a colour on the root visual.
+  std::uint32_t PixelOf(Rgb rgb) const;
+  // The picture as a pixmap on the server, uploaded the first time it is asked for.
+  xcb_pixmap_t Pixmap(art::PictureId id);
+  // The size of a picture in pixels.
+  void PictureSize(art::PictureId id, int* width, int* height);
+
+  // Plain copies and fills on a window; no exposure events come back.
+  void CopyPicture(art::PictureId id, xcb_window_t window, int src_x, int src_y, int width,
+                   int height, int dst_x, int dst_y);
+  void FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height);
+  void FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diameter);
+
+  // Cuts the window's bounding shape to the rectangles.
+  void SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
+                std::uint8_t ordering);
+
+  // Nothing is painted by the server under a newly shown part of the window:
+  // the window paints it itself at once, so it never flashes a colour.
+  void KeepContentsOnExpose(xcb_window_t window);
+
+  // _NET_WM_STATE of a window that is not mapped: `add` joins what is there.
+  void AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, bool above);
+  // _NET_WM_STATE_ABOVE on a mapped window: asks the window manager, or,
+  // where none runs, writes the property itself.
+  void SetAboveOnMapped(xcb_window_t window);
+  // True when an EWMH window manager runs on the screen.
+  bool WindowManagerRuns();
+
+  void Flush();
+
+ private:
+  struct Uploaded {
+    xcb_pixmap_t pixmap = 0;
+    int width = 0, height = 0;
+  };
+  xcb_atom_t Atom(const char* name);
+  void Upload(art::PictureId id, Uploaded& slot);
+
+  xcb_connection_t* connection_;
+  xcb_screen_t* screen_ = nullptr;
+  xcb_visualtype_t* visual_ = nullptr;
+  std::uint8_t bits_per_pixel_ = 32;
+  bool has_shape_ = false;
+  xcb_gcontext_t gc_ = 0;
+  std::uint32_t gc_foreground_ = 0;
+  bool gc_foreground_set_ = false;
+  std::array<Uploaded, art::kPictureCount> pictures_{};
+  std::vector<std::uint8_t> upload_buffer_;
+  xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
+             supporting_wm_check_ = 0;
+};
+
+}  // namespace brizel::platform::qt
