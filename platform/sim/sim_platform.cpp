@@ -291,6 +291,14 @@ void SimPlatform::ProcessPendingEvents() {
     t->due_ = now_ + t->interval_;
     t->armed_order_ = ++arm_counter_;
     ++t->ticks_;
+    for (auto it = during_tick_.begin(); it != during_tick_.end();) {
+      if (it->first == t) {
+        posted_.push_back(std::move(it->second));
+        it = during_tick_.erase(it);
+      } else {
+        ++it;
+      }
+    }
     t->in_tick_ = true;
     try {
       t->listener_->Tick();
@@ -374,6 +382,10 @@ std::string SimPlatform::SettingsPath() const {
 bool SimPlatform::HasSettingsFile() const { return files.count(SettingsPath()) != 0; }
 
 void SimPlatform::Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+
+void SimPlatform::PostDuringNextTick(const platform::Timer& timer, std::function<void()> event) {
+  during_tick_.emplace_back(static_cast<const SimTimer*>(&timer), std::move(event));
+}
 
 void SimPlatform::ChooseInNextPopup(int id, std::function<void()> while_open) {
   popup_choices_.emplace_back(id, std::move(while_open));

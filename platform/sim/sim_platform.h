@@ -246,6 +246,9 @@ class SimPlatform : public platform::Platform {
   // --- input and scripting ---
   // Queues an input event; it runs at the next ProcessPendingEvents.
   void Post(std::function<void()> event);
+  // Queues an input event the moment `timer`'s next tick begins: input that
+  // arrives while the tick runs, and so runs where the tick processes events.
+  void PostDuringNextTick(const platform::Timer& timer, std::function<void()> event);
   // What the next popups return (item ids, -1 for none), in order; once the
   // list is empty a popup returns -1. `while_open` runs inside the popup.
   void ChooseInNextPopup(int id, std::function<void()> while_open = nullptr);
@@ -277,6 +280,7 @@ class SimPlatform : public platform::Platform {
   std::vector<SimWindow*> windows_;
   std::vector<SimTimer*> timers_;
   std::deque<std::function<void()>> posted_;
+  std::vector<std::pair<const SimTimer*, std::function<void()>>> during_tick_;
   std::vector<SimWindow*> paint_queue_;
   std::vector<const SimWindow*> stacking_;
   std::vector<const SimWindow*> topmost_;

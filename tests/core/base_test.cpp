@@ -1,0 +1,98 @@
+// The base: its outline per height, dragging it, and the height command.
+#include "tests/core/fixture.h"
+#include "ui/commands.h"
+
+namespace brizel::testing {
+namespace {
+
+TEST_F(FanTest, TheBaseIsCutForItsHeightAndSeatsTheHead) {
+  struct Case {
+    int hei, slot;
+    float lift;
+  };
+  for (const Case c : {Case{0, 31, 150}, Case{1, 30, 75}, Case{2, 29, 0}}) {
+    SCOPED_TRACE(c.hei);
+    StoredFan(2, 4, "NO", 0, 1, 1, 6, c.hei);
+    sim.SettingsText() += "[Location]\r\nLeft=3000\r\nTop=4500\r\n";
+    Start();
+    EXPECT_EQ(SlotOf(base()), c.slot);
+    EXPECT_EQ(base().Width(), 510);
+    EXPECT_EQ(base().Height(), 705);
+    EXPECT_EQ(base().Left(), 3000);
+    EXPECT_EQ(head().Left(), 2985);
+    EXPECT_EQ(head().Top(), 4500 - c.lift);
+    EXPECT_EQ(fan().hBaseWnd, base().Handle());
+    EXPECT_NE(base().window_proc(), nullptr);
+  }
+}
+
+TEST_F(FanTest, DraggingTheBaseCarriesTheHeadAtEveryStep) {
+  StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
+  Start();
+  // Every step: the head sits at the seat of where the base stands then.
+  struct Probe : platform::WindowProc {
+    FanTest* test;
+    platform::WindowProc* chained;
+    int checked = 0;
+    void Message(platform::WindowMessage m) override {
+      chained->Message(m);
+      EXPECT_EQ(test->head().Left(), test->base().Left() - 15);
+      EXPECT_EQ(test->head().Top(), test->base().Top() - 150);
+      ++checked;
+    }
+  } probe;
+  probe.test = this;
+  probe.chained = base().window_proc();
+  const std::intptr_t previous = sim.ReplaceWindowProc(base(), &probe);
+  sim.ScriptDrag({{5, 0}, {5, 3}, {-20, 7}, {1, 1}});
+  const float left = base().Left(), top = base().Top();
+  base().MouseDown(platform::kLeftButton);
+  EXPECT_EQ(sim.drags(), 1);
+  EXPECT_EQ(probe.checked, 8);  // two messages a step
+  EXPECT_EQ(base().Left(), left - 9 * 15);
+  EXPECT_EQ(base().Top(), top + 11 * 15);
+  EXPECT_EQ(head().Left(), base().Left() - 15);
+  EXPECT_EQ(head().Top(), base().Top() - 150);
+  EXPECT_EQ(SlotOf(base()), 31);
+  sim.RestoreWindowProc(base(), previous);
+}
+
+TEST_F(FanTest, HeightCommandMovesTheHeadAndReCutsTheBase) {
+  StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
+  Start();
+  const float base_left = base().Left(), base_top = base().Top();
+  const float head_top = head().Top();
+  ui::mbiyoyo_Click(*app, 2);
+  EXPECT_EQ(head().Top(), head_top + 150);
+  EXPECT_EQ(SlotOf(base()), 29);
+  EXPECT_EQ(base().Left(), base_left);
+  EXPECT_EQ(base().Top(), base_top);
+  EXPECT_EQ(fan().nHei, 2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(menus().mbiyoyo[i]->checked, i == 2);
+  ui::mbiyoyo_Click(*app, 1);
+  EXPECT_EQ(head().Top(), base_top - 75);
+  EXPECT_EQ(SlotOf(base()), 30);
+}
+
+TEST_F(FanTest, HeightOutsideTheSeatsMovesNothingAndStillShowsTheBase) {
+  Start();
+  const float head_left = head().Left();
+  const int cuts = base().region_changes();
+  fan().nHei = 7;
+  base().Hide();
+  ui::Move_Head(*app);
+  EXPECT_EQ(head().Left(), head_left);
+  EXPECT_EQ(base().region_changes(), cuts);
+  EXPECT_TRUE(base().Visible());
+}
+
+TEST_F(FanTest, ALeftPressDragsAndACloseRequestGivesTheProcedureBack) {
+  Start();
+  base().MouseDown(platform::kLeftButton);
+  EXPECT_EQ(sim.drags(), 1);
+  app->frmBase().QueryUnload();
+  EXPECT_EQ(base().window_proc(), nullptr);
+}
+
+}  // namespace
+}  // namespace brizel::testing

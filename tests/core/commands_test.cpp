@@ -1,0 +1,180 @@
+// The menu tree, the fan commands and the sleep timer.
+#include "anim/power.h"
+#include "tests/core/fixture.h"
+#include "ui/commands.h"
+#include "ui/frm_version.h"
+
+namespace brizel::testing {
+namespace {
+
+using app::POWER_OFF;
+
+// The visible captions of a menu level, with "*" after checked ones.
+std::vector<std::string> Visible(const platform::MenuNode& menu) {
+  std::vector<std::string> out;
+  for (const auto& item : menu.children)
+    if (item.visible) out.push_back(item.caption + (item.checked ? "*" : ""));
+  return out;
+}
+
+TEST(MenuTree, InitialState) {
+  ui::MenuTree m;
+  EXPECT_EQ(Visible(m.mpop),
+            (std::vector<std::string>{"風量", "電源", "-", "首振り", "高さ", "-",
+                                      "おやすみタイマー", "リモコンを使う", "-", "選べる４色",
+                                      "バージョン情報", "-", "終了"}));
+  EXPECT_EQ(Visible(*m.mFile), (std::vector<std::string>{"最強", "強*", "中", "弱"}));
+  EXPECT_EQ(Visible(*m.mbiyon), (std::vector<std::string>{"高", "中", "低*"}));
+  EXPECT_EQ(Visible(*m.oyatimer),
+            (std::vector<std::string>{"タイマー切*", "１分", "５分", "３０分", "６０分"}));
+  EXPECT_EQ(Visible(*m.selcolor),
+            (std::vector<std::string>{"Ｂａｓｉｃ", "Ｐｉｎｋ", "Ｇreen", "Yellow"}));
+  EXPECT_FALSE(m.mpopremo.visible);
+  EXPECT_EQ(Visible(m.mpopremo), (std::vector<std::string>{"終了"}));
+  for (int id = 0; id < ui::kMenuIdCount; ++id) EXPECT_EQ(m.Find(id)->id, id);
+}
+
+TEST_F(FanTest, WithTheRemoteInUseTheMainMenuHidesSpeedPowerAndSwing) {
+  StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+  Start();
+  EXPECT_EQ(Visible(menus().mpop),
+            (std::vector<std::string>{"高さ", "おやすみタイマー", "リモコンを使う*", "-",
+                                      "選べる４色", "バージョン情報", "-", "終了"}));
+  // A hidden item cannot be chosen.
+  sim.ChooseInNextPopup(ui::kMFileNameP);
+  head().MouseUp(platform::kRightButton);
+  EXPECT_EQ(sim.popups().back().chosen, -1);
+  EXPECT_EQ(fan().nPower, POWER_OFF);
+}
+
+TEST_F(FanTest, StartUpSetsTheMarksFromTheSettings) {
+  StoredFan(0, 0, "NO", 2, 0, 1, 96, 1);
+  Start();
+  EXPECT_EQ(Visible(*menus().mFile), (std::vector<std::string>{"最強*", "強", "中", "弱"}));
+  EXPECT_TRUE(menus().mFileNameP->checked);
+  EXPECT_TRUE(menus().mkubi->checked);
+  EXPECT_EQ(Visible(*menus().mbiyon), (std::vector<std::string>{"高", "中*", "低"}));
+  EXPECT_EQ(Visible(*menus().selcolor),
+            (std::vector<std::string>{"Ｂａｓｉｃ", "Ｐｉｎｋ", "Ｇreen*", "Yellow"}));
+}
+
+TEST_F(FanTest, SpeedFromTheMenuTakesEffectAtTheNextTick) {
+  StoredFan(2, 0, "NO", 0, 1, 1, 6, 2);
+  Start();
+  sim.ChooseInNextPopup(ui::kMFileName0 + 3);  // "弱"
+  head().MouseUp(platform::kRightButton);
+  EXPECT_EQ(fan().nSpeed, 3);
+  EXPECT_EQ(timer2().Interval(), 80);
+  EXPECT_TRUE(menus().mFileName[3]->checked);
+  EXPECT_FALSE(menus().mFileName[2]->checked);
+  EXPECT_EQ(remote().CircleFill(0), anim::kLampLit);
+  EXPECT_EQ(remote().CircleFill(1), anim::kLampDim);
+}
+
+TEST_F(FanTest, SleepTimer) {
+  StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
+  Start();
+  // "６０分" switches the fan off on the 60th minute tick.
+  ui::mtimer_Click(*app, 4);
+  EXPECT_EQ(timer3().Interval(), 60000);
+  sim.AdvanceBy(59 * 60000);
+  EXPECT_EQ(fan().nPower, 0);
+  EXPECT_EQ(fan().nSleepCount, 59);
+  sim.AdvanceBy(60000);
+  EXPECT_EQ(fan().nPower, POWER_OFF);
+  EXPECT_FALSE(menus().mFileNameP->checked);
+  EXPECT_TRUE(menus().mtimer[0]->checked);
+  EXPECT_EQ(timer3().Interval(), 0);
+  EXPECT_EQ(fan().nSleepMin, 0);
+  EXPECT_EQ(timer2().Interval(), 0);
+  EXPECT_EQ(timer1().Interval(), 40);  // the blades slow down
+
+  // Chosen again two minutes in: the full time from the second choice.
+  ui::mFileNameP_Click(*app);
+  ui::mtimer_Click(*app, 2);
+  sim.AdvanceBy(2 * 60000);
+  ui::mtimer_Click(*app, 2);
+  sim.AdvanceBy(5 * 60000 - 1);
+  EXPECT_EQ(fan().nPower, 0);
+  sim.AdvanceBy(1);
+  EXPECT_EQ(fan().nPower, POWER_OFF);
+
+  // "タイマー切" cancels; a power-off by the menu cancels too.
+  ui::mFileNameP_Click(*app);
+  ui::mtimer_Click(*app, 1);
+  ui::mtimer_Click(*app, 0);
+  sim.AdvanceBy(3 * 60000);
+  EXPECT_EQ(fan().nPower, 0);
+  EXPECT_EQ(Ticks(timer3()), 60 + 2 + 5);
+  ui::mtimer_Click(*app, 3);
+  ui::mFileNameP_Click(*app);
+  EXPECT_EQ(timer3().Interval(), 0);
+  EXPECT_TRUE(menus().mtimer[0]->checked);
+  EXPECT_FALSE(menus().mtimer[3]->checked);
+}
+
+TEST_F(FanTest, ASleepTimerChosenWhileOffRunsOutLikeAnyOther) {
+  StoredFan(2, 4, "NO", 0, 0, 1, 96, 2);
+  Start();
+  menus().mFileNameP->checked = true;  // it is cleared again when the time is up
+  ui::mtimer_Click(*app, 1);
+  sim.AdvanceBy(60000);
+  EXPECT_FALSE(menus().mFileNameP->checked);
+  EXPECT_EQ(fan().nPower, POWER_OFF);
+  EXPECT_TRUE(menus().mtimer[0]->checked);
+  EXPECT_EQ(timer3().Interval(), 0);
+}
+
+TEST_F(FanTest, ColourCommandReCutsAndRepaintsTheHeadAndRecoloursTheBase) {
+  StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
+  Start();
+  sim.AdvanceBy(1000);
+  const int frame = static_cast<int>(fan().sngSeq[fan().nPos]);
+  const int cuts = head().region_changes();
+  ui::COL_Click(*app, 1);
+  EXPECT_EQ(fan().nColor, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(menus().COL[i]->checked, i == 1);
+  EXPECT_EQ(head().region_changes(), cuts + 1);
+  EXPECT_EQ(SlotOf(head()), frame);
+  EXPECT_EQ(head().last_paint().source, art::PictureId::kHeadSheet1);
+  EXPECT_EQ(head().last_paint().src_x, fan().nSrcX[frame]);
+  EXPECT_EQ(fan().nLastFrame, frame);
+  EXPECT_EQ(base().picture(), art::PictureId::kBase1);
+  ui::COL_Click(*app, 1);  // the same colour again: re-cut and repainted all the same
+  EXPECT_EQ(head().region_changes(), cuts + 2);
+}
+
+TEST_F(FanTest, TheRemoteItemTogglesBetweenNoAndYes) {
+  Start();
+  ui::rimoon_Click(*app);
+  EXPECT_EQ(fan().sRemocon, "YES");
+  EXPECT_TRUE(remote().Visible());
+  EXPECT_TRUE(menus().rimoon->checked);
+  ui::rimoon_Click(*app);
+  EXPECT_EQ(fan().sRemocon, "NO");
+  EXPECT_FALSE(app->RimoLoaded());
+  EXPECT_FALSE(menus().rimoon->checked);
+  fan().sRemocon = "yes";  // anything but "NO" turns it off
+  ui::rimoon_Click(*app);
+  EXPECT_EQ(fan().sRemocon, "NO");
+}
+
+TEST_F(FanTest, TheVersionItemShowsTheDialogModally) {
+  Start();
+  sim.ChooseInNextPopup(ui::kMver);
+  head().MouseUp(platform::kRightButton);
+  ASSERT_EQ(sim.dialogs().size(), 1u);
+  const platform::DialogSpec& d = sim.dialogs()[0];
+  EXPECT_EQ(d.caption, "バージョン情報");
+  int buttons = 0;
+  for (const auto& c : d.controls)
+    if (c.kind == platform::DialogControl::Kind::kButton) {
+      ++buttons;
+      EXPECT_EQ(c.text, "OK");
+      EXPECT_TRUE(c.default_button);
+    }
+  EXPECT_EQ(buttons, 1);
+}
+
+}  // namespace
+}  // namespace brizel::testing

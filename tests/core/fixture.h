@@ -1,0 +1,92 @@
+// A fan on the sim platform: the settings file, the command line and the
+// screen are set up first, then Start() runs the start-up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/frames.h"
+#include "app/brizel.h"
+#include "app/frm_menu.h"
+#include "platform/sim/sim_platform.h"
+#include "ui/frm_base.h"
+#include "ui/frm_brizel.h"
+#include "ui/frm_rimo.h"
+
+namespace brizel::testing {
+
+class FanTest : public ::testing::Test {
+ public:
+  sim::SimPlatform sim;
+  std::unique_ptr<app::Brizel> app;
+
+  // The settings file's text before start-up (CRLF line ends are added).
+  void Settings(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    sim.SettingsText() = text;
+  }
+  // A full settings file with these FAN and KUBI values.
+  void StoredFan(int speed, int power, const std::string& remocon, int color, int swing,
+                 int start, int end, int hei) {
+    Settings({"[FAN]", "SPEED=" + std::to_string(speed), "POWER=" + std::to_string(power),
+              "REMOCON=" + remocon, "COLOR=" + std::to_string(color), "[KUBI]",
+              "SWITCH=" + std::to_string(swing), "START=" + std::to_string(start),
+              "END=" + std::to_string(end), "HEI=" + std::to_string(hei)});
+  }
+
+  void Start() {
+    app = std::make_unique<app::Brizel>(sim);
+    app->frmMenu().Load();
+    sim.ProcessPendingEvents();  // what the event loop does first
+  }
+
+  app::FanState& fan() { return app->fan; }
+  ui::MenuTree& menus() { return app->frmMenu().menus; }
+  platform::Timer& timer1() { return app->frmMenu().Timer1(); }
+  platform::Timer& timer2() { return app->frmMenu().Timer2(); }
+  platform::Timer& timer3() { return app->frmMenu().Timer3(); }
+  sim::SimWindow& head() { return Sim(app->frmBrizel().window()); }
+  sim::SimWindow& base() { return Sim(app->frmBase().window()); }
+  sim::SimWindow& remote() { return Sim(app->frmRimo().window()); }
+  static sim::SimWindow& Sim(platform::Window& w) { return static_cast<sim::SimWindow&>(w); }
+
+  std::string Ini(const std::string& section, const std::string& key) {
+    return sim.GetProfileString(section, key, sim.SettingsPath());
+  }
+
+  // Runs `action`, which must end the process; returns the exit code.
+  int ExitCodeOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const sim::SimExit& exit) {
+      return exit.code;
+    }
+    ADD_FAILURE() << "the process did not end";
+    return -1;
+  }
+
+  // Advances until `timer` has ticked once more (at most `limit_ms`).
+  void AdvanceToNextTick(platform::Timer& timer, int limit_ms = 1000) {
+    const int before = static_cast<sim::SimTimer&>(timer).ticks();
+    for (int i = 0; i < limit_ms && static_cast<sim::SimTimer&>(timer).ticks() == before; ++i)
+      sim.AdvanceBy(1);
+  }
+  static int Ticks(platform::Timer& timer) { return static_cast<sim::SimTimer&>(timer).ticks(); }
+
+  // The slot whose region-data block the window carries now, or -1.
+  int SlotOf(const sim::SimWindow& w) {
+    for (int s = 0; s < shape::kSlotCount; ++s)
+      if (w.region() == fan().RGN[s].words) return s;
+    return -1;
+  }
+};
+
+// The "section/key" pairs of a settings file's text, in order.
+std::vector<std::string> KeysInOrder(const std::string& text);
+
+}  // namespace brizel::testing

@@ -1,0 +1,129 @@
+// The head window: placement, mouse, and the close that writes everything.
+#include "app/settings.h"
+#include "tests/core/fixture.h"
+#include "ui/commands.h"
+
+namespace brizel::testing {
+namespace {
+
+struct PlaceCase {
+  const char* name;
+  const char* left;  // nullptr: key absent
+  const char* top;
+  int hei;
+  float want_base_left, want_base_top;  // where Form_main put it: the base's place
+};
+
+class HeadPlacement : public FanTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(HeadPlacement, StoredOrCentredThenClampedThenSeated) {
+  const PlaceCase& c = GetParam();
+  std::vector<std::string> lines = {"[FAN]", "SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=0",
+                                    "[KUBI]", "SWITCH=1", "START=1", "END=6",
+                                    "HEI=" + std::to_string(c.hei)};
+  if (c.left || c.top) lines.push_back("[Location]");
+  if (c.left) lines.push_back(std::string("Left=") + c.left);
+  if (c.top) lines.push_back(std::string("Top=") + c.top);
+  Settings(lines);
+  Start();
+  EXPECT_EQ(base().Left(), c.want_base_left);
+  EXPECT_EQ(base().Top(), c.want_base_top);
+  const float lift[3] = {150, 75, 0};
+  EXPECT_EQ(head().Left(), c.want_base_left - 15);
+  EXPECT_EQ(head().Top(), c.want_base_top - lift[c.hei]);
+  EXPECT_EQ(head().Width(), 510);
+  EXPECT_EQ(head().Height(), 705);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadPlacement,
+    ::testing::Values(PlaceCase{"centred", nullptr, nullptr, 2, 7455, 5535},
+                      PlaceCase{"stored", "3000", "4500", 2, 3000, 4500},
+                      PlaceCase{"stored_high", "3000", "4500", 0, 3000, 4500},
+                      PlaceCase{"stored_mid", "3000", "4500", 1, 3000, 4500},
+                      PlaceCase{"beyond_right", "99999", "150", 2, 14910, 150},
+                      PlaceCase{"beyond_bottom", "150", "99999", 2, 150, 11070},
+                      PlaceCase{"negative", "-15", "-15", 2, 0, 0},
+                      PlaceCase{"only_left", "3000", nullptr, 2, 7455, 5535},
+                      PlaceCase{"empty_top", "3000", "", 2, 7455, 5535},
+                      PlaceCase{"letters", "abc", "abc", 2, 0, 0},
+                      PlaceCase{"second_monitor", "20000", "3000", 2, 14910, 3000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FanTest, EveryRestartMovesTheFanByTheSeatOffset) {
+  // The head's place is stored; the base takes it at the next start.
+  StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
+  sim.SettingsText() += "[Location]\r\nLeft=3000\r\nTop=3000\r\n";
+  for (int run = 1; run <= 3; ++run) {
+    Start();
+    EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
+    EXPECT_EQ(Ini("Location", "Left"), std::to_string(3000 - 15 * run));
+    EXPECT_EQ(Ini("Location", "Top"), std::to_string(3000 - 150 * run));
+  }
+}
+
+TEST_F(FanTest, ARightReleaseOnTheHeadOpensTheMainMenuAtTheCursor) {
+  Start();
+  head().MouseUp(platform::kLeftButton);
+  EXPECT_TRUE(sim.popups().empty());
+  head().MouseUp(platform::kRightButton);
+  ASSERT_EQ(sim.popups().size(), 1u);
+  EXPECT_EQ(sim.popups()[0].root, &menus().mpop);
+  EXPECT_EQ(sim.popups()[0].owner, &head());
+  base().MouseUp(platform::kRightButton);
+  ASSERT_EQ(sim.popups().size(), 2u);
+  EXPECT_EQ(sim.popups()[1].owner, &base());
+  base().MouseDown(platform::kRightButton);  // a right press does nothing
+  EXPECT_EQ(sim.popups().size(), 2u);
+  EXPECT_EQ(sim.drags(), 0);
+}
+
+// With the power on no lamp was set after start-up closed the remote, so
+// there is no remote to close and its place is not written again.
+TEST_F(FanTest, ExitWritesTheTenKeysAndEnds) {
+  StoredFan(1, 0, "NO", 3, 0, 1, 96, 1);
+  Start();
+  sim.AdvanceBy(1000);
+  sim.writes.clear();
+  sim.ChooseInNextPopup(ui::kMend);
+  const int code = ExitCodeOf([&] { head().MouseUp(platform::kRightButton); });
+  EXPECT_EQ(code, 0);
+  const std::string left = app::Position_Text(head().Left());
+  const std::string top = app::Position_Text(head().Top());
+  EXPECT_EQ(sim.writes,
+            (std::vector<std::string>{"FAN/SPEED=1", "FAN/POWER=0", "FAN/REMOCON=NO",
+                                      "FAN/COLOR=3", "KUBI/SWITCH=0", "KUBI/START=1",
+                                      "KUBI/END=96", "KUBI/HEI=1", "Location/Left=" + left,
+                                      "Location/Top=" + top}));
+  EXPECT_FALSE(head().Visible());
+  // The base's procedure was given back first; its own close never ran.
+  EXPECT_EQ(base().window_proc(), nullptr);
+  EXPECT_TRUE(base().Visible());
+  EXPECT_FALSE(app->RimoLoaded());
+}
+
+TEST_F(FanTest, AfterALampUpdateExitAlsoClosesTheHiddenRemote) {
+  Start();  // power off: the power-off path set the lamps after the remote closed
+  ASSERT_TRUE(app->RimoLoaded());
+  sim.writes.clear();
+  EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
+  ASSERT_EQ(sim.writes.size(), 12u);
+  EXPECT_EQ(sim.writes[10], "LocationR/Left=-120");
+  EXPECT_EQ(sim.writes[11], "LocationR/Top=10350");
+}
+
+TEST_F(FanTest, ExitFromTheRemotesMenuIsTheSame) {
+  StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+  Start();
+  remote().Move(4500, 3000);
+  sim.writes.clear();
+  sim.ChooseInNextPopup(ui::kMremoend);
+  EXPECT_EQ(ExitCodeOf([&] { remote().MouseDown(platform::kRightButton); }), 0);
+  ASSERT_EQ(sim.writes.size(), 12u);
+  EXPECT_EQ(sim.writes[0], "FAN/SPEED=2");
+  EXPECT_EQ(sim.writes[10], "LocationR/Left=4500");
+  EXPECT_EQ(sim.writes[11], "LocationR/Top=3000");
+}
+
+}  // namespace
+}  // namespace brizel::testing

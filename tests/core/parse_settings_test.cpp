@@ -1,0 +1,73 @@
+// Text to numbers, numbers to text, and the settings file's location and reads.
+#include "app/parse.h"
+#include "app/settings.h"
+#include "tests/core/fixture.h"
+
+namespace brizel::testing {
+namespace {
+
+TEST(ParseLong, ReadsTheNumberTheTextBeginsWith) {
+  struct Case {
+    const char* text;
+    double number;
+    std::int32_t rounded;
+  };
+  const Case cases[] = {
+      {"", 0, 0},           {"abc", 0, 0},        {"12", 12, 12},       {"-120", -120, -120},
+      {"+7", 7, 7},         {"  42", 42, 42},     {"2.5", 2.5, 2},      {"3.5", 3.5, 4},
+      {"-2.5", -2.5, -2},   {"0.5", 0.5, 0},      {"1.5", 1.5, 2},      {"12abc", 12, 12},
+      {"7 8", 7, 7},        {".5", 0.5, 0},       {"5.", 5, 5},         {"-", 0, 0},
+      {"1e5", 1, 1},        {"0x10", 0, 0},       {"\t3", 0, 0},        {"-0", 0, 0},
+      {"2147483647", 2147483647.0, 2147483647},
+      {"-2147483648", -2147483648.0, INT32_MIN},
+      {"99999999999999", 99999999999999.0, INT32_MAX},
+      {"-99999999999999", -99999999999999.0, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(app::Parse_Number(c.text), c.number);
+    EXPECT_EQ(app::Parse_Long(c.text), c.rounded);
+  }
+  EXPECT_EQ(app::Parse_Long(std::string(400, '9')), INT32_MAX);
+  EXPECT_EQ(app::Parse_Long("-" + std::string(400, '9')), INT32_MIN);
+}
+
+TEST(PositionText, WholeTwipsArePlainIntegers) {
+  EXPECT_EQ(app::Position_Text(7455), "7455");
+  EXPECT_EQ(app::Position_Text(-120), "-120");
+  EXPECT_EQ(app::Position_Text(0), "0");
+  EXPECT_EQ(app::Position_Text(10350), "10350");
+  EXPECT_EQ(app::Position_Text(7.5f), "7.5");
+  EXPECT_EQ(app::Integer_Text(-7), "-7");
+}
+
+TEST_F(FanTest, TheSettingsFileIsBesideTheExecutableAndBearsItsName) {
+  app = std::make_unique<app::Brizel>(sim);
+  sim.exe_directory = "D:\\Tools";
+  sim.exe_name = "fan";
+  EXPECT_EQ(app::Ini_Path(*app), "D:\\Tools\\fan.ini");
+  sim.exe_directory = "D:\\";  // the root of a drive already ends in one
+  EXPECT_EQ(app::Ini_Path(*app), "D:\\fan.ini");
+  sim.exe_directory = "/opt/brizel";
+  sim.path_separator = '/';
+  sim.exe_name = "brizel";
+  EXPECT_EQ(app::Ini_Path(*app), "/opt/brizel/brizel.ini");
+}
+
+TEST_F(FanTest, GetIniTrimsSpacesOnlyAndReadsAtMost510Characters) {
+  app = std::make_unique<app::Brizel>(sim);
+  Settings({"[FAN]", "A=  padded  ", "B=     ", "C=\ttab\t", "D=" + std::string(600, 'x'),
+            "E=-15"});
+  EXPECT_EQ(app::Get_Ini(*app, "FAN", "A"), "padded");
+  EXPECT_EQ(app::Get_Ini(*app, "FAN", "B"), "");
+  EXPECT_EQ(app::Get_Ini(*app, "FAN", "C"), "\ttab\t");
+  EXPECT_EQ(app::Get_Ini(*app, "FAN", "D"), std::string(510, 'x'));
+  EXPECT_EQ(app::Get_Ini(*app, "FAN", "E"), "-15");
+  EXPECT_EQ(app::Get_Ini(*app, "FAN", "missing"), "");
+  EXPECT_EQ(app::Get_Ini(*app, "NOPE", "A"), "");
+  sim.files.clear();
+  EXPECT_EQ(app::Get_Ini(*app, "FAN", "A"), "");
+}
+
+}  // namespace
+}  // namespace brizel::testing

@@ -1,0 +1,99 @@
+// Apply_Power and Show_Speed: timers, check marks and lamps.
+#include "anim/power.h"
+#include "tests/core/fixture.h"
+#include "ui/commands.h"
+
+namespace brizel::testing {
+namespace {
+
+using anim::kLampDim;
+using anim::kLampLit;
+using app::POWER_OFF;
+
+class PowerTest : public FanTest {
+ protected:
+  std::vector<platform::Rgb> Lamps() {
+    std::vector<platform::Rgb> lamps;
+    for (int i = 0; i < 4; ++i) lamps.push_back(remote().CircleFill(i));
+    return lamps;
+  }
+  std::vector<bool> SpeedMarks() {
+    std::vector<bool> marks;
+    for (auto* item : menus().mFileName) marks.push_back(item->checked);
+    return marks;
+  }
+};
+
+TEST_F(PowerTest, ShowSpeedThenApplyPowerForEverySpeedAndPower) {
+  Start();
+  for (int power : {0, POWER_OFF, 1}) {
+    for (int speed = 0; speed < 4; ++speed) {
+      SCOPED_TRACE(::testing::Message() << "power " << power << " speed " << speed);
+      fan().nPower = power;
+      fan().nSpeed = speed;
+      anim::Show_Speed(*app);
+      anim::Apply_Power(*app);
+      const bool on = power != POWER_OFF;
+      std::vector<platform::Rgb> want(4, kLampDim);
+      if (on)
+        for (int i = 0; i < 4 - speed; ++i) want[i] = kLampLit;
+      EXPECT_EQ(Lamps(), want);
+      std::vector<bool> marks(4, false);
+      marks[speed] = true;
+      EXPECT_EQ(SpeedMarks(), marks);
+      EXPECT_EQ(menus().mFileNameP->checked, on);
+      EXPECT_EQ(timer2().Interval(), on ? anim::Spin_Interval(speed) : 0);
+    }
+  }
+}
+
+TEST_F(PowerTest, PowerOffStartsTheSpinDownAndCancelsTheSleepTimer) {
+  StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
+  Start();
+  ui::mtimer_Click(*app, 3);
+  ASSERT_EQ(timer3().Interval(), 60000);
+  fan().nPower = POWER_OFF;
+  anim::Apply_Power(*app);
+  EXPECT_EQ(timer2().Interval(), 0);
+  EXPECT_EQ(timer1().Interval(), 40);
+  EXPECT_FLOAT_EQ(fan().sngDownInterval, 40.0f);
+  EXPECT_FLOAT_EQ(fan().sngDownFactor, 1.1f);
+  EXPECT_EQ(Lamps(), std::vector<platform::Rgb>(4, kLampDim));
+  EXPECT_EQ(timer3().Interval(), 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(menus().mtimer[i]->checked, i == 0);
+}
+
+TEST_F(PowerTest, ASpeedChosenWhileOffStopsARunningSpinDown) {
+  StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
+  Start();
+  ui::mFileNameP_Click(*app);
+  AdvanceToNextTick(timer1());
+  ASSERT_GT(timer1().Interval(), 0);
+  ui::mFileName_Click(*app, 0);
+  EXPECT_EQ(timer1().Interval(), 0);
+  EXPECT_EQ(timer2().Interval(), 0);
+  EXPECT_TRUE(menus().mFileName[0]->checked);
+  EXPECT_EQ(Lamps(), std::vector<platform::Rgb>(4, kLampDim));
+}
+
+TEST_F(PowerTest, TheMenusPowerItemNeverLightsALamp) {
+  StoredFan(1, 4, "NO", 0, 0, 1, 96, 2);
+  Start();
+  ui::mFileNameP_Click(*app);
+  EXPECT_TRUE(menus().mFileNameP->checked);
+  EXPECT_EQ(timer2().Interval(), 20);
+  EXPECT_EQ(Lamps(), std::vector<platform::Rgb>(4, kLampDim));
+}
+
+TEST_F(PowerTest, ASpeedOutsideTheTableSpinsNothing) {
+  Start();
+  fan().nPower = 0;
+  fan().nSpeed = 9;
+  anim::Apply_Power(*app);
+  EXPECT_EQ(timer2().Interval(), 0);
+  anim::Show_Speed(*app);  // addresses no lamp or item that does not exist
+  EXPECT_EQ(SpeedMarks(), std::vector<bool>(4, false));
+}
+
+}  // namespace
+}  // namespace brizel::testing
