@@ -74,9 +74,10 @@ TEST(HeadSheets, CellEdgesAreGround) {
 TEST(HeadSheets, EveryNonGroundPixelLiesInsideItsFramesOutline) {
   for (int f = 0; f < 27; ++f) {
     const auto& outline = shape::kHeadOutlines[f];
-    const std::vector<outline::Rect> rects(
-        reinterpret_cast<const outline::Rect*>(outline.rects),
-        reinterpret_cast<const outline::Rect*>(outline.rects) + outline.count);
+    std::vector<outline::Rect> rects;
+    for (int i = 0; i < outline.count; ++i)
+      rects.push_back({outline.rects[i].left, outline.rects[i].top, outline.rects[i].right,
+                       outline.rects[i].bottom});
     for (int y = 0; y < kCell; ++y)
       for (int x = 0; x < kCell; ++x) {
         if (CellPixel(Sheet(0), f, x, y) == kSchemes[0].ground) continue;

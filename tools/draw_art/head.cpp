@@ -15,16 +15,24 @@ constexpr int kNeckLeft = 16;             // the neck stands over the pole
 constexpr int kSubsamples = 4;
 
 // Where a pixel of a head at one angle lies on the guard's plane.
+// The guard is a shallow dome: a point `depth` pixels in front of the rim's
+// plane shows shifted sideways by depth x `lean` when the head is turned, so
+// the hub and the wires' middles move towards the side the head faces.
 struct View {
   double cx, sx;  // guard centre column; horizontal scale (1 facing the viewer)
-  double U(double px) const { return (px - cx) / sx; }
+  double lean;    // sine of the turn, negative when turned to the viewer's left
+  double U(double px, double depth) const { return (px - cx - depth * lean) / sx; }
   double V(double py) const { return kCentreY - py; }
-  double Px(double u) const { return cx + u * sx; }
+  double Px(double u, double depth) const { return cx + u * sx + depth * lean; }
   double Py(double v) const { return kCentreY - v; }
 };
 
-bool InEllipse(double px, double py, const View& view, double radius) {
-  const double du = (px - view.cx) / (view.sx * radius);
+constexpr double kDomeDepth = 3.5;   // the hub's height above the rim's plane
+constexpr double kBladeDepth = 1.2;  // the blades turn behind the front guard
+double DomeDepth(double r) { return kDomeDepth * (1.0 - (r / kRadius) * (r / kRadius)); }
+
+bool InEllipse(double px, double py, const View& view, double radius, double depth = 0.0) {
+  const double du = (px - view.cx - depth * view.lean) / (view.sx * radius);
   const double dv = (py - kCentreY) / radius;
   return du * du + dv * dv <= 1.0;
 }
@@ -40,7 +48,7 @@ bool InBlade(double s, double t) {
 }
 
 bool BladeCovers(double px, double py, const View& view, int phase) {
-  const double u = view.U(px), v = view.V(py);
+  const double u = view.U(px, kBladeDepth), v = view.V(py);
   for (int i = 0; i < 4; ++i) {
     const double phi = (20.0 + 90.0 * i + 30.0 * phase) * kPi / 180.0;
     const double s = u * std::cos(phi) + v * std::sin(phi);
@@ -70,7 +78,8 @@ int GuardLeft(int angle) { return angle <= 4 ? 1 : 1 + 2 * (angle - 4); }
 HeadFrame DrawHeadFrame(int angle, int phase) {
   HeadFrame frame;
   const int left = GuardLeft(angle), width = GuardWidth(angle);
-  const View view{left + (width - 1) / 2.0, width / 33.0};
+  const double sx = width / 33.0;
+  const View view{left + (width - 1) / 2.0, sx, (angle < 4 ? -1.0 : 1.0) * std::sqrt(1.0 - sx * sx)};
   auto put = [&](int x, int y, char role) {
     if (x < 1 || x > 33 || y < kTop || y > kBottom) return;
     frame.roles.Set(x, y, role);
@@ -87,15 +96,6 @@ HeadFrame DrawHeadFrame(int angle, int phase) {
     }
   };
   neck(neck_top, kBottom);
-  // The motor behind the blades, between the hub and the neck: seen from the
-  // side it shows beside the hub.
-  const double motor_x = view.cx + 0.8 * (kNeckLeft + 1 - view.cx);
-  for (int y = kTop; y <= kBottom; ++y)
-    for (int x = 1; x <= 33; ++x) {
-      const double dx = (x - motor_x) / 3.6, dy = (y - kCentreY) / 3.6;
-      if (dx * dx + dy * dy <= 1.0) put(x, y, x < motor_x - 1.5 ? kLight : kGrey);
-    }
-
   // The blades, sampled so that their edges are even.
   for (int y = kTop; y <= kBottom; ++y)
     for (int x = 1; x <= 33; ++x) {
@@ -116,19 +116,25 @@ HeadFrame DrawHeadFrame(int angle, int phase) {
       const bool inner = InEllipse(x, y, view, kRadius - kRimWidth);
       if (outer && !inner) put(x, y, kGround);
     }
+  // Each wire follows the dome from the hub to the rim, as a chain of short
+  // straight pieces.
   for (int k = 0; k < 8; ++k) {
     const double a = k * kPi / 4.0;
-    const double r = kRadius - 0.8;
-    Line(view.Px(kHubRadius * std::cos(a)), view.Py(kHubRadius * std::sin(a)),
-         view.Px(r * std::cos(a)), view.Py(r * std::sin(a)),
-         [&](int x, int y) { put(x, y, kGround); });
+    constexpr int kPieces = 8;
+    for (int i = 0; i < kPieces; ++i) {
+      const double r0 = kHubRadius + (kRadius - 0.8 - kHubRadius) * i / kPieces;
+      const double r1 = kHubRadius + (kRadius - 0.8 - kHubRadius) * (i + 1) / kPieces;
+      Line(view.Px(r0 * std::cos(a), DomeDepth(r0)), view.Py(r0 * std::sin(a)),
+           view.Px(r1 * std::cos(a), DomeDepth(r1)), view.Py(r1 * std::sin(a)),
+           [&](int x, int y) { put(x, y, kGround); });
+    }
   }
 
   // The hub: a dark boss with a short light stroke across it.
   for (int y = kTop; y <= kBottom; ++y)
     for (int x = 1; x <= 33; ++x)
-      if (InEllipse(x, y, view, kHubRadius)) put(x, y, kGround);
-  const int hub_x = static_cast<int>(std::lround(view.cx - 0.6 * view.sx));
+      if (InEllipse(x, y, view, kHubRadius, kDomeDepth)) put(x, y, kGround);
+  const int hub_x = static_cast<int>(std::lround(view.Px(-0.6, kDomeDepth)));
   put(hub_x, static_cast<int>(kCentreY) - 1, kLight);
   put(hub_x, static_cast<int>(kCentreY), kLight);
 

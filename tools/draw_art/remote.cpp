@@ -1,7 +1,5 @@
 #include "remote.h"
 
-#include <cmath>
-
 namespace brizel::draw_art {
 namespace {
 
@@ -17,21 +15,20 @@ constexpr Row kBody[] = {{12, 4, 15}, {13, 2, 17}, {14, 1, 18}, {15, 1, 18}, {38
 
 bool InBody(const Canvas& c, int x, int y) { return c.Inside(x, y) && c.Get(x, y) != kRemoteKey; }
 
-// The three signal arcs, rows 0..10: rings round a point just above the
-// body, the outer pixel of each ring lit, the inner one shaded.
+// The three signal arcs, rows 0..10, largest on top: the left half of each
+// row (columns 0..9), mirrored into columns 10..19. Lit on the outside,
+// shaded on the inside; drawn so that they band into 20 rectangles.
 void DrawArcs(Canvas& c) {
-  constexpr double kCx = 9.5, kCy = 12.0;
-  constexpr double kRadii[] = {11.6, 7.6, 3.6};
-  constexpr double kSpread = 0.82;  // radians either side of straight up
-  for (int y = 0; y <= 10; ++y)
-    for (int x = 0; x < 20; ++x) {
-      const double dx = x - kCx, dy = kCy - y;
-      const double r = std::hypot(dx, dy);
-      if (std::abs(std::atan2(dx, dy)) > kSpread) continue;
-      for (double radius : kRadii) {
-        if (r <= radius + 0.5 && r > radius - 0.5) c.Set(x, y, kArc);
-        else if (r <= radius - 0.5 && r > radius - 1.5) c.Set(x, y, kArcShade);
-      }
+  static const char* const kHalfRows[11] = {
+      "......yyyy", "....yyyooo", "...yyoo...", "..yyo.....", ".yyo...yyy", ".yo..yyooo",
+      "....yyo...", "...yyo....", "........yy", "......yyoo", ".....yo...",
+  };
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const char role = kHalfRows[y][x] == 'y' ? kArc : kHalfRows[y][x] == 'o' ? kArcShade : 0;
+      if (role == 0) continue;
+      c.Set(x, y, role);
+      c.Set(19 - x, y, role);
     }
 }
 
