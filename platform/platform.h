@@ -41,12 +41,14 @@ class WindowListener {
   virtual void Paint() {}
   // Mouse over the window itself (not over one of its picture controls).
   // `button` is the button pressed or released; for a move, the set held.
-  virtual void MouseDown(int button, int shift, float x, float y) {}
-  virtual void MouseUp(int button, int shift, float x, float y) {}
-  virtual void MouseMove(int buttons, int shift, float x, float y) {}
+  virtual void MouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void MouseMove(int /*buttons*/, int /*shift*/, float /*x*/, float /*y*/) {}
   // Mouse over picture control `index` (as AddPictureControl returned it).
-  virtual void ControlMouseDown(int index, int button, int shift, float x, float y) {}
-  virtual void ControlMouseUp(int index, int button, int shift, float x, float y) {}
+  virtual void ControlMouseDown(int /*index*/, int /*button*/, int /*shift*/, float /*x*/,
+                                float /*y*/) {}
+  virtual void ControlMouseUp(int /*index*/, int /*button*/, int /*shift*/, float /*x*/,
+                              float /*y*/) {}
   // The window system asks the window to close (a window manager's close).
   // The layer closes nothing by itself; the owner decides.
   virtual void QueryUnload() {}
