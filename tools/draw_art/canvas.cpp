@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -10,13 +11,22 @@ namespace brizel::draw_art {
 bool WriteXpm(const std::string& path, const std::string& name, const Canvas& canvas,
               const Palette& palette, const std::string& comment) {
   const std::set<char> used(canvas.px.begin(), canvas.px.end());
-  Palette listed;
-  for (const auto& entry : palette)
-    if (used.count(entry.first)) listed.push_back(entry);
   for (char c : used) {
     bool known = false;
     for (const auto& entry : palette) known = known || entry.first == c;
     if (!known) throw std::runtime_error(name + ": role '" + std::string(1, c) + "' has no colour");
+  }
+  // Roles that a scheme gives the same colour share one character, so the
+  // file lists each colour once.
+  std::map<char, char> written_as;
+  Palette listed;
+  for (const auto& [c, colour] : palette) {
+    if (!used.count(c)) continue;
+    char as = c;
+    for (const auto& [other, other_colour] : listed)
+      if (other_colour == colour) as = other;
+    written_as[c] = as;
+    if (as == c) listed.push_back({c, colour});
   }
   std::ofstream out(path);
   out << "/* XPM */\n/* " << comment << " Drawn by tools/draw_art. */\n";
@@ -25,7 +35,7 @@ bool WriteXpm(const std::string& path, const std::string& name, const Canvas& ca
   for (const auto& [c, colour] : listed) out << "\"" << c << " c " << colour << "\",\n";
   for (int y = 0; y < canvas.height; ++y) {
     out << "\"";
-    for (int x = 0; x < canvas.width; ++x) out << canvas.Get(x, y);
+    for (int x = 0; x < canvas.width; ++x) out << written_as[canvas.Get(x, y)];
     out << "\"" << (y + 1 < canvas.height ? "," : "") << "\n";
   }
   out << "};\n";
