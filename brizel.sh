@@ -70,6 +70,11 @@ run() {
 
 test_all() {
   ensure_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  # The logic, settings and art tests once more under AddressSanitizer and
+  # UBSan: nothing may index outside a table, whatever the settings file holds.
+  cmake --preset sanitize >/dev/null
+  cmake --build --preset sanitize
+  ctest --preset sanitize
   build_linux
   ctest --preset linux
 }
