@@ -123,10 +123,11 @@ int Win32Platform::PopupMenu(const MenuNode& root, Window& owner) {
 }
 
 void Win32Platform::ShowModalDialog(const DialogSpec& dialog) {
+  // Wait first, then handle: the dialog's loop checks whether it was closed
+  // after each round, and a round that closed it must not go to sleep.
   ShowDialog(dialog, pictures_, dialog_owner_, [this](HWND window) {
-    if (!DispatchPending(window, nullptr)) return false;
     WaitForWork();
-    return true;
+    return DispatchPending(window, nullptr);
   });
 }
 

@@ -1,0 +1,338 @@
+// brizel.exe from the outside: it is copied into a fresh folder, started,
+// and what it did is read back from the window system and from its settings
+// file. The program is found as ../brizel.exe from this test, or by the
+// BRIZEL_EXE environment variable.
+#include <gtest/gtest.h>
+
+#include "platform/win32/windows_api.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/fan_state.h"
+#include "shape/rgn_proc.h"
+
+namespace {
+
+// How long to wait for the program to get somewhere before giving up; only
+// ends a test that would otherwise hang, never measures anything.
+constexpr DWORD kPatience = 30000;
+
+std::wstring ThisFolder() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+std::wstring BrizelExe() {
+  wchar_t path[MAX_PATH];
+  if (GetEnvironmentVariableW(L"BRIZEL_EXE", path, MAX_PATH) > 0) return path;
+  return ThisFolder() + L"\\..\\brizel.exe";
+}
+
+std::string ReadFile(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::wstring& path, const std::string& text) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// The lines of a settings file's section, in file order, without line ends.
+std::vector<std::string> SectionLines(const std::string& file, const std::string& section) {
+  std::vector<std::string> lines;
+  std::istringstream in(file);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      inside = line == "[" + section + "]";
+      continue;
+    }
+    if (inside) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The outline slots as the program fills them.
+const brizel::app::FanState& Slots() {
+  static brizel::app::FanState* fan = [] {
+    auto* state = new brizel::app::FanState();
+    brizel::shape::Load_RGNData(*state);
+    return state;
+  }();
+  return *fan;
+}
+
+HRGN SlotRegion(int slot) {
+  const brizel::shape::RGN_DATA& data = Slots().RGN[slot];
+  const XFORM identity{1, 0, 0, 1, 0, 0};
+  return ExtCreateRegion(&identity, static_cast<DWORD>(data.dwSize() + data.nRgnSize()),
+                         reinterpret_cast<const RGNDATA*>(data.words));
+}
+
+// The window's outline as the window system holds it, as rectangles.
+std::vector<RECT> OutlineRects(HWND window) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  std::vector<RECT> rects;
+  if (GetWindowRgn(window, region) != ERROR) {
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<unsigned char> bytes(size);
+    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+    if (size > 0 && GetRegionData(region, size, data) == size) {
+      const RECT* first = reinterpret_cast<const RECT*>(data->Buffer);
+      rects.assign(first, first + data->rdh.nCount);
+    }
+  }
+  DeleteObject(region);
+  return rects;
+}
+
+std::vector<RECT> SlotRects(int slot) {
+  const brizel::shape::RGN_DATA& data = Slots().RGN[slot];
+  std::vector<RECT> rects;
+  for (int i = 0; i < data.nCount(); ++i) {
+    const std::int32_t* r = data.rect(i);
+    rects.push_back(RECT{r[0], r[1], r[2], r[3]});
+  }
+  return rects;
+}
+
+// Same set of pixels, whatever the banding.
+::testing::AssertionResult HasOutlineOfSlot(HWND window, int slot) {
+  HRGN actual = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetWindowRgn(window, actual);
+  HRGN expected = SlotRegion(slot);
+  const bool equal = kind != ERROR && expected && EqualRgn(actual, expected);
+  DeleteObject(actual);
+  DeleteObject(expected);
+  if (equal) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the window's outline (" << OutlineRects(window).size()
+         << " rectangles) is not slot " << slot << " (" << SlotRects(slot).size()
+         << " rectangles)";
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+struct Found {
+  DWORD process;
+  const wchar_t* class_name;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM found_pointer) {
+  auto* found = reinterpret_cast<Found*>(found_pointer);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == found->process && IsWindowVisible(window) && ClassOf(window) == found->class_name) {
+    found->windows.push_back(window);
+  }
+  return TRUE;
+}
+
+std::vector<HWND> VisibleWindows(DWORD process, const wchar_t* class_name) {
+  Found found{process, class_name, {}};
+  EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+RECT WindowPlace(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+// brizel.exe copied into a fresh folder of its own and started there.
+class Brizel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::wstring(temp) + L"brizel-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+              std::to_wstring(GetTickCount64());
+    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    exe_ = folder_ + L"\\brizel.exe";
+    ASSERT_TRUE(CopyFileW(BrizelExe().c_str(), exe_.c_str(), FALSE))
+        << "no brizel.exe beside the tests (or in BRIZEL_EXE)";
+    ini_ = folder_ + L"\\brizel.ini";
+  }
+
+  void TearDown() override {
+    if (process_.hProcess) {
+      TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, kPatience);
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+    DeleteFileW(ini_.c_str());
+    DeleteFileW(exe_.c_str());
+    RemoveDirectoryW(folder_.c_str());
+  }
+
+  // Starts the program and waits until its head and base are on the screen.
+  void Start(const std::wstring& arguments = L"") {
+    std::wstring command = L"\"" + exe_ + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    ASSERT_TRUE(CreateProcessW(exe_.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder_.c_str(), &startup, &process_));
+    WaitForInputIdle(process_.hProcess, kPatience);
+    std::vector<HWND> windows;
+    for (DWORD waited = 0; waited < kPatience; waited += 50) {
+      windows = VisibleWindows(process_.dwProcessId, L"BrizelWindow");
+      if (windows.size() >= 2) break;
+      Sleep(50);
+    }
+    ASSERT_EQ(windows.size(), 2u) << "the head and the base should be the only windows shown";
+    // The head's outline lies in rows 1 to 33, the base's from row 24 down.
+    for (HWND window : windows) {
+      RECT box{};
+      HRGN region = CreateRectRgn(0, 0, 0, 0);
+      GetWindowRgn(window, region);
+      GetRgnBox(region, &box);
+      DeleteObject(region);
+      (box.top <= 1 ? head_ : base_) = window;
+    }
+    ASSERT_TRUE(head_ && base_) << "expected one head and one base outline";
+  }
+
+  // Waits for a menu window of the program to be open.
+  HWND WaitForMenu() {
+    for (DWORD waited = 0; waited < kPatience; waited += 50) {
+      std::vector<HWND> menus = VisibleWindows(process_.dwProcessId, L"#32768");
+      if (!menus.empty()) return menus.front();
+      Sleep(50);
+    }
+    return nullptr;
+  }
+
+  bool WaitForExit(DWORD* code) {
+    if (WaitForSingleObject(process_.hProcess, kPatience) != WAIT_OBJECT_0) return false;
+    GetExitCodeProcess(process_.hProcess, code);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = {};
+    return true;
+  }
+
+  std::wstring folder_, exe_, ini_;
+  PROCESS_INFORMATION process_{};
+  HWND head_ = nullptr, base_ = nullptr;
+};
+
+TEST_F(Brizel, FirstRunWritesTheEightDefaultsInOrder) {
+  Start();
+  const std::string file = ReadFile(ini_);
+  EXPECT_EQ(SectionLines(file, "FAN"),
+            (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=0"}));
+  EXPECT_EQ(SectionLines(file, "KUBI"),
+            (std::vector<std::string>{"SWITCH=1", "START=1", "END=12", "HEI=2"}));
+  // Plain ASCII, as the settings file always is.
+  for (unsigned char c : file) EXPECT_LT(c, 0x80);
+}
+
+TEST_F(Brizel, HeadAndBaseAreCutToTheirSlotsAndStandTogether) {
+  Start();
+  EXPECT_TRUE(HasOutlineOfSlot(head_, 12));
+  EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::shape::kSlotBaseLow));
+  const RECT head = WindowPlace(head_);
+  const RECT base = WindowPlace(base_);
+  EXPECT_EQ(head.right - head.left, 34);
+  EXPECT_EQ(head.bottom - head.top, 47);
+  EXPECT_EQ(base.right - base.left, 34);
+  EXPECT_EQ(base.bottom - base.top, 47);
+  // Low pole: the head one pixel left of the base, level with it.
+  EXPECT_EQ(head.left, base.left - 1);
+  EXPECT_EQ(head.top, base.top);
+  // Both stay above ordinary windows, and no taskbar button.
+  for (HWND window : {head_, base_}) {
+    const LONG_PTR ex_style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    EXPECT_TRUE(ex_style & WS_EX_TOPMOST);
+    EXPECT_TRUE(ex_style & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(GetWindowLongPtrW(window, GWL_STYLE) & (WS_CAPTION | WS_BORDER | WS_THICKFRAME));
+  }
+}
+
+struct PoleCase {
+  int hei;
+  int slot;
+  int lift;  // pixels the head stands above the base
+};
+
+class StoredPlace : public Brizel, public ::testing::WithParamInterface<PoleCase> {};
+
+// A stored place and pole height are read through the profile API; the base
+// takes the head's stored place and the head sits on it at the pole's height.
+// Moving the base moves the head: the base's replaced window procedure sees
+// the move and chains to the old one.
+TEST_P(StoredPlace, SeatsTheHeadAndFollowsTheBase) {
+  const PoleCase& pole = GetParam();
+  WriteFile(ini_, "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=NO\r\nCOLOR=1\r\n[KUBI]\r\nSWITCH=1\r\n"
+                  "START=1\r\nEND=6\r\nHEI=" + std::to_string(pole.hei) +
+                  "\r\n[Location]\r\nLeft=3000\r\nTop=4500\r\n");
+  Start();
+  EXPECT_TRUE(HasOutlineOfSlot(base_, pole.slot));
+  RECT base = WindowPlace(base_);
+  RECT head = WindowPlace(head_);
+  EXPECT_EQ(base.left, 200);
+  EXPECT_EQ(base.top, 300);
+  EXPECT_EQ(head.left, 199);
+  EXPECT_EQ(head.top, 300 - pole.lift);
+
+  SetWindowPos(base_, nullptr, 400, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  head = WindowPlace(head_);
+  EXPECT_EQ(head.left, 399);
+  EXPECT_EQ(head.top, 250 - pole.lift);
+  EXPECT_TRUE(HasOutlineOfSlot(base_, pole.slot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Poles, StoredPlace,
+                         ::testing::Values(PoleCase{0, brizel::shape::kSlotBaseHigh, 10},
+                                           PoleCase{1, brizel::shape::kSlotBaseMid, 5},
+                                           PoleCase{2, brizel::shape::kSlotBaseLow, 0}));
+
+TEST_F(Brizel, RightReleaseOnTheHeadOpensTheMenuAndExitSavesEverything) {
+  Start();
+  const RECT head = WindowPlace(head_);
+  PostMessageW(head_, WM_RBUTTONUP, 0, MAKELPARAM(17, 17));
+  HWND menu = WaitForMenu();
+  ASSERT_NE(menu, nullptr) << "no popup menu opened";
+
+  // "終了" is the last item: the up arrow from no selection reaches it.
+  PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+  PostMessageW(menu, WM_KEYUP, VK_UP, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+  DWORD code = 1;
+  ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
+
+  const std::string file = ReadFile(ini_);
+  EXPECT_EQ(SectionLines(file, "FAN"),
+            (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=0"}));
+  // A fixed head stores the loop it was given at start-up.
+  EXPECT_EQ(SectionLines(file, "KUBI"),
+            (std::vector<std::string>{"SWITCH=1", "START=1", "END=6", "HEI=2"}));
+  EXPECT_EQ(SectionLines(file, "Location"),
+            (std::vector<std::string>{"Left=" + std::to_string(head.left * 15),
+                                      "Top=" + std::to_string(head.top * 15)}));
+  // The remote was never placed: its initial place.
+  EXPECT_EQ(SectionLines(file, "LocationR"),
+            (std::vector<std::string>{"Left=-120", "Top=10350"}));
+}
+
+}  // namespace

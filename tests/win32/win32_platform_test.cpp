@@ -1,0 +1,504 @@
+// The Win32 platform layer in its own process: what each operation does to
+// real windows, read back through the Win32 API.
+#include <gtest/gtest.h>
+
+#include "platform/win32/windows_api.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/fan_state.h"
+#include "platform/twips.h"
+#include "platform/win32/utf16.h"
+#include "platform/win32/win32_platform.h"
+#include "shape/rgn_proc.h"
+
+namespace brizel::platform::win32 {
+namespace {
+
+using art::PictureId;
+
+// Ends a wait that would otherwise hang; measures nothing.
+constexpr int kPatienceMs = 20000;
+
+Win32Platform& ThePlatform() {
+  static Win32Platform* platform = new Win32Platform(GetModuleHandleW(nullptr));
+  return *platform;
+}
+
+const app::FanState& Slots() {
+  static app::FanState* fan = [] {
+    auto* state = new app::FanState();
+    shape::Load_RGNData(*state);
+    return state;
+  }();
+  return *fan;
+}
+
+const std::int32_t* SlotData(int slot) { return Slots().RGN[slot].words; }
+int SlotBytes(int slot) { return Slots().RGN[slot].dwSize() + Slots().RGN[slot].nRgnSize(); }
+
+HRGN SystemRegion(int slot) {
+  const XFORM identity{1, 0, 0, 1, 0, 0};
+  return ExtCreateRegion(&identity, static_cast<DWORD>(SlotBytes(slot)),
+                         reinterpret_cast<const RGNDATA*>(SlotData(slot)));
+}
+
+HWND Hwnd(const Window& window) { return reinterpret_cast<HWND>(window.Handle()); }
+
+struct Events : WindowListener {
+  std::vector<std::string> seen;
+  int paints = 0;
+  void Paint() override { ++paints; }
+  void MouseDown(int button, int, float x, float y) override {
+    seen.push_back("down " + std::to_string(button) + " " + std::to_string(int(x)) + "," +
+                   std::to_string(int(y)));
+  }
+  void MouseUp(int button, int, float x, float y) override {
+    seen.push_back("up " + std::to_string(button) + " " + std::to_string(int(x)) + "," +
+                   std::to_string(int(y)));
+  }
+  void ControlMouseDown(int index, int button, int, float x, float y) override {
+    seen.push_back("control " + std::to_string(index) + " down " + std::to_string(button) + " " +
+                   std::to_string(int(x)) + "," + std::to_string(int(y)));
+  }
+  void ControlMouseUp(int index, int button, int, float x, float y) override {
+    seen.push_back("control " + std::to_string(index) + " up " + std::to_string(button));
+  }
+  void QueryUnload() override { seen.push_back("close"); }
+};
+
+std::unique_ptr<Window> MakeWindow(WindowListener* listener, float left = 1500, float top = 1500) {
+  WindowSpec spec;
+  spec.left = left, spec.top = top, spec.width = 510, spec.height = 705;
+  spec.listener = listener;
+  return ThePlatform().CreateWindow(spec);
+}
+
+// Pumps the platform's events until `done` holds (or patience runs out).
+bool PumpUntil(const std::function<bool()>& done) {
+  const ULONGLONG until = GetTickCount64() + kPatienceMs;
+  while (!done()) {
+    if (GetTickCount64() > until) return false;
+    ThePlatform().ProcessPendingEvents();
+    Sleep(1);
+  }
+  return true;
+}
+
+TEST(Win32Regions, EachRequestIsAFreshRegionOfTheBlock) {
+  for (int slot : {0, 12, 14, 27, 28, 29, 31}) {
+    const RegionHandle first = ThePlatform().CreateRegion(SlotData(slot), SlotBytes(slot));
+    const RegionHandle second = ThePlatform().CreateRegion(SlotData(slot), SlotBytes(slot));
+    ASSERT_NE(first, 0u) << "slot " << slot;
+    ASSERT_NE(second, 0u) << "slot " << slot;
+    EXPECT_NE(first, second) << "a window owns its region: each request needs its own";
+    HRGN expected = SystemRegion(slot);
+    EXPECT_TRUE(EqualRgn(reinterpret_cast<HRGN>(first), expected)) << "slot " << slot;
+    EXPECT_TRUE(EqualRgn(reinterpret_cast<HRGN>(second), expected)) << "slot " << slot;
+    DeleteObject(expected);
+    DeleteObject(reinterpret_cast<HRGN>(first));
+    DeleteObject(reinterpret_cast<HRGN>(second));
+  }
+}
+
+TEST(Win32Regions, ABlockTheSystemRefusesGivesNoRegion) {
+  // A header that claims to be shorter than a region-data header.
+  std::int32_t block[8 + 4] = {8, 1, 1, 16, 0, 0, 4, 4, 0, 0, 4, 4};
+  EXPECT_EQ(ThePlatform().CreateRegion(block, 48), 0u);
+}
+
+TEST(Win32Regions, AWindowIsCutToTheRegionItIsGiven) {
+  Events events;
+  auto window = MakeWindow(&events);
+  for (int slot : {12, 13, 29, 31}) {
+    const RegionHandle region = ThePlatform().CreateRegion(SlotData(slot), SlotBytes(slot));
+    ASSERT_TRUE(ThePlatform().SetWindowRegion(*window, region, true));
+    HRGN actual = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(Hwnd(*window), actual), ERROR);
+    HRGN expected = SystemRegion(slot);
+    EXPECT_TRUE(EqualRgn(actual, expected)) << "slot " << slot;
+    DeleteObject(actual);
+    DeleteObject(expected);
+  }
+}
+
+TEST(Win32Windows, PlacesAndSizesAreInTwips) {
+  Events events;
+  auto window = MakeWindow(&events, 1500, 3000);
+  EXPECT_EQ(window->Left(), 1500);
+  EXPECT_EQ(window->Top(), 3000);
+  EXPECT_EQ(window->Width(), 510);
+  EXPECT_EQ(window->Height(), 705);
+  RECT rect{};
+  GetWindowRect(Hwnd(*window), &rect);
+  EXPECT_EQ(rect.left, 100);
+  EXPECT_EQ(rect.top, 200);
+
+  window->Move(-2505, 7785);  // -167 and 519 pixels
+  GetWindowRect(Hwnd(*window), &rect);
+  EXPECT_EQ(rect.left, -167);
+  EXPECT_EQ(rect.top, 519);
+  EXPECT_EQ(window->Left(), -2505);
+
+  window->SetHeight(675);
+  window->SetWidth(300);
+  GetWindowRect(Hwnd(*window), &rect);
+  EXPECT_EQ(rect.right - rect.left, 20);
+  EXPECT_EQ(rect.bottom - rect.top, 45);
+}
+
+TEST(Win32Windows, BorderlessToolWindowsShownTopmost) {
+  Events events;
+  auto window = MakeWindow(&events);
+  const HWND hwnd = Hwnd(*window);
+  EXPECT_FALSE(window->Visible());
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_POPUP);
+  EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_BORDER | WS_THICKFRAME));
+  const float left = window->Left();
+  EXPECT_TRUE(ThePlatform().SetTopMost(*window));
+  EXPECT_TRUE(window->Visible());
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(window->Left(), left);
+  window->Hide();
+  EXPECT_FALSE(window->Visible());
+}
+
+TEST(Win32Windows, MouseReachesTheWindowOrThePictureControlUnderIt) {
+  Events events;
+  auto window = MakeWindow(&events);
+  // 30 twips is two pixels; the control is the 8 x 6 faster button.
+  const int control = window->AddPictureControl(PictureId::kButtonFaster, 30, 45);
+  EXPECT_EQ(control, 0);
+  const HWND hwnd = Hwnd(*window);
+  SendMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 30));
+  SendMessageW(hwnd, WM_RBUTTONUP, 0, MAKELPARAM(21, 31));
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 5));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 5));
+  // A release goes where the press went, wherever the mouse is then.
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(9, 8));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+  SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"down 2 20,30", "up 2 21,31",
+                                                   "control 0 down 1 2,2", "control 0 up 1",
+                                                   "control 0 down 1 7,5", "control 0 up 1",
+                                                   "close"}));
+  EXPECT_TRUE(IsWindow(hwnd)) << "a close request leaves the window to its owner";
+  window->MoveControl(control, 30, 53);  // 8 twips down: the next pixel row
+  EXPECT_EQ(window->ControlTop(control), 53);
+  events.seen.clear();
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 3));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(2, 3));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"down 1 2,3", "up 1 2,3"}));
+}
+
+TEST(Win32Windows, CirclesAndImagesKeepTheirState) {
+  Events events;
+  auto window = MakeWindow(&events);
+  const int lamp = window->AddCircle(15, 15, 90, 90, MakeRgb(0, 255, 0));
+  window->SetCircleFill(lamp, MakeRgb(0, 64, 0));
+  EXPECT_EQ(window->CircleFill(lamp), MakeRgb(0, 64, 0));
+  const int image = window->AddImage(PictureId::kRemotePressed, 0, 0);
+  EXPECT_FALSE(window->ImageVisible(image));
+  window->SetImageVisible(image, true);
+  EXPECT_TRUE(window->ImageVisible(image));
+}
+
+TEST(Win32Windows, ShowingAWindowAsksItsOwnerToPaint) {
+  Events events;
+  WindowSpec spec;
+  spec.left = 1500, spec.top = 1500, spec.width = 510, spec.height = 705;
+  spec.has_picture = true;
+  spec.picture = PictureId::kBase0;
+  spec.listener = &events;
+  auto window = ThePlatform().CreateWindow(spec);
+  window->Show();
+  ASSERT_TRUE(PumpUntil([&] { return events.paints > 0; }));
+}
+
+struct MoveLog : WindowProc {
+  std::vector<WindowMessage> seen;
+  void Message(WindowMessage message) override { seen.push_back(message); }
+};
+
+TEST(Win32WindowProcs, AReplacedProcedureSeesMovesAndChainsToThePrevious) {
+  Events events;
+  auto window = MakeWindow(&events);
+  const HWND hwnd = Hwnd(*window);
+  const LONG_PTR original = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+  MoveLog log;
+  const std::intptr_t previous = ThePlatform().ReplaceWindowProc(*window, &log);
+  EXPECT_EQ(previous, original) << "the full 64-bit procedure comes back";
+  EXPECT_NE(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original);
+
+  SetWindowPos(hwnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(log.seen, std::vector<WindowMessage>{WindowMessage::kMove});
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.left, 300) << "the previous procedure still handles the move";
+  // Messages other than moves pass through to the window's own handling.
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  EXPECT_EQ(events.seen, std::vector<std::string>{"down 1 1,1"});
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+
+  ThePlatform().RestoreWindowProc(*window, previous);
+  EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original);
+  SetWindowPos(hwnd, nullptr, 310, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(log.seen.size(), 1u);
+}
+
+struct Ticker : TimerListener {
+  std::function<void()> on_tick;
+  int ticks = 0;
+  void Tick() override {
+    ++ticks;
+    if (on_tick) on_tick();
+  }
+};
+
+TEST(Win32Timers, ATimerTicksOnlyWhileEnabledWithAnInterval) {
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_EQ(timer->Interval(), 0);
+  timer->SetEnabled(true);  // interval 0: idle
+  Sleep(30);
+  ThePlatform().ProcessPendingEvents();
+  EXPECT_EQ(ticker.ticks, 0);
+
+  timer->SetInterval(1);
+  ASSERT_TRUE(PumpUntil([&] { return ticker.ticks >= 3; }));
+  timer->SetEnabled(false);
+  const int ticks = ticker.ticks;
+  Sleep(30);
+  ThePlatform().ProcessPendingEvents();
+  EXPECT_EQ(ticker.ticks, ticks);
+
+  timer->SetEnabled(true);
+  timer->SetInterval(0);
+  Sleep(30);
+  ThePlatform().ProcessPendingEvents();
+  EXPECT_EQ(ticker.ticks, ticks);
+}
+
+TEST(Win32Timers, ATickThatProcessesEventsLetsOtherTimersTickInside) {
+  // As the spin tick does: disable itself, process pending events, enable.
+  Ticker other;
+  auto other_timer = ThePlatform().CreateTimer(&other);
+  Ticker spin;
+  auto spin_timer = ThePlatform().CreateTimer(&spin);
+  int nested = 0;
+  spin.on_tick = [&] {
+    spin_timer->SetEnabled(false);
+    const int before = other.ticks;
+    PumpUntil([&] { return other.ticks > before; });
+    if (other.ticks > before) ++nested;
+    spin_timer->SetEnabled(true);
+  };
+  other_timer->SetInterval(2);
+  other_timer->SetEnabled(true);
+  spin_timer->SetInterval(5);
+  spin_timer->SetEnabled(true);
+  ASSERT_TRUE(PumpUntil([&] { return spin.ticks >= 3; }));
+  spin_timer->SetEnabled(false);
+  other_timer->SetEnabled(false);
+  EXPECT_EQ(nested, spin.ticks);
+}
+
+TEST(Win32Timers, ADestroyedTimerNeverTicks) {
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  timer->SetInterval(1);
+  timer->SetEnabled(true);
+  timer.reset();
+  Sleep(30);
+  ThePlatform().ProcessPendingEvents();
+  EXPECT_EQ(ticker.ticks, 0);
+}
+
+// What an open popup menu shows, read from inside its own loop.
+struct MenuItem {
+  std::string caption;  // "-" for a separator
+  bool checked;
+  bool submenu;
+  bool operator==(const MenuItem&) const = default;
+};
+
+std::vector<MenuItem> ReadMenu(HMENU menu) {
+  std::vector<MenuItem> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    wchar_t text[128] = {};
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 128;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    const bool separator = info.fType & MFT_SEPARATOR;
+    items.push_back({separator ? "-" : Narrow(text, static_cast<int>(wcslen(text))),
+                     (info.fState & MFS_CHECKED) != 0, info.hSubMenu != nullptr});
+  }
+  return items;
+}
+
+HWND FindOpenMenu() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
+          *reinterpret_cast<HWND*>(result) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+MenuNode Node(int id, const char* caption, bool checked = false, bool visible = true) {
+  MenuNode node;
+  node.id = id, node.caption = caption, node.checked = checked, node.visible = visible;
+  return node;
+}
+
+TEST(Win32Menus, TheMenuShowsExactlyTheVisibleItemsAndReturnsTheChosenOne) {
+  MenuNode root = Node(0, "mpop");
+  MenuNode speed = Node(1, "風量", false, false);
+  speed.children = {Node(2, "最強"), Node(3, "強", true)};
+  MenuNode height = Node(4, "高さ");
+  height.children = {Node(5, "高"), Node(6, "中", false, false), Node(7, "低", true)};
+  root.children = {speed, Node(8, "-", false, false), height, Node(9, "リモコンを使う", true),
+                   Node(10, "-"), Node(11, "終了")};
+
+  Events events;
+  auto owner = MakeWindow(&events);
+  owner->Show();
+  std::vector<MenuItem> shown, submenu;
+  // A timer runs inside the menu's own loop: it reads the open menu and
+  // then picks the last item with the keyboard.
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  ticker.on_tick = [&] {
+    HWND menu_window = FindOpenMenu();
+    if (!menu_window || !shown.empty()) return;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
+    shown = ReadMenu(menu);
+    if (shown.size() > 0 && shown[0].submenu) submenu = ReadMenu(GetSubMenu(menu, 0));
+    timer->SetEnabled(false);
+    PostMessageW(menu_window, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(menu_window, WM_KEYDOWN, VK_RETURN, 0);
+  };
+  timer->SetInterval(20);
+  timer->SetEnabled(true);
+  const int chosen = ThePlatform().PopupMenu(root, *owner);
+  timer->SetEnabled(false);
+
+  EXPECT_EQ(shown, (std::vector<MenuItem>{{"高さ", false, true},
+                                          {"リモコンを使う", true, false},
+                                          {"-", false, false},
+                                          {"終了", false, false}}));
+  EXPECT_EQ(submenu, (std::vector<MenuItem>{{"高", false, false}, {"低", true, false}}));
+  EXPECT_EQ(chosen, 11);
+}
+
+TEST(Win32Menus, AMenuClosedWithoutAChoiceGivesMinusOne) {
+  MenuNode root = Node(0, "mpopremo");
+  root.children = {Node(2, "終了")};
+  Events events;
+  auto owner = MakeWindow(&events);
+  owner->Show();
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  ticker.on_tick = [&] {
+    HWND menu_window = FindOpenMenu();
+    if (!menu_window) return;
+    timer->SetEnabled(false);
+    PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+  };
+  timer->SetInterval(20);
+  timer->SetEnabled(true);
+  EXPECT_EQ(ThePlatform().PopupMenu(root, *owner), -1);
+  timer->SetEnabled(false);
+}
+
+HWND FindDialog() { return FindWindowW(L"BrizelDialog", nullptr); }
+
+std::vector<std::pair<std::wstring, std::wstring>> Children(HWND dialog) {
+  std::vector<std::pair<std::wstring, std::wstring>> children;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[32] = {}, text[64] = {};
+    GetClassNameW(child, name, 32);
+    GetWindowTextW(child, text, 64);
+    children.emplace_back(name, text);
+  }
+  return children;
+}
+
+TEST(Win32Dialogs, TheDialogShowsItsControlsAndClosesWithItsButton) {
+  DialogSpec spec;
+  spec.caption = "バージョン情報";
+  spec.client_width = 3945, spec.client_height = 1125;
+  spec.icon = PictureId::kIcon;
+  DialogControl title;
+  title.kind = DialogControl::Kind::kLabel, title.text = "Brizel";
+  title.left = 750, title.top = 180, title.width = 2055, title.height = 285;
+  title.font_family = "ＭＳ Ｐ明朝", title.font_points = 11.25f, title.bold = true;
+  title.japanese_charset = true;
+  DialogControl line;
+  line.kind = DialogControl::Kind::kLine, line.top = 870, line.width = 3945;
+  DialogControl ok;
+  ok.kind = DialogControl::Kind::kButton, ok.text = "OK", ok.default_button = true;
+  ok.left = 3075, ok.top = 120, ok.width = 795, ok.height = 345;
+  spec.controls = {title, line, ok};
+
+  std::wstring caption;
+  std::vector<std::pair<std::wstring, std::wstring>> children;
+  RECT client{};
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  ticker.on_tick = [&] {
+    HWND dialog = FindDialog();
+    if (!dialog || !IsWindowVisible(dialog)) return;
+    timer->SetEnabled(false);
+    wchar_t text[64] = {};
+    GetWindowTextW(dialog, text, 64);
+    caption = text;
+    children = Children(dialog);
+    GetClientRect(dialog, &client);
+    // Enter presses the default button.
+    PostMessageW(GetDlgItem(dialog, 102), WM_KEYDOWN, VK_RETURN, 0);
+  };
+  timer->SetInterval(20);
+  timer->SetEnabled(true);
+  ThePlatform().ShowModalDialog(spec);
+  timer->SetEnabled(false);
+
+  EXPECT_EQ(caption, L"バージョン情報");
+  std::sort(children.begin(), children.end());
+  EXPECT_EQ(children, (std::vector<std::pair<std::wstring, std::wstring>>{
+                          {L"Button", L"OK"}, {L"Static", L"Brizel"}}));
+  EXPECT_EQ(client.right, 263);
+  EXPECT_EQ(client.bottom, 75);
+  EXPECT_EQ(FindDialog(), nullptr);
+}
+
+TEST(Win32Process, NamesAndFolderOfTheExecutable) {
+  wchar_t path[MAX_PATH];
+  const std::wstring module(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+  const std::size_t slash = module.find_last_of(L'\\');
+  EXPECT_EQ(ThePlatform().ExeDirectory(), Narrow(module.substr(0, slash)));
+  EXPECT_EQ(ThePlatform().ExeName(), "win32_platform_tests");
+  EXPECT_EQ(ThePlatform().PathSeparator(), '\\');
+  EXPECT_EQ(ThePlatform().ScreenWidth(), PixelsToTwips(GetSystemMetrics(SM_CXSCREEN)));
+  EXPECT_EQ(ThePlatform().ScreenHeight(), PixelsToTwips(GetSystemMetrics(SM_CYSCREEN)));
+  EXPECT_EQ(ThePlatform().SettingsFile("C:\\x\\brizel.ini"), "C:\\x\\brizel.ini");
+}
+
+}  // namespace
+}  // namespace brizel::platform::win32
