@@ -40,6 +40,8 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments)
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
       x11_ = std::make_unique<X11Server>(connection);
+      frames_ = std::make_unique<FrameWatch>(connection);
+      qApp->installNativeEventFilter(frames_.get());
     }
   }
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -53,7 +55,10 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments)
   }
 }
 
-QtPlatform::~QtPlatform() { qApp->removeNativeEventFilter(&paints_); }
+QtPlatform::~QtPlatform() {
+  qApp->removeNativeEventFilter(&paints_);
+  if (frames_) qApp->removeNativeEventFilter(frames_.get());
+}
 
 void QtPlatform::BeforeWait() {
   paints_.Deliver();
@@ -61,7 +66,7 @@ void QtPlatform::BeforeWait() {
 }
 
 std::unique_ptr<Window> QtPlatform::CreateWindow(const WindowSpec& spec) {
-  return std::make_unique<QtWindow>(spec, *x11_, paints_);
+  return std::make_unique<QtWindow>(spec, *x11_, paints_, *frames_);
 }
 
 bool QtPlatform::SetTopMost(Window& window) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/frame_watch.h"
 #include "platform/qt/paint_queue.h"
 #include "platform/qt/x11_regions.h"
 
@@ -68,6 +69,7 @@ class QtPlatform final : public Platform {
   std::string exe_path_;
   std::unique_ptr<X11Server> x11_;
   PaintQueue paints_;
+  std::unique_ptr<FrameWatch> frames_;
   RegionCache regions_;
 };
 

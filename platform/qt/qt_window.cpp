@@ -4,11 +4,15 @@
 #include <QExposeEvent>
 #include <QMouseEvent>
 
+#include "platform/qt/frame_watch.h"
 #include "platform/qt/x11_server.h"
 #include "platform/twips.h"
 
 namespace brizel::platform::qt {
 namespace {
+
+// How long a window manager that accepted a move may take to take the mouse.
+constexpr std::chrono::milliseconds kWindowManagerGrace{300};
 
 // The colour of a window where no picture covers it (a dialog face grey).
 constexpr Rgb kWindowFace = MakeRgb(212, 208, 200);
@@ -54,8 +58,8 @@ NativeWindow::NativeWindow(QtWindow& owner, int control_index, QWindow* parent)
 void NativeWindow::exposeEvent(QExposeEvent*) {
   if (isExposed()) owner_.OnExposed(control_index_);
 }
-void NativeWindow::moveEvent(QMoveEvent*) {
-  if (control_index_ < 0) owner_.OnMoved();
+void NativeWindow::moveEvent(QMoveEvent* e) {
+  if (control_index_ < 0) owner_.OnPlaceReported(e->pos());
 }
 void NativeWindow::mousePressEvent(QMouseEvent* e) {
   owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position());
@@ -72,13 +76,14 @@ void NativeWindow::closeEvent(QCloseEvent* e) {
   owner_.OnCloseRequest();
 }
 
-QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints)
-    : x11_(x11), paints_(paints), listener_(spec.listener), has_picture_(spec.has_picture),
+QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames)
+    : x11_(x11), paints_(paints), frames_(frames), listener_(spec.listener),
+      place_(TwipsToPixels(spec.left), TwipsToPixels(spec.top)), has_picture_(spec.has_picture),
       picture_(spec.picture) {
   native_ = std::make_unique<NativeWindow>(*this, -1, nullptr);
   native_->setFlags(Qt::Tool | Qt::FramelessWindowHint);
   native_->setTitle(QString::fromStdString(spec.title));
-  native_->setGeometry(TwipsToPixels(spec.left), TwipsToPixels(spec.top),
+  native_->setGeometry(place_.x(), place_.y(),
                        std::max(1, TwipsToPixels(spec.width)), std::max(1, TwipsToPixels(spec.height)));
   native_->create();
   x11_.KeepContentsOnExpose(Xid());
@@ -86,23 +91,30 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints)
   // when the window is mapped.
   x11_.AddNetWmStateToUnmapped(Xid(), true, false);
   paints_.Register(this, Xid());
+  frames_.Watch(Xid(), [this](QPoint place) { OnPlaceReported(place); });
 }
 
 QtWindow::~QtWindow() {
   for (auto& c : controls_) paints_.Unregister(c.get());
   paints_.Unregister(this);
+  frames_.Forget(Xid());
   controls_.clear();
   native_.reset();
 }
 
-float QtWindow::Left() const { return PixelsToTwips(native_->x()); }
-float QtWindow::Top() const { return PixelsToTwips(native_->y()); }
+float QtWindow::Left() const { return PixelsToTwips(place_.x()); }
+float QtWindow::Top() const { return PixelsToTwips(place_.y()); }
 float QtWindow::Width() const { return PixelsToTwips(native_->width()); }
 float QtWindow::Height() const { return PixelsToTwips(native_->height()); }
 
-void QtWindow::Move(float left, float top) {
-  const QPoint place(TwipsToPixels(left), TwipsToPixels(top));
-  if (place != native_->position()) native_->setPosition(place);
+void QtWindow::Move(float left, float top) { MoveTo(QPoint(TwipsToPixels(left), TwipsToPixels(top))); }
+
+void QtWindow::MoveTo(QPoint place) {
+  if (place == place_) return;
+  place_ = place;
+  native_->setPosition(place);
+  // As a window system tells a window procedure of a move it was asked for.
+  DeliverMessage(WindowMessage::kMove);
 }
 void QtWindow::SetWidth(float width) {
   native_->resize(std::max(1, TwipsToPixels(width)), native_->height());
@@ -243,7 +255,11 @@ void QtWindow::OnExposed(int control_index) {
   }
 }
 
-void QtWindow::OnMoved() { DeliverMessage(WindowMessage::kMove); }
+void QtWindow::OnPlaceReported(QPoint place) {
+  if (place == place_) return;  // the echo of a move made here
+  place_ = place;
+  DeliverMessage(WindowMessage::kMove);
+}
 
 void QtWindow::DeliverMessage(WindowMessage message) {
   // The newest procedure first, then the ones it replaced.
@@ -266,7 +282,8 @@ void QtWindow::RestoreProc(std::intptr_t previous) {
 
 void QtWindow::BeginDrag() {
   drag_start_cursor_ = QCursor::pos();
-  drag_start_place_ = native_->position();
+  drag_start_place_ = place_;
+  drag_started_ = std::chrono::steady_clock::now();
   if (native_->startSystemMove()) {
     drag_ = Drag::kSystem;
     return;
@@ -281,10 +298,10 @@ void QtWindow::StartOwnDrag() {
 
 void QtWindow::FollowMouse() {
   const QPoint place = drag_start_place_ + (QCursor::pos() - drag_start_cursor_);
-  if (place == native_->position()) return;
+  if (place == place_) return;
   // A step of the move is about to happen: the window is still at its old place.
   DeliverMessage(WindowMessage::kMoving);
-  native_->setPosition(place);
+  MoveTo(place);
 }
 
 void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
@@ -293,9 +310,14 @@ void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton but
   if (drag_ != Drag::kNone) {
     const bool left_held = buttons & Qt::LeftButton;
     if (type == QEvent::MouseMove && left_held) {
-      // Still getting the mouse with the button down: the window manager is
-      // not moving the window, so it follows the mouse from here.
-      if (drag_ == Drag::kSystem) StartOwnDrag();
+      if (drag_ == Drag::kSystem) {
+        // Moves queued before the window manager took the mouse mean
+        // nothing; the mouse still coming with the button down a while later
+        // means it is not moving the window, so the window follows the mouse
+        // from here.
+        if (std::chrono::steady_clock::now() - drag_started_ < kWindowManagerGrace) return;
+        StartOwnDrag();
+      }
       FollowMouse();
       return;
     }

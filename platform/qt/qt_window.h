@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <QWindow>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace brizel::platform::qt {
 
 class X11Server;
+class FrameWatch;
 class QtWindow;
 
 // The Qt side of a window or of a picture control: passes events on.
@@ -38,7 +40,7 @@ class NativeWindow : public QWindow {
 
 class QtWindow final : public Window, public Paintable {
  public:
-  QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints);
+  QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames);
   ~QtWindow() override;
 
   float Left() const override;
@@ -83,7 +85,8 @@ class QtWindow final : public Window, public Paintable {
 
   // From NativeWindow.
   void OnExposed(int control_index);
-  void OnMoved();
+  // The X server or the window manager reports the window at `place`.
+  void OnPlaceReported(QPoint place);
   void OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF position);
   void OnCloseRequest();
@@ -103,12 +106,18 @@ class QtWindow final : public Window, public Paintable {
 
   xcb_window_t Xid() const { return static_cast<xcb_window_t>(native_->winId()); }
   void DeliverMessage(WindowMessage message);
+  // Puts the window at `place` and tells the window procedures it has moved.
+  void MoveTo(QPoint place);
   void StartOwnDrag();
   void FollowMouse();
 
   X11Server& x11_;
   PaintQueue& paints_;
+  FrameWatch& frames_;
   WindowListener* listener_;
+  // Where the window is: set at once by a move from here, and by every move
+  // that the X server or the window manager reports.
+  QPoint place_;
   std::unique_ptr<NativeWindow> native_;
   bool has_picture_ = false;
   PictureId picture_{};
@@ -119,6 +128,7 @@ class QtWindow final : public Window, public Paintable {
   std::vector<WindowProc*> procs_;  // the newest first to see a message is the last
   Drag drag_ = Drag::kNone;
   QPoint drag_start_cursor_, drag_start_place_;
+  std::chrono::steady_clock::time_point drag_started_;
 };
 
 }  // namespace brizel::platform::qt

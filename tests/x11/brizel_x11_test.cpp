@@ -1,0 +1,400 @@
+// The real brizel program on its own Xvfb, driven with xdotool, checked from
+// outside through the X server: window places, window-manager state,
+// stacking, outlines, pixels on screen, and the settings file it leaves.
+#include <gtest/gtest.h>
+#include <xcb/shape.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "art/picture_id.h"
+#include "art/xpm.h"
+#include "shape/outline_art.h"
+#include "x11_probe.h"
+#include "x11_session.h"
+
+namespace brizel::x11test {
+namespace {
+
+constexpr int kFanWidth = 34, kFanHeight = 47;
+
+const std::string kFirstRunSettings =
+    "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
+    "[KUBI]\nSWITCH=1\nSTART=1\nEND=12\nHEI=2\n";
+
+std::string WithoutCarriageReturns(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::vector<Rect> ToRects(const shape::ArtOutline& outline) {
+  std::vector<Rect> rects;
+  for (int i = 0; i < outline.count; ++i) {
+    const shape::OutlineRect& r = outline.rects[i];
+    rects.push_back(Rect{r.left, r.top, r.right, r.bottom});
+  }
+  return rects;
+}
+
+int TopOf(const std::vector<Rect>& rects) {
+  int top = 1 << 30;
+  for (const Rect& r : rects) top = std::min(top, r.top);
+  return top;
+}
+
+// A point of the screen that lies inside the window's outline, near its middle.
+bool PointInside(Display& x, xcb_window_t window, int* px, int* py) {
+  const Place place = x.PlaceOf(window);
+  const std::vector<bool> in = PixelsOf(x.ShapeRects(window), place.width, place.height);
+  for (int radius = 0; radius < 20; ++radius) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const int cx = 17 + dx, cy = 17 + dy;
+        if (cx < 0 || cy < 0 || cx >= place.width || cy >= place.height) continue;
+        if (in[static_cast<std::size_t>(cy) * place.width + cx]) {
+          *px = place.x + cx;
+          *py = place.y + cy;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// The fan's two windows once both stand on the screen, told apart by their
+// outlines: the head's reaches the top rows, the base's starts at its pole.
+struct Fan {
+  xcb_window_t head = 0, base = 0;
+};
+
+std::optional<Fan> WaitForFan(Display& x, pid_t pid) {
+  Fan fan;
+  const bool found = WaitUntil([&] {
+    fan = Fan{};
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
+      if (!x.Mapped(w) || x.OverrideRedirect(w)) continue;
+      const Place p = x.PlaceOf(w);
+      if (p.width != kFanWidth || p.height != kFanHeight) continue;
+      const std::vector<Rect> shape = x.ShapeRects(w);
+      if (shape.empty()) continue;
+      (TopOf(shape) < 10 ? fan.head : fan.base) = w;
+    }
+    return fan.head && fan.base;
+  });
+  if (!found) return std::nullopt;
+  return fan;
+}
+
+// The popup menu of the process once it is open.
+xcb_window_t WaitForMenu(Display& x, pid_t pid) {
+  xcb_window_t menu = 0;
+  WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
+      if (x.Mapped(w) && x.OverrideRedirect(w) && x.PlaceOf(w).width > 40) {
+        menu = w;
+        return true;
+      }
+    }
+    return false;
+  });
+  return menu;
+}
+
+// One test's desktop: its X server, a client connection to it, the program.
+class Desktop {
+ public:
+  explicit Desktop(bool window_manager) : server_(window_manager) {
+    if (server_.ok()) display_ = std::make_unique<Display>(server_.display());
+  }
+  bool ok() const { return server_.ok() && display_ && display_->ok(); }
+  XServer& server() { return server_; }
+  Display& x() { return *display_; }
+
+ private:
+  XServer server_;
+  std::unique_ptr<Display> display_;
+};
+
+// ---------------------------------------------------------------------------
+
+struct NoDisplayCase {
+  const char* name;
+  const char* display;  // empty: no DISPLAY at all
+};
+
+class WithoutDisplay : public testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
+  BrizelRun run(GetParam().display, {});
+  const std::optional<int> status = run.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running without a display";
+  EXPECT_NE(*status, 0);
+  const std::string errors = run.Errors();
+  EXPECT_EQ(errors.rfind("brizel: cannot open the X display", 0), 0u) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(run.Settings(), "") << "no settings are written without a display";
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, WithoutDisplay,
+                         testing::Values(NoDisplayCase{"Unset", ""},
+                                         NoDisplayCase{"NoServer", ":31999"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+
+class FirstRun : public testing::TestWithParam<bool> {};
+
+TEST_P(FirstRun, CentredOnTopOutOfTheTaskbarAndExitFromTheMenuSaves) {
+  Desktop desktop(GetParam());
+  ASSERT_TRUE(desktop.ok()) << "no X server for the test";
+  Display& x = desktop.x();
+  BrizelRun run(desktop.server().display(), {});
+  const std::optional<Fan> fan = WaitForFan(x, run.pid());
+  ASSERT_TRUE(fan) << "the fan never showed; stderr: " << run.Errors();
+
+  // The eight defaults, in order, from the start-up (the closed remote's
+  // place follows them).
+  EXPECT_EQ(WithoutCarriageReturns(run.Settings()).rfind(kFirstRunSettings, 0), 0u) << run.Settings();
+
+  // Centred for a 450 x 450 twips window on 1024 x 768, the base at that
+  // point and the head seated 1 pixel to its left at the low pole.
+  EXPECT_EQ(x.PlaceOf(fan->base), (Place{497, 369, kFanWidth, kFanHeight}));
+  EXPECT_EQ(x.PlaceOf(fan->head), (Place{496, 369, kFanWidth, kFanHeight}));
+  for (xcb_window_t w : {fan->head, fan->base}) {
+    const std::vector<std::string> state = x.NetWmState(w);
+    EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR")) << "window " << w;
+    EXPECT_TRUE(Has(state, "_NET_WM_STATE_ABOVE")) << "window " << w;
+  }
+  const std::vector<xcb_window_t> stack = x.WindowsOf(static_cast<std::uint32_t>(run.pid()));
+  const auto head_at = std::find(stack.begin(), stack.end(), fan->head);
+  const auto base_at = std::find(stack.begin(), stack.end(), fan->base);
+  EXPECT_GT(head_at - base_at, 0) << "the head lies above the base";
+
+  // A right click on the head opens the menu with its top-right corner at the cursor.
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(PointInside(x, fan->head, &cx, &cy));
+  desktop.server().Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  const xcb_window_t menu = WaitForMenu(x, run.pid());
+  ASSERT_NE(menu, 0u) << "no menu opened";
+  const Place menu_place = x.PlaceOf(menu);
+  EXPECT_EQ(menu_place.x + menu_place.width, cx);
+  EXPECT_EQ(menu_place.y, cy);
+
+  // "終了" is the last item: up from nothing selected, then Enter.
+  desktop.server().Xdotool({"key", "Up", "Return"});
+  const std::optional<int> status = run.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the exit command";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(WithoutCarriageReturns(run.Settings()),
+            "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
+            "[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
+            "[LocationR]\nLeft=-120\nTop=10350\n"
+            "[Location]\nLeft=7440\nTop=5535\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, FirstRun, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+// ---------------------------------------------------------------------------
+
+struct ColourCase {
+  const char* name;
+  std::vector<std::string> args;
+  int colour;
+};
+
+class HeadOnScreen : public testing::TestWithParam<ColourCase> {};
+
+// A desktop colour that no picture of the fan uses.
+constexpr std::uint32_t kDesktop = 0x2040a0;
+
+TEST_P(HeadOnScreen, CutToFrame12WithTheDesktopThroughTheGuard) {
+  Desktop desktop(false);
+  ASSERT_TRUE(desktop.ok());
+  Display& x = desktop.x();
+  x.SetRootColour(kDesktop);
+  BrizelRun run(desktop.server().display(), GetParam().args);
+  const std::optional<Fan> fan = WaitForFan(x, run.pid());
+  ASSERT_TRUE(fan) << run.Errors();
+
+  const std::vector<bool> outline = PixelsOf(x.ShapeRects(fan->head), kFanWidth, kFanHeight);
+  EXPECT_EQ(outline, PixelsOf(ToRects(shape::kHeadOutlines[12]), kFanWidth, kFanHeight))
+      << "the head's outline is not frame 12's";
+
+  // The base stands 1 pixel to the right of the head and covers its lower rows.
+  const Place head = x.PlaceOf(fan->head), base = x.PlaceOf(fan->base);
+  const std::vector<bool> base_outline = PixelsOf(x.ShapeRects(fan->base), kFanWidth, kFanHeight);
+  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(GetParam().colour));
+  ASSERT_GT(sheet.width, 0);
+  // Let a repaint after the first show land before the pixels are read.
+  std::vector<std::uint32_t> shot;
+  int wrong = 0, gaps = 0;
+  WaitUntil([&] {
+    shot = x.Screenshot(head.x, head.y, kFanWidth, kFanHeight);
+    wrong = gaps = 0;
+    for (int py = 0; py < kFanHeight; ++py) {
+      for (int px = 0; px < kFanWidth; ++px) {
+        const std::uint32_t seen = shot[static_cast<std::size_t>(py) * kFanWidth + px];
+        const int bx = head.x + px - base.x, by = head.y + py - base.y;
+        const bool on_base = bx >= 0 && bx < kFanWidth && by >= 0 && by < kFanHeight &&
+                             base_outline[static_cast<std::size_t>(by) * kFanWidth + bx];
+        if (outline[static_cast<std::size_t>(py) * kFanWidth + px]) {
+          // Frame 12 is column 4, row 0 of the sheet.
+          if (seen != (sheet.At(4 * 35 + px, py) & 0xffffffu)) ++wrong;
+        } else if (!on_base) {
+          if (seen != kDesktop) ++wrong;
+          if (py >= 1 && py <= 33 && px >= 1 && px <= 33) ++gaps;
+        }
+      }
+    }
+    return wrong == 0;
+  }, 5s);
+  EXPECT_EQ(wrong, 0) << "pixels differ from frame 12 over the desktop";
+  EXPECT_GT(gaps, 0) << "the desktop shows nowhere inside the guard";
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, HeadOnScreen,
+                         testing::Values(ColourCase{"NoArgument", {}, 0},
+                                         ColourCase{"Pink", {"1"}, 1},
+                                         ColourCase{"Green", {"2"}, 2},
+                                         ColourCase{"Yellow", {"3"}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+
+class DragTheBase : public testing::TestWithParam<bool> {};
+
+TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
+  Desktop desktop(GetParam());
+  ASSERT_TRUE(desktop.ok());
+  Display& x = desktop.x();
+  BrizelRun run(desktop.server().display(), {});
+  const std::optional<Fan> fan = WaitForFan(x, run.pid());
+  ASSERT_TRUE(fan) << run.Errors();
+  const Place start = x.PlaceOf(fan->base);
+  // A point on the base's foot.
+  const int grab_x = start.x + 16, grab_y = start.y + 43;
+  auto seated = [&] {
+    const Place b = x.PlaceOf(fan->base), h = x.PlaceOf(fan->head);
+    return h.x == b.x - 1 && h.y == b.y;
+  };
+
+  XServer& s = desktop.server();
+  s.Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y)});
+  s.Xdotool({"mousedown", "1"});
+  const int steps = 6, dx = -12, dy = -9;
+  for (int i = 1; i <= steps; ++i) {
+    s.Xdotool({"mousemove", std::to_string(grab_x + i * dx), std::to_string(grab_y + i * dy)});
+    // The base follows the mouse, and the head the base, before the button is released.
+    const int want_x = start.x + i * dx, want_y = start.y + i * dy;
+    EXPECT_TRUE(WaitUntil([&] {
+      const Place b = x.PlaceOf(fan->base);
+      return b.x == want_x && b.y == want_y && seated();
+    }, 5s)) << "step " << i << ": base at " << x.PlaceOf(fan->base).x << "," << x.PlaceOf(fan->base).y;
+  }
+  s.Xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(100ms);  // the release reaches the program
+  EXPECT_EQ(x.PlaceOf(fan->base).x, start.x + steps * dx);
+  EXPECT_EQ(x.PlaceOf(fan->base).y, start.y + steps * dy);
+  EXPECT_TRUE(seated());
+
+  // Moving the mouse after the release leaves the fan where it is.
+  s.Xdotool({"mousemove", "100", "100"});
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(x.PlaceOf(fan->base).x, start.x + steps * dx);
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, DragTheBase, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+// ---------------------------------------------------------------------------
+
+// Counts the changes of a window's outline from the moment it is made.
+class ShapeChanges {
+ public:
+  ShapeChanges(const std::string& display, xcb_window_t window) : x_(display), window_(window) {
+    xcb_shape_select_input(x_.connection(), window_, 1);
+    std::free(xcb_get_input_focus_reply(x_.connection(), xcb_get_input_focus(x_.connection()), nullptr));
+  }
+  // Changes so far, waiting until none has come for `quiet`, at most `deadline`.
+  int UntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    auto last = std::chrono::steady_clock::now();
+    const std::uint8_t notify = xcb_get_extension_data(x_.connection(), &xcb_shape_id)->first_event;
+    while (std::chrono::steady_clock::now() < end) {
+      bool any = false;
+      while (xcb_generic_event_t* e = xcb_poll_for_event(x_.connection())) {
+        if ((e->response_type & 0x7f) == notify) {
+          ++count_;
+          any = true;
+        }
+        std::free(e);
+      }
+      if (any) last = std::chrono::steady_clock::now();
+      if (std::chrono::steady_clock::now() - last > quiet) break;
+      std::this_thread::sleep_for(5ms);
+    }
+    return count_;
+  }
+
+ private:
+  Display x_;
+  xcb_window_t window_;
+  int count_ = 0;
+};
+
+TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
+  Desktop desktop(false);
+  ASSERT_TRUE(desktop.ok());
+  Display& x = desktop.x();
+  BrizelRun run(desktop.server().display(), {});
+  const std::optional<Fan> fan = WaitForFan(x, run.pid());
+  ASSERT_TRUE(fan) << run.Errors();
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(PointInside(x, fan->head, &cx, &cy));
+  XServer& s = desktop.server();
+  auto choose_power = [&] {
+    s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+    ASSERT_NE(WaitForMenu(x, run.pid()), 0u);
+    s.Xdotool({"key", "Down", "Down", "Return"});  // "電源", below the speed submenu
+  };
+
+  {
+    ShapeChanges still(desktop.server().display(), fan->head);
+    EXPECT_EQ(still.UntilQuiet(300ms, 2s), 0) << "the head moves with the power off";
+  }
+  ShapeChanges on(desktop.server().display(), fan->head);
+  choose_power();
+  EXPECT_TRUE(WaitUntil([&] { return on.UntilQuiet(0ms, 50ms) > 5; }, 5s))
+      << "the outline does not change with the power on";
+
+  // Every outline the head wears is one of the 27 frames' outlines.
+  std::vector<std::vector<bool>> frames;
+  for (const auto& outline : shape::kHeadOutlines) {
+    frames.push_back(PixelsOf(ToRects(outline), kFanWidth, kFanHeight));
+  }
+  for (int sample = 0; sample < 5; ++sample) {
+    const std::vector<bool> now = PixelsOf(x.ShapeRects(fan->head), kFanWidth, kFanHeight);
+    EXPECT_NE(std::find(frames.begin(), frames.end(), now), frames.end()) << "sample " << sample;
+    std::this_thread::sleep_for(30ms);
+  }
+
+  // Power off at speed 2: the spin-down cuts the head at each of its 21 ticks, then it stands still.
+  ShapeChanges off(desktop.server().display(), fan->head);
+  choose_power();
+  const int after_off = off.UntilQuiet(1500ms, 15s);
+  EXPECT_GE(after_off, 21) << "fewer outline changes than spin-down ticks";
+  ShapeChanges stopped(desktop.server().display(), fan->head);
+  EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
+}
+
+}  // namespace
+}  // namespace brizel::x11test

@@ -1,0 +1,71 @@
+// Reading back from the X server what a program did with its windows: their
+// places, window-manager state, outlines (SHAPE), stacking and pixels.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brizel::x11test {
+
+// A rectangle in pixels; right and bottom exclusive.
+struct Rect {
+  int left, top, right, bottom;
+  bool operator==(const Rect&) const = default;
+};
+
+// Where a window's inside is on the screen.
+struct Place {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Place&) const = default;
+};
+
+class Display {
+ public:
+  explicit Display(const std::string& name);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  bool ok() const { return connection_ != nullptr; }
+  xcb_connection_t* connection() const { return connection_; }
+  xcb_window_t root() const { return root_; }
+  int ScreenWidth() const { return screen_width_; }
+  int ScreenHeight() const { return screen_height_; }
+
+  // The windows of process `pid` (by _NET_WM_PID), found below the root and
+  // below window-manager frames, bottom of the stack first.
+  std::vector<xcb_window_t> WindowsOf(std::uint32_t pid);
+  bool Mapped(xcb_window_t window);
+  bool OverrideRedirect(xcb_window_t window);
+  Place PlaceOf(xcb_window_t window);
+  // The names of the atoms in the window's _NET_WM_STATE.
+  std::vector<std::string> NetWmState(xcb_window_t window);
+  // The window's bounding shape as the server holds it, window pixels.
+  std::vector<Rect> ShapeRects(xcb_window_t window);
+  // Screen pixels as 0xRRGGBB, row by row.
+  std::vector<std::uint32_t> Screenshot(int x, int y, int width, int height);
+  // Paints the root window (the desktop) in one colour.
+  void SetRootColour(std::uint32_t rgb);
+  // How many times the window's bounding shape changes within `seconds`.
+  int CountShapeChanges(xcb_window_t window, double seconds);
+  // True when an EWMH window manager runs on the screen.
+  bool WindowManagerRuns();
+
+ private:
+  xcb_atom_t Atom(const char* name);
+  std::uint32_t CardinalProperty(xcb_window_t window, xcb_atom_t property);
+  void Collect(xcb_window_t parent, std::uint32_t pid, int depth, std::vector<xcb_window_t>& out);
+
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t root_ = 0;
+  int screen_width_ = 0, screen_height_ = 0;
+};
+
+// The union of the rectangles as a set of pixels, one bool per pixel of a
+// width x height box at the origin.
+std::vector<bool> PixelsOf(const std::vector<Rect>& rects, int width, int height);
+
+}  // namespace brizel::x11test

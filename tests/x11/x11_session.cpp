@@ -1,0 +1,189 @@
+#include "x11_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "x11_probe.h"
+
+#ifndef BRIZEL_BINARY
+#error "BRIZEL_BINARY must name the brizel program under test"
+#endif
+
+namespace brizel::x11test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts a program with DISPLAY set (or removed); stdout and stderr to files
+// when given. Returns its pid, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display,
+            const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd,
+            const std::string& err_path, int keep_fd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  setpgid(0, 0);
+  if (display.empty()) {
+    unsetenv("DISPLAY");
+  } else {
+    setenv("DISPLAY", display.c_str(), 1);
+  }
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("QT_QPA_PLATFORM");
+  for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+  if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+  const int null_fd = open("/dev/null", O_RDWR);
+  dup2(null_fd, 0);
+  dup2(null_fd, 1);
+  if (!err_path.empty()) {
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+  } else {
+    dup2(null_fd, 2);
+  }
+  for (int fd = 3; fd < 256; ++fd) {
+    if (fd != keep_fd) close(fd);
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+int StatusOf(int raw) {
+  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+  return -1;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(20ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+XServer::XServer(bool window_manager) {
+  // Xvfb picks a free display number itself and writes it to the pipe.
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp", "-noreset"},
+                "", {}, "", "", fds[1]);
+  close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  const auto end = std::chrono::steady_clock::now() + 15s;
+  while (std::chrono::steady_clock::now() < end && poll(&p, 1, 500) >= 0) {
+    char c;
+    const ssize_t n = read(fds[0], &c, 1);
+    if (n <= 0 && (p.revents & (POLLHUP | POLLERR))) break;
+    if (n == 1) {
+      if (c == '\n') break;
+      number += c;
+    }
+  }
+  close(fds[0]);
+  if (number.empty()) return;
+  const std::string display = ":" + number;
+  if (window_manager) {
+    openbox_ = Spawn({"openbox", "--sm-disable"}, display, {}, "", "");
+    Display probe(display);
+    if (!probe.ok() || !WaitUntil([&] { return probe.WindowManagerRuns(); })) return;
+  }
+  display_ = display;
+}
+
+XServer::~XServer() {
+  Stop(openbox_);
+  Stop(xvfb_);
+}
+
+int XServer::Run(const std::vector<std::string>& argv) const {
+  const pid_t pid = Spawn(argv, display_, {}, "", "");
+  if (pid < 0) return -1;
+  int raw = 0;
+  if (waitpid(pid, &raw, 0) != pid) return -1;
+  return StatusOf(raw);
+}
+
+int XServer::Xdotool(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Run(argv);
+}
+
+BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>& args,
+                     const std::string& settings) {
+  char pattern[] = "/tmp/brizel-x11-XXXXXX";
+  if (!mkdtemp(pattern)) return;
+  directory_ = pattern;
+  // A copy, not a link: the program looks for its settings beside itself.
+  const std::string exe = directory_ + "/brizel";
+  fs::copy_file(BRIZEL_BINARY, exe);
+  fs::permissions(exe, fs::perms::owner_all);
+  if (!settings.empty()) std::ofstream(SettingsPath(), std::ios::binary) << settings;
+  std::vector<std::string> argv{exe};
+  argv.insert(argv.end(), args.begin(), args.end());
+  pid_ = Spawn(argv, display,
+               {{"HOME", directory_}, {"XDG_CONFIG_HOME", directory_ + "/config"},
+                {"XDG_RUNTIME_DIR", directory_}},
+               directory_, directory_ + "/stderr.txt");
+}
+
+BrizelRun::~BrizelRun() {
+  if (pid_ > 0 && !status_) Stop(pid_);
+  if (!directory_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+}
+
+std::string BrizelRun::Settings() const { return ReadFile(SettingsPath()); }
+std::string BrizelRun::Errors() const { return ReadFile(directory_ + "/stderr.txt"); }
+
+std::optional<int> BrizelRun::WaitForExit(std::chrono::milliseconds deadline) {
+  if (status_ || pid_ <= 0) return status_;
+  WaitUntil(
+      [&] {
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+        status_ = StatusOf(raw);
+        return true;
+      },
+      deadline);
+  return status_;
+}
+
+}  // namespace brizel::x11test

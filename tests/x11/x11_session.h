@@ -1,0 +1,69 @@
+// A private X server for one test (Xvfb on a display number it picks itself,
+// optionally with openbox), the real brizel binary run in a fresh directory
+// of its own, and xdotool to drive the mouse and keyboard.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brizel::x11test {
+
+using namespace std::chrono_literals;
+
+// Polls `done` until it is true or the deadline passes; true when it was.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 10s);
+
+class XServer {
+ public:
+  // Starts Xvfb with one 1024 x 768 x 24 screen; with `window_manager`, openbox too.
+  explicit XServer(bool window_manager);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  bool ok() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }
+  // Runs a program on this display to its end; its exit status, or -1.
+  int Run(const std::vector<std::string>& argv) const;
+  // xdotool with these arguments.
+  int Xdotool(const std::vector<std::string>& args) const;
+
+ private:
+  pid_t xvfb_ = -1, openbox_ = -1;
+  std::string display_;
+};
+
+class BrizelRun {
+ public:
+  // Copies the brizel binary into a new directory (the settings file lies
+  // beside it) and starts it there with `args`; `display` empty runs it
+  // without any display.
+  BrizelRun(const std::string& display, const std::vector<std::string>& args,
+            const std::string& settings = "");
+  ~BrizelRun();
+  BrizelRun(const BrizelRun&) = delete;
+  BrizelRun& operator=(const BrizelRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  const std::string& directory() const { return directory_; }
+  std::string SettingsPath() const { return directory_ + "/brizel.ini"; }
+  std::string Settings() const;  // the settings file's text, empty when missing
+  std::string Errors() const;    // what it wrote on stderr
+  // Its exit status once it has ended within the deadline (a signal counts
+  // as 128 + its number).
+  std::optional<int> WaitForExit(std::chrono::milliseconds deadline = 10s);
+
+ private:
+  pid_t pid_ = -1;
+  std::string directory_;
+  std::optional<int> status_;
+};
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace brizel::x11test
