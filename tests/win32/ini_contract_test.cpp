@@ -7,6 +7,8 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <array>
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -72,53 +74,211 @@ void SystemWrite(std::string_view section, std::string_view key, std::string_vie
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
 }
 
+bool RunningOnWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Where Wine's profile API parts from the format (Windows itself keeps a
+// file's layout and edits it in place; Wine rewrites the whole file in a
+// layout of its own, so byte-for-byte writes are checked on Windows only).
+// None of these touches a file that Brizel writes: its names and values are
+// plain words and numbers.
+struct Departure {
+  std::string_view case_name;
+  std::string_view what_wine_does;
+};
+constexpr Departure kWineDepartures[] = {
+    {"empty key name reads nothing", "reads the value of a \"=3\" line for the empty key"},
+    {"tabs around the value stay", "trims tabs around a value as well as spaces"},
+    {"a line without '=' is no key", "takes a line without '=' as the key with an empty value"},
+    {"add a key beside a line without '='",
+     "takes the line without '=' as the key, so our added line is not read"},
+};
+
+const Departure* WineDeparture(const ProfileCase& c) {
+  if (!RunningOnWine()) return nullptr;
+  for (const Departure& departure : kWineDepartures) {
+    if (departure.case_name == c.name) return &departure;
+  }
+  return nullptr;
+}
+
+bool IsAscii(std::string_view text) {
+  for (unsigned char ch : text) {
+    if (ch >= 0x80) return false;
+  }
+  return true;
+}
+
+// Every section and key named in a file, by a plain scan of its lines.
+std::vector<std::pair<std::string, std::string>> NamesIn(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> names;
+  std::string section;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(at, end - at));
+    at = end + 1;
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t open = line.find('[');
+    const std::size_t close = line.find(']');
+    if (open == 0 && close != std::string::npos) {
+      section = line.substr(1, close - 1);
+    } else if (const std::size_t equals = line.find('='); equals != std::string::npos) {
+      if (!section.empty()) names.emplace_back(section, line.substr(0, equals));
+    }
+  }
+  return names;
+}
+
 class ProfileContract : public testing::TestWithParam<ProfileCase> {
  protected:
   void SetUp() override {
-    path_ = TempFolder() + "\\case-" + std::to_string(counter_++) + ".ini";
-    DeleteFileA(path_.c_str());
+    path_ = NewPath();
     const ProfileCase& c = GetParam();
     if (!c.file_missing) PutFile(path_, c.before);
   }
-  void TearDown() override { DeleteFileA(path_.c_str()); }
+  void TearDown() override {
+    for (const std::string& path : paths_) DeleteFileA(path.c_str());
+  }
+  std::string NewPath() {
+    std::string path = TempFolder() + "\\case-" + std::to_string(counter_++) + ".ini";
+    DeleteFileA(path.c_str());
+    paths_.push_back(path);
+    return path;
+  }
 
   std::string path_;
+  std::vector<std::string> paths_;
   static inline int counter_ = 0;
 };
 
-TEST_P(ProfileContract, OurOwnUnitBuiltForWindows) {
+class ProfileReads : public ProfileContract {};
+class ProfileWrites : public ProfileContract {};
+
+TEST_P(ProfileReads, OurOwnUnitBuiltForWindows) {
   const ProfileCase& c = GetParam();
-  if (c.operation == Operation::kRead) {
-    EXPECT_EQ(ini::ReadProfileValue(c.before, c.section, c.key), c.expected);
-  } else {
-    EXPECT_EQ(ini::WriteProfileValue(c.before, c.section, c.key, c.value), c.expected);
+  EXPECT_EQ(ini::ReadProfileValue(c.before, c.section, c.key), c.expected);
+}
+
+TEST_P(ProfileWrites, OurOwnUnitBuiltForWindows) {
+  const ProfileCase& c = GetParam();
+  EXPECT_EQ(ini::WriteProfileValue(c.before, c.section, c.key, c.value), c.expected);
+}
+
+TEST_P(ProfileReads, TheSystemReadsAsTheTableSays) {
+  const ProfileCase& c = GetParam();
+  if (const Departure* departure = WineDeparture(c)) GTEST_SKIP() << departure->what_wine_does;
+  EXPECT_EQ(SystemRead(c.section, c.key, path_), c.expected);
+  // The program reads through the wide-character API; for plain names that
+  // is the same read.
+  if (IsAscii(c.section) && IsAscii(c.key) && IsAscii(c.before)) {
+    static platform::win32::Win32Platform platform(GetModuleHandleW(nullptr));
+    EXPECT_EQ(TrimSpaces(platform.GetProfileString(std::string(c.section), std::string(c.key),
+                                                   path_)),
+              c.expected);
   }
 }
 
-TEST_P(ProfileContract, TheSystemsProfileApi) {
+TEST_P(ProfileWrites, TheSystemWritesAsTheTableSays) {
   const ProfileCase& c = GetParam();
-  if (c.operation == Operation::kRead) {
-    EXPECT_EQ(SystemRead(c.section, c.key, path_), c.expected);
+  if (RunningOnWine()) GTEST_SKIP() << "Wine rewrites the whole file in its own layout";
+  SystemWrite(c.section, c.key, c.value, path_);
+  const std::optional<std::string> after = FileText(path_);
+  if (c.file_missing && c.expected.empty()) {
+    EXPECT_FALSE(after.has_value()) << "no file should have been made";
   } else {
-    SystemWrite(c.section, c.key, c.value, path_);
-    const std::optional<std::string> after = FileText(path_);
-    if (c.file_missing && c.expected.empty()) {
-      EXPECT_FALSE(after.has_value()) << "no file should have been made";
-    } else {
-      ASSERT_TRUE(after.has_value());
-      EXPECT_EQ(*after, c.expected);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(*after, c.expected);
+  }
+}
+
+// The same write made by the system and by our writer: both files read the
+// same through both readers, for the key written and for every key the file
+// held, and as the table's own result reads.
+TEST_P(ProfileWrites, AFileWrittenByEitherReadsTheSameThroughBoth) {
+  const ProfileCase& c = GetParam();
+  if (!ini::IsWritableName(c.section, c.key)) GTEST_SKIP() << "a write the format cannot hold";
+  if (const Departure* departure = WineDeparture(c)) GTEST_SKIP() << departure->what_wine_does;
+
+  const std::string& system_file = path_;
+  SystemWrite(c.section, c.key, c.value, system_file);
+  const std::string ours_file = NewPath();
+  PutFile(ours_file, ini::WriteProfileValue(c.before, c.section, c.key, c.value));
+  const std::string system_text = FileText(system_file).value_or("");
+  const std::string ours_text = *FileText(ours_file);
+
+  auto names = NamesIn(c.before);
+  names.emplace_back(c.section, c.key);
+  for (const auto& [section, key] : names) {
+    SCOPED_TRACE("[" + section + "] " + key);
+    const std::string expected = ini::ReadProfileValue(c.expected, section, key);
+    EXPECT_EQ(SystemRead(section, key, system_file), expected) << "system file, system reader";
+    EXPECT_EQ(ini::ReadProfileValue(system_text, section, key), expected)
+        << "system file, our reader";
+    EXPECT_EQ(SystemRead(section, key, ours_file), expected) << "our file, system reader";
+    EXPECT_EQ(ini::ReadProfileValue(ours_text, section, key), expected) << "our file, our reader";
+  }
+}
+
+// The files Brizel itself writes: its first-run defaults and its close, by
+// either writer, read the same by both readers.
+TEST(ProfileFiles, BrizelsOwnFilesReadTheSameWhoeverWroteThem) {
+  const std::vector<std::array<std::string, 3>> writes = {
+      {"FAN", "SPEED", "2"},    {"FAN", "POWER", "4"},    {"FAN", "REMOCON", "NO"},
+      {"FAN", "COLOR", "0"},    {"KUBI", "SWITCH", "1"},  {"KUBI", "START", "1"},
+      {"KUBI", "END", "12"},    {"KUBI", "HEI", "2"},     {"LocationR", "Left", "-120"},
+      {"LocationR", "Top", "10350"}, {"FAN", "SPEED", "0"}, {"FAN", "POWER", "0"},
+      {"FAN", "REMOCON", "YES"}, {"KUBI", "END", "6"},    {"Location", "Left", "-15"},
+      {"Location", "Top", "7785"}, {"LocationR", "Left", "4500"}, {"LocationR", "Top", "0"}};
+  const std::string system_file = TempFolder() + "\\brizel-system.ini";
+  const std::string ours_file = TempFolder() + "\\brizel-ours.ini";
+  DeleteFileA(system_file.c_str());
+  std::string ours_text;
+  for (const auto& [section, key, value] : writes) {
+    SystemWrite(section, key, value, system_file);
+    ours_text = ini::WriteProfileValue(ours_text, section, key, value);
+  }
+  PutFile(ours_file, ours_text);
+  const std::string system_text = *FileText(system_file);
+  for (const auto& [section, key, value] : writes) {
+    SCOPED_TRACE("[" + section + "] " + key);
+    std::string last;
+    for (const auto& [s, k, v] : writes) {
+      if (s == section && k == key) last = v;
     }
+    EXPECT_EQ(SystemRead(section, key, system_file), last);
+    EXPECT_EQ(SystemRead(section, key, ours_file), last);
+    EXPECT_EQ(ini::ReadProfileValue(system_text, section, key), last);
+    EXPECT_EQ(ini::ReadProfileValue(ours_text, section, key), last);
   }
+  // Both lay the file out alike: sections in order of first write, keys in
+  // order of first write, CRLF line ends.
+  EXPECT_EQ(system_text, ours_text);
+  DeleteFileA(system_file.c_str());
+  DeleteFileA(ours_file.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileContract, testing::ValuesIn(ini_cases::kProfileCases),
-                         [](const testing::TestParamInfo<ProfileCase>& info) {
-                           std::string name;
-                           for (char ch : info.param.name) {
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           }
-                           return name + "_" + std::to_string(info.index);
-                         });
+std::vector<ProfileCase> CasesOf(Operation operation) {
+  std::vector<ProfileCase> cases;
+  for (const ProfileCase& c : ini_cases::kProfileCases) {
+    if (c.operation == operation) cases.push_back(c);
+  }
+  return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<ProfileCase>& info) {
+  std::string name;
+  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReads, testing::ValuesIn(CasesOf(Operation::kRead)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrites, testing::ValuesIn(CasesOf(Operation::kWrite)),
+                         CaseName);
 
 }  // namespace
 }  // namespace brizel
