@@ -1,0 +1,185 @@
+// Watches a client's windows from outside: how often their bounding outline
+// changes (SHAPE's ShapeNotify events), at what pace, and how much CPU the
+// processes named with --cpu use over exactly the same window of time.
+//
+//   x11_shape_watch --pid PID [--seconds 10] [--warmup 2] [--wait 15]
+//                   [--cpu PID]...
+//
+// The windows are the top-level windows whose _NET_WM_PID is PID. After the
+// warm-up, the window whose outline changed most is the one counted. Prints
+// key=value lines: events, elapsed_s, rate_per_s, mean_period_ms (from the
+// server's timestamps), max_gap_ms, and cpu_ms_<pid> for each --cpu.
+#include <poll.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/proc_stat.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  auto* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+std::vector<xcb_window_t> WindowsOf(xcb_connection_t* c, xcb_window_t root, xcb_atom_t pid_atom,
+                                    uint32_t pid) {
+  std::vector<xcb_window_t> found;
+  auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+  if (!tree) return found;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  const int n = xcb_query_tree_children_length(tree);
+  for (int i = 0; i < n; ++i) {
+    auto* prop = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, children[i], pid_atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    if (prop && xcb_get_property_value_length(prop) == 4 &&
+        *static_cast<uint32_t*>(xcb_get_property_value(prop)) == pid)
+      found.push_back(children[i]);
+    std::free(prop);
+  }
+  std::free(tree);
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint32_t pid = 0;
+  double seconds = 10, warmup = 2, wait = 15;
+  std::vector<pid_t> cpu_pids;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--pid") pid = static_cast<uint32_t>(std::atol(argv[i + 1]));
+    else if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
+    else if (flag == "--warmup") warmup = std::atof(argv[i + 1]);
+    else if (flag == "--wait") wait = std::atof(argv[i + 1]);
+    else if (flag == "--cpu") cpu_pids.push_back(static_cast<pid_t>(std::atol(argv[i + 1])));
+    else {
+      std::fprintf(stderr, "x11_shape_watch: unknown flag %s\n", flag.c_str());
+      return 2;
+    }
+  }
+  if (pid == 0) {
+    std::fprintf(stderr, "usage: x11_shape_watch --pid PID [--seconds S] [--warmup S] "
+                         "[--wait S] [--cpu PID]...\n");
+    return 2;
+  }
+
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "x11_shape_watch: cannot open the display\n");
+    return 1;
+  }
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+  if (!shape || !shape->present) {
+    std::fprintf(stderr, "x11_shape_watch: the server has no SHAPE extension\n");
+    return 1;
+  }
+  const uint8_t shape_notify = shape->first_event + XCB_SHAPE_NOTIFY;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_atom_t pid_atom = Atom(c, "_NET_WM_PID");
+
+  // The client's windows, once it has made them.
+  std::vector<xcb_window_t> windows;
+  for (const auto start = Clock::now(); SecondsSince(start) < wait;) {
+    windows = WindowsOf(c, root, pid_atom, pid);
+    if (!windows.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (windows.empty()) {
+    std::fprintf(stderr, "x11_shape_watch: no window of pid %u\n", pid);
+    return 1;
+  }
+  for (xcb_window_t w : windows) xcb_shape_select_input(c, w, 1);
+  xcb_flush(c);
+
+  // Runs `each` for every ShapeNotify until `until`.
+  const int fd = xcb_get_file_descriptor(c);
+  auto read_events = [&](Clock::time_point until, auto&& each) {
+    for (;;) {
+      while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+        if ((e->response_type & 0x7f) == shape_notify)
+          each(*reinterpret_cast<xcb_shape_notify_event_t*>(e));
+        std::free(e);
+      }
+      if (xcb_connection_has_error(c)) return false;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (left.count() <= 0) return true;
+      pollfd p{fd, POLLIN, 0};
+      poll(&p, 1, static_cast<int>(left.count()) + 1);
+    }
+  };
+
+  // Warm-up: which window is the one that keeps changing.
+  std::map<xcb_window_t, int> changes;
+  read_events(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(warmup)),
+              [&](const xcb_shape_notify_event_t& e) {
+                if (e.shape_kind == XCB_SHAPE_SK_BOUNDING) ++changes[e.affected_window];
+              });
+  xcb_window_t head = 0;
+  int most = 0;
+  for (const auto& [w, n] : changes)
+    if (n > most) head = w, most = n;
+  if (!head) {
+    std::fprintf(stderr, "x11_shape_watch: no outline of pid %u changed in the warm-up\n", pid);
+    return 1;
+  }
+
+  // The measured window: CPU before, events, CPU after.
+  std::vector<double> cpu_before;
+  for (pid_t p : cpu_pids) cpu_before.push_back(brizel::bench::CpuMilliseconds(p));
+  const auto start = Clock::now();
+  long events = 0;
+  uint32_t first_time = 0, last_time = 0, max_gap = 0;
+  const bool ok = read_events(
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
+      [&](const xcb_shape_notify_event_t& e) {
+        if (e.affected_window != head || e.shape_kind != XCB_SHAPE_SK_BOUNDING) return;
+        if (events == 0) first_time = e.server_time;
+        else if (e.server_time - last_time > max_gap) max_gap = e.server_time - last_time;
+        last_time = e.server_time;
+        ++events;
+      });
+  const double elapsed = SecondsSince(start);
+  std::vector<double> cpu_after;
+  for (pid_t p : cpu_pids) cpu_after.push_back(brizel::bench::CpuMilliseconds(p));
+  if (!ok) {
+    std::fprintf(stderr, "x11_shape_watch: the display connection broke\n");
+    return 1;
+  }
+
+  std::printf("window=0x%x\n", head);
+  std::printf("events=%ld\n", events);
+  std::printf("elapsed_s=%.3f\n", elapsed);
+  std::printf("rate_per_s=%.1f\n", static_cast<double>(events) / elapsed);
+  if (events > 1)
+    std::printf("mean_period_ms=%.4f\n",
+                static_cast<double>(last_time - first_time) / static_cast<double>(events - 1));
+  std::printf("max_gap_ms=%u\n", max_gap);
+  for (std::size_t i = 0; i < cpu_pids.size(); ++i) {
+    const bool gone = cpu_before[i] < 0 || cpu_after[i] < 0;
+    std::printf("cpu_ms_%d=%.0f\n", static_cast<int>(cpu_pids[i]),
+                gone ? -1.0 : cpu_after[i] - cpu_before[i]);
+  }
+  xcb_disconnect(c);
+  return 0;
+}
