@@ -306,6 +306,39 @@ INSTANTIATE_TEST_SUITE_P(Poles, StoredPlace,
                                            PoleCase{1, brizel::shape::kSlotBaseMid, 5},
                                            PoleCase{2, brizel::shape::kSlotBaseLow, 0}));
 
+void MouseTo(int x, int y, DWORD buttons = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((x * 65535LL + GetSystemMetrics(SM_CXSCREEN) / 2) /
+                                  (GetSystemMetrics(SM_CXSCREEN) - 1));
+  input.mi.dy = static_cast<LONG>((y * 65535LL + GetSystemMetrics(SM_CYSCREEN) / 2) /
+                                  (GetSystemMetrics(SM_CYSCREEN) - 1));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof(input));
+  Sleep(30);
+}
+
+// Dragging the base with the mouse: the window system's own move loop moves
+// it, and the head rides along at its seat at every step.
+TEST_F(Brizel, DraggingTheBaseCarriesTheHead) {
+  Start();
+  const RECT base = WindowPlace(base_);
+  // A point on the foot (slot 29 covers rows 42 to 44 from column 5 to 27).
+  const int x = base.left + 16, y = base.top + 43;
+  MouseTo(x, y);
+  MouseTo(x, y, MOUSEEVENTF_LEFTDOWN);
+  for (int step = 1; step <= 10; ++step) MouseTo(x - 10 * step, y - 5 * step);
+  MouseTo(x - 100, y - 50, MOUSEEVENTF_LEFTUP);
+  Sleep(200);
+  const RECT moved = WindowPlace(base_);
+  const RECT head = WindowPlace(head_);
+  EXPECT_EQ(moved.left, base.left - 100);
+  EXPECT_EQ(moved.top, base.top - 50);
+  EXPECT_EQ(head.left, moved.left - 1);
+  EXPECT_EQ(head.top, moved.top);
+  EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::shape::kSlotBaseLow));
+}
+
 TEST_F(Brizel, RightReleaseOnTheHeadOpensTheMenuAndExitSavesEverything) {
   Start();
   const RECT head = WindowPlace(head_);
