@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/fan_state.h"
+#include "art/picture_id.h"
 #include "shape/rgn_proc.h"
 
 namespace {
@@ -184,23 +185,30 @@ class Brizel : public ::testing::Test {
     RemoveDirectoryW(folder_.c_str());
   }
 
-  // Starts the program and waits until its head and base are on the screen.
-  void Start(const std::wstring& arguments = L"") {
+  // Starts the program and waits until its head and base (and the remote,
+  // when `with_remote`) are on the screen.
+  void Start(const std::wstring& arguments = L"", bool with_remote = false) {
     std::wstring command = L"\"" + exe_ + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     ASSERT_TRUE(CreateProcessW(exe_.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                folder_.c_str(), &startup, &process_));
     WaitForInputIdle(process_.hProcess, kPatience);
+    const std::size_t expected = with_remote ? 3 : 2;
     std::vector<HWND> windows;
     for (DWORD waited = 0; waited < kPatience; waited += 50) {
       windows = VisibleWindows(process_.dwProcessId, L"BrizelWindow");
-      if (windows.size() >= 2) break;
+      if (windows.size() >= expected) break;
       Sleep(50);
     }
-    ASSERT_EQ(windows.size(), 2u) << "the head and the base should be the only windows shown";
-    // The head's outline lies in rows 1 to 33, the base's from row 24 down.
+    ASSERT_EQ(windows.size(), expected) << "the fan's windows should be the only ones shown";
     for (HWND window : windows) {
+      const RECT place = WindowPlace(window);
+      if (place.right - place.left == 20) {  // the remote is 20 pixels wide
+        remote_ = window;
+        continue;
+      }
+      // The head's outline lies in rows 1 to 33, the base's from row 24 down.
       RECT box{};
       HRGN region = CreateRectRgn(0, 0, 0, 0);
       GetWindowRgn(window, region);
@@ -209,6 +217,7 @@ class Brizel : public ::testing::Test {
       (box.top <= 1 ? head_ : base_) = window;
     }
     ASSERT_TRUE(head_ && base_) << "expected one head and one base outline";
+    ASSERT_EQ(remote_ != nullptr, with_remote);
   }
 
   // Waits for a menu window of the program to be open.
@@ -232,7 +241,7 @@ class Brizel : public ::testing::Test {
 
   std::wstring folder_, exe_, ini_;
   PROCESS_INFORMATION process_{};
-  HWND head_ = nullptr, base_ = nullptr;
+  HWND head_ = nullptr, base_ = nullptr, remote_ = nullptr;
 };
 
 TEST_F(Brizel, FirstRunWritesTheEightDefaultsInOrder) {
@@ -366,6 +375,76 @@ TEST_F(Brizel, RightReleaseOnTheHeadOpensTheMenuAndExitSavesEverything) {
   // The remote was never placed: its initial place.
   EXPECT_EQ(SectionLines(file, "LocationR"),
             (std::vector<std::string>{"Left=-120", "Top=10350"}));
+}
+
+// The remote's power button: while it is held the remote wears its signal
+// outline; the press switches the fan on; "終了" from the remote's own menu
+// saves the power and the remote's place.
+TEST_F(Brizel, TheRemotesPowerButtonAndMenu) {
+  WriteFile(ini_, "[FAN]\r\nSPEED=1\r\nPOWER=4\r\nREMOCON=YES\r\nCOLOR=2\r\n[KUBI]\r\n"
+                  "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=1\r\n");
+  Start(L"", true);
+  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::shape::kSlotRemote));
+  const RECT remote = WindowPlace(remote_);
+  EXPECT_EQ(remote.bottom - remote.top, 45);
+
+  // The power button's picture is 10 x 5 pixels at 80, 220 twips.
+  const int x = remote.left + 10, y = remote.top + 17;
+  MouseTo(x, y);
+  MouseTo(x, y, MOUSEEVENTF_LEFTDOWN);
+  Sleep(200);
+  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::shape::kSlotRemoteSignal));
+  MouseTo(x, y, MOUSEEVENTF_LEFTUP);
+  Sleep(200);
+  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::shape::kSlotRemote));
+
+  // A right press on the body (clear of the buttons) opens the remote's menu.
+  MouseTo(remote.left + 3, remote.top + 39);
+  MouseTo(remote.left + 3, remote.top + 39, MOUSEEVENTF_RIGHTDOWN);
+  HWND menu = WaitForMenu();
+  ASSERT_NE(menu, nullptr) << "the remote's menu did not open";
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  DWORD code = 1;
+  ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
+  MouseTo(remote.left + 3, remote.top + 39, MOUSEEVENTF_RIGHTUP);
+
+  const std::string file = ReadFile(ini_);
+  EXPECT_EQ(SectionLines(file, "FAN"),
+            (std::vector<std::string>{"SPEED=1", "POWER=0", "REMOCON=YES", "COLOR=2"}));
+  EXPECT_EQ(SectionLines(file, "LocationR"),
+            (std::vector<std::string>{"Left=" + std::to_string(remote.left * 15),
+                                      "Top=" + std::to_string(remote.top * 15)}));
+}
+
+TEST(BrizelExe, CarriesItsIconAndVersion) {
+  const std::wstring exe = BrizelExe();
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &handle);
+  ASSERT_GT(size, 0u) << "no version resource";
+  std::vector<unsigned char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, info.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, (2u << 16) | 2u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 1u << 16);
+
+  HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON), nullptr);
+  HANDLE icon = LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0);
+  EXPECT_NE(icon, nullptr);
+  // A 32 x 32 icon, as the icon picture is.
+  ICONINFO parts{};
+  ASSERT_TRUE(GetIconInfo(static_cast<HICON>(icon), &parts));
+  BITMAP mask{};
+  GetObjectW(parts.hbmMask, sizeof(mask), &mask);
+  EXPECT_EQ(mask.bmWidth, 32);
+  DeleteObject(parts.hbmMask);
+  DeleteObject(parts.hbmColor);
+  DestroyIcon(static_cast<HICON>(icon));
+  FreeLibrary(module);
 }
 
 }  // namespace
