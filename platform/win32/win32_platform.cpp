@@ -96,11 +96,7 @@ bool Win32Platform::DispatchPending(HWND dialog, int* quit_code) {
   return true;
 }
 
-void Win32Platform::WaitForWork() {
-  const DWORD timeout = timers_.MillisecondsToNextDue();
-  if (timeout == 0) return;
-  MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-}
+void Win32Platform::WaitForWork() { timers_.WaitForInputOrNextDue(); }
 
 void Win32Platform::ProcessPendingEvents() { DispatchPending(nullptr, nullptr); }
 

@@ -12,6 +12,10 @@ const wchar_t kTimerWindowClass[] = L"BrizelTimers";
 // Below this interval the default system tick (15.6 ms) is too coarse.
 constexpr int kFastInterval = 16;
 
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10, 1803 on); older systems
+// refuse it and get a plain waitable timer.
+constexpr DWORD kHighResolutionTimer = 0x00000002;
+
 bool IsFast(int interval) { return interval > 0 && interval < kFastInterval; }
 
 }  // namespace
@@ -72,10 +76,14 @@ TimerSet::TimerSet() {
   window_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             instance, nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+  wake_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+  if (!wake_) wake_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
 }
 
 TimerSet::~TimerSet() {
   if (fast_timers_ > 0) timeEndPeriod(1);
+  if (wake_) CloseHandle(wake_);
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DestroyWindow(window_);
 }
@@ -130,7 +138,7 @@ void TimerSet::RunDue() {
   }
 }
 
-DWORD TimerSet::MillisecondsToNextDue() const {
+LONGLONG TimerSet::TicksToNextDue() const {
   const LONGLONG now = Now();
   LONGLONG nearest = -1;
   for (const auto& slot : slots_) {
@@ -139,8 +147,27 @@ DWORD TimerSet::MillisecondsToNextDue() const {
     if (left <= 0) return 0;
     if (nearest < 0 || left < nearest) nearest = left;
   }
-  if (nearest < 0) return INFINITE;
-  return static_cast<DWORD>((nearest * 1000 + ticks_per_second_ - 1) / ticks_per_second_);
+  return nearest;
+}
+
+void TimerSet::WaitForInputOrNextDue() {
+  const LONGLONG left = TicksToNextDue();
+  if (left == 0) return;
+  if (left < 0) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return;
+  }
+  if (wake_) {
+    // Relative due times are negative, in 100 ns units.
+    LARGE_INTEGER due;
+    due.QuadPart = -std::max<LONGLONG>(1, left * 10'000'000 / ticks_per_second_);
+    if (SetWaitableTimer(wake_, &due, 0, nullptr, nullptr, FALSE)) {
+      MsgWaitForMultipleObjectsEx(1, &wake_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      return;
+    }
+  }
+  const DWORD milliseconds = static_cast<DWORD>((left * 1000 + ticks_per_second_ - 1) / ticks_per_second_);
+  MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void TimerSet::OnWindowTimer(UINT_PTR id) {
