@@ -8,14 +8,14 @@
 
 namespace brizel::platform::qt {
 
-bool PrepareDisplay(int argc, char** argv) {
+DisplayProbe::DisplayProbe(int argc, char** argv) {
   // A Wayland client can neither place itself nor stay on top: use XWayland.
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || !*platform) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     platform = "xcb";
   }
-  if (std::strncmp(platform, "xcb", 3) != 0) return true;  // the user's choice; Qt reports on it
+  if (std::strncmp(platform, "xcb", 3) != 0) return;  // the user's choice; Qt reports on it
 
   // Pixels are pixels: 15 twips to the pixel, whatever the screen's dpi.
   if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
@@ -26,15 +26,16 @@ bool PrepareDisplay(int argc, char** argv) {
       display = argv[i + 1];
     }
   }
-  xcb_connection_t* connection = xcb_connect(display, nullptr);
-  const bool opened = connection && !xcb_connection_has_error(connection);
-  if (connection) xcb_disconnect(connection);
-  if (!opened) {
+  connection_ = xcb_connect(display, nullptr);
+  if (!connection_ || xcb_connection_has_error(connection_)) {
+    ok_ = false;
     const char* name = display ? display : std::getenv("DISPLAY");
     std::fprintf(stderr, "brizel: cannot open the X display \"%s\"\n", name ? name : "");
-    return false;
   }
-  return true;
+}
+
+DisplayProbe::~DisplayProbe() {
+  if (connection_) xcb_disconnect(connection_);
 }
 
 }  // namespace brizel::platform::qt

@@ -2,11 +2,26 @@
 // in one line instead of letting Qt abort.
 #pragma once
 
+#include <xcb/xcb.h>
+
 namespace brizel::platform::qt {
 
 // Chooses Qt's xcb platform unless the user chose one (QT_QPA_PLATFORM), and,
 // for xcb, makes sure the display opens. False, with one line on stderr,
-// when it does not.
-bool PrepareDisplay(int argc, char** argv);
+// when it does not. The probe's connection stays open until the object goes:
+// keep it until Qt has connected, so that a server with no other client does
+// not reset in between.
+class DisplayProbe {
+ public:
+  DisplayProbe(int argc, char** argv);
+  ~DisplayProbe();
+  DisplayProbe(const DisplayProbe&) = delete;
+  DisplayProbe& operator=(const DisplayProbe&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = true;
+  xcb_connection_t* connection_ = nullptr;
+};
 
 }  // namespace brizel::platform::qt

@@ -1,9 +1,7 @@
 #include "platform/qt/frame_watch.h"
 
-#include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace brizel::platform::qt {
 
@@ -34,37 +32,30 @@ xcb_window_t FrameWatch::TopAncestor(xcb_window_t window) {
   return 0;
 }
 
-bool FrameWatch::nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) {
-  if (std::strcmp(event_type.constData(), "xcb_generic_event_t") != 0) return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  const std::uint8_t type = event->response_type & 0x7f;
-  if (type == XCB_REPARENT_NOTIFY) {
-    const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-    for (Entry& entry : entries_) {
-      if (entry.window != e->window) continue;
-      const xcb_window_t top = e->parent == root_ ? 0 : TopAncestor(e->window);
-      entry.frame = top == e->window ? 0 : top;
-      if (entry.frame) {
-        const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-        xcb_change_window_attributes(connection_, entry.frame, XCB_CW_EVENT_MASK, mask);
-      }
-    }
-  } else if (type == XCB_CONFIGURE_NOTIFY) {
-    const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-    for (Entry& entry : entries_) {
-      if (!entry.frame || entry.frame != e->window) continue;
-      xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
-          connection_, xcb_translate_coordinates(connection_, entry.window, root_, 0, 0), nullptr);
-      if (at) {
-        const QPoint place(at->dst_x, at->dst_y);
-        std::free(at);
-        const Moved moved = entry.moved;  // the owner may add or drop windows in it
-        moved(place);
-      }
-      break;
+void FrameWatch::OnReparent(const xcb_reparent_notify_event_t& e) {
+  for (Entry& entry : entries_) {
+    if (entry.window != e.window) continue;
+    const xcb_window_t top = e.parent == root_ ? 0 : TopAncestor(e.window);
+    entry.frame = top == e.window ? 0 : top;
+    if (entry.frame) {
+      const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+      xcb_change_window_attributes(connection_, entry.frame, XCB_CW_EVENT_MASK, mask);
     }
   }
-  return false;  // Qt sees these events too
+}
+
+void FrameWatch::OnConfigure(const xcb_configure_notify_event_t& e) {
+  for (Entry& entry : entries_) {
+    if (!entry.frame || entry.frame != e.window) continue;
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, entry.window, root_, 0, 0), nullptr);
+    if (!at) return;
+    const QPoint place(at->dst_x, at->dst_y);
+    std::free(at);
+    const Moved moved = entry.moved;  // the owner may add or drop windows in it
+    moved(place);
+    return;
+  }
 }
 
 }  // namespace brizel::platform::qt

@@ -7,14 +7,13 @@
 
 #include <xcb/xcb.h>
 
-#include <QAbstractNativeEventFilter>
 #include <QPoint>
 #include <functional>
 #include <vector>
 
 namespace brizel::platform::qt {
 
-class FrameWatch : public QAbstractNativeEventFilter {
+class FrameWatch {
  public:
   using Moved = std::function<void(QPoint place)>;
   explicit FrameWatch(xcb_connection_t* connection);
@@ -23,7 +22,9 @@ class FrameWatch : public QAbstractNativeEventFilter {
   void Watch(xcb_window_t window, Moved moved);
   void Forget(xcb_window_t window);
 
-  bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
+  // From the X events (x11_event_filter.h).
+  void OnReparent(const xcb_reparent_notify_event_t& event);
+  void OnConfigure(const xcb_configure_notify_event_t& event);
 
  private:
   struct Entry {

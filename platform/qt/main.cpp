@@ -1,6 +1,7 @@
 // The brizel program on Linux/X11.
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "platform/qt/qt_platform.h"
 
 int main(int argc, char** argv) {
-  if (!brizel::platform::qt::PrepareDisplay(argc, argv)) return 1;
+  auto probe = std::make_unique<brizel::platform::qt::DisplayProbe>(argc, argv);
+  if (!probe->ok()) return 1;
   QApplication application(argc, argv);  // takes Qt's own arguments out of argv
+  probe.reset();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   brizel::platform::qt::QtPlatform platform(std::move(arguments));
   if (!platform.OnX11()) {

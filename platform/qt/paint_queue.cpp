@@ -1,8 +1,6 @@
 #include "platform/qt/paint_queue.h"
 
 #include <algorithm>
-#include <QByteArray>
-#include <cstring>
 
 namespace brizel::platform::qt {
 
@@ -38,16 +36,19 @@ void PaintQueue::Deliver() {
                  entries_.end());
 }
 
-bool PaintQueue::nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) {
-  if (std::strcmp(event_type.constData(), "xcb_generic_event_t") != 0) return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  if ((event->response_type & 0x7f) != XCB_EXPOSE) return false;
-  const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+bool PaintQueue::OnExpose(xcb_window_t window) {
   for (Entry& e : entries_) {
-    if (e.window == expose->window && e.target) {
+    if (e.window == window && e.target) {
       e.target->pending_ = true;
       return true;
     }
+  }
+  return false;
+}
+
+bool PaintQueue::Owns(xcb_window_t window) const {
+  for (const Entry& e : entries_) {
+    if (e.window == window && e.target) return true;
   }
   return false;
 }

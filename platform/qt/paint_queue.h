@@ -2,13 +2,12 @@
 // by the X server, re-cut, a picture changed) and is drawn once when events
 // are next processed, however many times it asked in between.
 //
-// The X server's Expose events for Brizel's windows are taken here before Qt
-// sees them, so a re-cut at every spin tick costs no Qt event and no memory.
+// The X server's Expose events for Brizel's windows come here before Qt sees
+// them (x11_event_filter.h), so they cost no Qt event and no memory.
 #pragma once
 
 #include <xcb/xcb.h>
 
-#include <QAbstractNativeEventFilter>
 #include <vector>
 
 namespace brizel::platform::qt {
@@ -23,7 +22,7 @@ class Paintable {
   bool pending_ = false;
 };
 
-class PaintQueue : public QAbstractNativeEventFilter {
+class PaintQueue {
  public:
   void Register(Paintable* target, xcb_window_t window);
   void Unregister(Paintable* target);
@@ -31,7 +30,9 @@ class PaintQueue : public QAbstractNativeEventFilter {
   // Draws every target that asked, each once.
   void Deliver();
 
-  bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
+  // An exposure of `window`: true when it is one of the targets, which will paint.
+  bool OnExpose(xcb_window_t window);
+  bool Owns(xcb_window_t window) const;
 
  private:
   struct Entry {

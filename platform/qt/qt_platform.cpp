@@ -41,12 +41,12 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments)
     if (xcb_connection_t* connection = x11->connection()) {
       x11_ = std::make_unique<X11Server>(connection);
       frames_ = std::make_unique<FrameWatch>(connection);
-      qApp->installNativeEventFilter(frames_.get());
+      events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_);
+      qApp->installNativeEventFilter(events_.get());
     }
   }
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(art::PictureId::kIcon))));
-  qApp->installNativeEventFilter(&paints_);
   // The spin timer asks for 1 ms: let the kernel wake the loop on time, not
   // up to 50 microseconds late.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -56,8 +56,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments)
 }
 
 QtPlatform::~QtPlatform() {
-  qApp->removeNativeEventFilter(&paints_);
-  if (frames_) qApp->removeNativeEventFilter(frames_.get());
+  if (events_) qApp->removeNativeEventFilter(events_.get());
 }
 
 void QtPlatform::BeforeWait() {
@@ -101,10 +100,10 @@ std::unique_ptr<Timer> QtPlatform::CreateTimer(TimerListener* listener) {
 }
 
 void QtPlatform::ProcessPendingEvents() {
-  x11_->Flush();
+  // What is buffered for the X server goes out when the loop next waits
+  // (BeforeWait), once per tick rather than at every call.
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   paints_.Deliver();
-  x11_->Flush();
 }
 
 int QtPlatform::Run() { return QApplication::exec(); }

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/paint_queue.h"
+#include "platform/qt/x11_event_filter.h"
 #include "platform/qt/x11_regions.h"
 
 namespace brizel::platform::qt {
@@ -70,6 +71,7 @@ class QtPlatform final : public Platform {
   std::unique_ptr<X11Server> x11_;
   PaintQueue paints_;
   std::unique_ptr<FrameWatch> frames_;
+  std::unique_ptr<X11EventFilter> events_;
   RegionCache regions_;
 };
 

@@ -87,6 +87,7 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
                        std::max(1, TwipsToPixels(spec.width)), std::max(1, TwipsToPixels(spec.height)));
   native_->create();
   x11_.KeepContentsOnExpose(Xid());
+  x11_.DropPointerCrossings(Xid());
   // Out of the taskbar from the first show on; the window manager reads this
   // when the window is mapped.
   x11_.AddNetWmStateToUnmapped(Xid(), true, false);
@@ -223,7 +224,11 @@ void QtWindow::MakeTopMost() {
 
 void QtWindow::SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering,
                          bool redraw) {
-  x11_.SetShape(Xid(), rects, count, ordering);
+  // Qt sets the mask once, when it makes the X window.
+  if (!event_mask_) event_mask_ = x11_.EventMask(Xid());
+  // A redraw paints the whole window, so the exposures of the new outline
+  // would only paint it twice.
+  x11_.SetShape(Xid(), rects, count, ordering, redraw, event_mask_);
   if (redraw) paints_.Request(this);
 }
 

@@ -122,6 +122,7 @@ class QtWindow final : public Window, public Paintable {
   bool has_picture_ = false;
   PictureId picture_{};
   bool topmost_ = false;
+  std::uint32_t event_mask_ = 0;  // what Qt selected on the X window
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Image> images_;
   std::vector<Circle> circles_;

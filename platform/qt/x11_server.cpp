@@ -1,6 +1,8 @@
 #include "platform/qt/x11_server.h"
 
+#include <sys/uio.h>
 #include <xcb/shape.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,6 +56,13 @@ X11Server::X11Server(xcb_connection_t* connection) : connection_(connection) {
   }
   const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
   has_shape_ = shape && shape->present;
+
+  const char xinput[] = "XInputExtension";
+  if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+          connection_, xcb_query_extension(connection_, sizeof xinput - 1, xinput), nullptr)) {
+    if (reply->present) xinput_opcode_ = reply->major_opcode;
+    std::free(reply);
+  }
 
   gc_ = xcb_generate_id(connection_);
   // Without graphics exposures a copy sends no NoExpose event back per call.
@@ -183,14 +192,83 @@ void X11Server::FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diame
 }
 
 void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
-                         std::uint8_t ordering) {
+                         std::uint8_t ordering, bool quiet, std::uint32_t event_mask) {
+  // Exposures are made while the server carries out the shape request, so
+  // leaving them out of the mask for just that request drops them, and them
+  // alone; an uncovering by another window still sends them.
+  quiet = quiet && (event_mask & XCB_EVENT_MASK_EXPOSURE);
+  if (quiet) {
+    const std::uint32_t without[] = {event_mask & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE}};
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, without);
+  }
   xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, ordering, window, 0, 0,
                        static_cast<std::uint32_t>(count), rects);
+  if (quiet) {
+    const std::uint32_t with[] = {event_mask};
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, with);
+  }
+}
+
+std::uint32_t X11Server::EventMask(xcb_window_t window) {
+  xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+      connection_, xcb_get_window_attributes(connection_, window), nullptr);
+  const std::uint32_t mask = reply ? reply->your_event_mask : 0;
+  std::free(reply);
+  return mask;
 }
 
 void X11Server::KeepContentsOnExpose(xcb_window_t window) {
   const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE};
   xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, values);
+}
+
+void X11Server::DropPointerCrossings(xcb_window_t window) {
+  if (!xinput_opcode_) return;
+  // XIGetSelectedEvents and XISelectEvents, written out by hand: the
+  // requests of the XInput extension that Qt uses on this connection.
+  constexpr std::uint8_t kGetSelectedEvents = 60, kSelectEvents = 46;
+  constexpr int kEnter = 7, kLeave = 8;
+  std::uint8_t get[8] = {xinput_opcode_, kGetSelectedEvents, 2, 0};
+  std::memcpy(get + 4, &window, 4);
+  iovec parts[3] = {{}, {}, {get, sizeof get}};
+  xcb_protocol_request_t get_request{1, nullptr, xinput_opcode_, 0};
+  const unsigned int sequence = xcb_send_request(connection_, XCB_REQUEST_CHECKED, &parts[2], &get_request);
+  xcb_generic_error_t* error = nullptr;
+  auto* reply = static_cast<std::uint8_t*>(xcb_wait_for_reply(connection_, sequence, &error));
+  std::free(error);
+  if (!reply) return;
+  std::uint32_t length_words;
+  std::uint16_t mask_count;
+  std::memcpy(&length_words, reply + 4, 4);
+  std::memcpy(&mask_count, reply + 8, 2);
+  const std::size_t end = 32 + 4 * static_cast<std::size_t>(length_words);
+  // The same masks again, the crossings taken out.
+  std::vector<std::uint8_t> select = {xinput_opcode_, kSelectEvents, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::memcpy(select.data() + 4, &window, 4);
+  std::memcpy(select.data() + 8, &mask_count, 2);
+  bool changed = false;
+  std::size_t at = 32;
+  for (int i = 0; i < mask_count && at + 4 <= end; ++i) {
+    std::uint16_t words;
+    std::memcpy(&words, reply + at + 2, 2);
+    const std::size_t bytes = 4 * static_cast<std::size_t>(words);
+    if (at + 4 + bytes > end) break;
+    const std::size_t first = select.size();
+    select.insert(select.end(), reply + at, reply + at + 4 + bytes);
+    std::uint8_t* mask = select.data() + first + 4;
+    for (int bit : {kEnter, kLeave}) {
+      if (bytes > static_cast<std::size_t>(bit / 8) && (mask[bit / 8] & (1u << (bit % 8)))) {
+        mask[bit / 8] = static_cast<std::uint8_t>(mask[bit / 8] & ~(1u << (bit % 8)));
+        changed = true;
+      }
+    }
+    at += 4 + bytes;
+  }
+  std::free(reply);
+  if (!changed) return;
+  parts[2] = {select.data(), select.size()};
+  xcb_protocol_request_t select_request{1, nullptr, xinput_opcode_, 1};
+  xcb_send_request(connection_, 0, &parts[2], &select_request);
 }
 
 void X11Server::AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, bool above) {

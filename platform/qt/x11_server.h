@@ -38,13 +38,23 @@ class X11Server {
   void FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height);
   void FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diameter);
 
-  // Cuts the window's bounding shape to the rectangles.
+  // Cuts the window's bounding shape to the rectangles. With `quiet` the
+  // server sends no Expose for what the new outline uncovers (the window
+  // paints itself anyway): `event_mask` is the window's own event mask.
   void SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
-                std::uint8_t ordering);
+                std::uint8_t ordering, bool quiet, std::uint32_t event_mask);
+  // The events this connection has selected on the window.
+  std::uint32_t EventMask(xcb_window_t window);
 
   // Nothing is painted by the server under a newly shown part of the window:
   // the window paints it itself at once, so it never flashes a colour.
   void KeepContentsOnExpose(xcb_window_t window);
+
+  // Takes the pointer's crossings out of the XInput 2 events selected on the
+  // window. A spinning head changes its outline every millisecond, so a
+  // pointer resting on it crosses an edge at nearly every tick; the server
+  // then need not tell anyone.
+  void DropPointerCrossings(xcb_window_t window);
 
   // _NET_WM_STATE of a window that is not mapped: `add` joins what is there.
   void AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, bool above);
@@ -69,6 +79,7 @@ class X11Server {
   xcb_visualtype_t* visual_ = nullptr;
   std::uint8_t bits_per_pixel_ = 32;
   bool has_shape_ = false;
+  std::uint8_t xinput_opcode_ = 0;  // 0: no XInput extension
   xcb_gcontext_t gc_ = 0;
   std::uint32_t gc_foreground_ = 0;
   bool gc_foreground_set_ = false;
