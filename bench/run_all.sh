@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Every benchmark of the spinning fan, and one table of the figures.
+#
+#   bench/run_all.sh [--long] [--build DIR]
+#
+# Builds what is missing (in build-bench beside this folder unless --build
+# names another), runs the sim benchmark of the tick (time and allocations
+# per tick), then bench/x11_bench.sh on an Xvfb of its own, and prints a
+# markdown table: figure, target, pass or fail. About 2.5 minutes; --long
+# samples the memory over 10 minutes instead of 1.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="$root/build-bench"
+long=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --long) long=(--long) ;;
+    --build) build="$2"; shift ;;
+    *) echo "usage: $0 [--long] [--build DIR]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+say() { echo "run_all: $*" >&2; }
+work="$(mktemp -d /tmp/fanbench-all.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+# --- build --------------------------------------------------------------------
+if [ ! -f "$build/build.ninja" ]; then
+  say "configuring $build"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIZEL_BENCH=ON \
+    > "$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
+fi
+targets=(brizel)
+for t in sim_tick_bench x11_shape_watch raw_xcb_loop; do
+  ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
+done
+say "building ${targets[*]}"
+cmake --build "$build" --target "${targets[@]}" > "$work/build.log" 2>&1 ||
+  { tail -n 40 "$work/build.log" >&2; exit 1; }
+
+results="$work/results"
+: > "$results"
+status=0
+
+# --- the tick on the sim platform ----------------------------------------------
+if [ -x "$build/bench/sim_tick_bench" ]; then
+  say "sim benchmark"
+  if "$build/bench/sim_tick_bench" --benchmark_min_time=0.5 \
+      --benchmark_out="$work/sim.json" --benchmark_out_format=json > "$work/sim.log" 2>&1; then
+    # One "key": value per line in the JSON: keep each benchmark's figures.
+    awk -F': ' '
+      /"name":/ { gsub(/[",]/, "", $2); name = $2 }
+      name != "" && /"(cpu_time|time_unit|allocs_per_tick|allocs_per_step|error_message)":/ {
+        key = $1; gsub(/[" ]/, "", key); value = $2; gsub(/[",]/, "", value)
+        print "sim_" name "_" key "=" value
+      }' "$work/sim.json" >> "$results"
+  else
+    cat "$work/sim.log" >&2
+    status=1
+  fi
+else
+  say "sim_tick_bench is not built (no Google Benchmark)"
+fi
+
+# --- the real program under Xvfb -------------------------------------------------
+if [ -x "$build/bench/x11_shape_watch" ] && command -v Xvfb >/dev/null; then
+  say "X11 measurements (about two minutes${long:+; the long memory run takes ten})"
+  if "$here/x11_bench.sh" --build "$build" --out "$work/x11" "${long[@]}"; then
+    cat "$work/x11" >> "$results"
+  else
+    status=1
+  fi
+else
+  say "the X11 measurements need Xvfb and the bench tools built with xcb and xcb-shape"
+fi
+
+# --- the table -------------------------------------------------------------------
+get() { sed -n "s/^$1=//p" "$results" | tail -n 1; }
+# pass or FAIL for: value, comparison (le, ge, abs_le), limit; "—" when unmeasured.
+verdict() {
+  [ -z "$1" ] && { echo "—"; return; }
+  awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
+    a = v < 0 ? -v : v
+    ok = (op == "le" && v <= l) || (op == "ge" && v >= l) || (op == "abs_le" && a <= l)
+    print (ok ? "pass" : "FAIL") }'
+}
+or_dash() { if [ -n "$1" ]; then echo "$1"; else echo "—"; fi; }
+
+echo
+echo "| Measure | Figure | Target | Result |"
+echo "|---|---|---|---|"
+for bm in Timer2Tick:tick:"Timer2 tick at speed 0 (sim)" \
+          Timer1SpinDownTick:tick:"Timer1 tick in a spin-down (sim)" \
+          BaseDragStep:step:"base drag step, Move_Head twice (sim)"; do
+  name="${bm%%:*}"; rest="${bm#*:}"; per="${rest%%:*}"; label="${rest#*:}"
+  err=$(get "sim_BM_${name}_error_message")
+  allocs=$(get "sim_BM_${name}_allocs_per_${per}")
+  cpu=$(get "sim_BM_${name}_cpu_time")
+  unit=$(get "sim_BM_${name}_time_unit")
+  if [ -n "$err" ]; then
+    echo "| $label | error: $err | 0 allocations per $per | FAIL |"
+  elif [ -n "$allocs" ]; then
+    figure=$(awk -v c="$cpu" -v u="$unit" -v a="$allocs" \
+      'BEGIN { printf "%.0f %s, %g allocations per '"$per"'", c, u, a }')
+    echo "| $label | $figure | 0 allocations per $per | $(verdict "$allocs" le 0) |"
+  else
+    echo "| $label | not run | 0 allocations per $per | — |"
+  fi
+done
+
+rate=$(get speed0_rate)
+echo "| outline changes per second at speed 0 (ShapeNotify, 10 s) | $(or_dash "$rate") | ≥ 950 | $(verdict "$rate" ge 950) |"
+p=$(get speed0_cpu_per_tick_us); r=$(get raw_paced_cpu_per_frame_us); ratio=$(get cpu_ratio)
+if [ -n "$p" ]; then
+  echo "| CPU per tick, brizel + Xvfb, speed 0 | $p µs ($(get speed0_cpu_brizel_ms) + $(get speed0_cpu_xvfb_ms) ms over $(get speed0_ticks) ticks) | — | — |"
+  echo "| CPU per frame, raw XCB loop paced at 1 ms, loop + Xvfb | $r µs ($(get raw_paced_cpu_loop_ms) + $(get raw_paced_cpu_xvfb_ms) ms over $(get raw_paced_frames) frames, $(get raw_paced_rate)/s) | — | — |"
+  echo "| CPU per frame, raw XCB loop unpaced (for scale) | $(get raw_free_cpu_per_frame_us) µs ($(get raw_free_rate) frames/s) | — | — |"
+fi
+echo "| CPU ratio brizel : raw loop (paced), one after the other | $(or_dash "$ratio") | ≤ 1.5 | $(verdict "$ratio" le 1.5) |"
+tick=$(get tick_own_ms)
+for s in 1 2 3; do
+  period=$(get "speed${s}_period_ms"); dev=$(get "speed${s}_deviation_pct")
+  nominal=$(get "speed${s}_nominal_ms")
+  if [ -n "$period" ]; then
+    figure="$period ms vs $nominal ms ($dev %)"
+  else
+    figure="—"
+  fi
+  echo "| mean tick period at speed $s (nominal: interval + tick's own ${tick:-?} ms) | $figure | within 3 % | $(verdict "$dev" abs_le 3) |"
+done
+mstart=$(get memory_start_kb); mend=$(get memory_end_kb); mmax=$(get memory_max_kb)
+slope=$(get memory_slope_kb_per_min); msecs=$(get memory_seconds)
+if [ -n "$mmax" ]; then
+  echo "| private dirty memory over $msecs s (start / end / max) | $mstart / $mend / $mmax kB | < 4096 kB | $(verdict "$mmax" le 4095) |"
+  growth=$(awk -v s="$slope" 'BEGIN { printf "%.1f", s * 10 }')
+  echo "| private dirty memory slope | $slope kB/min ($growth kB per 10 min) | flat: ≤ 100 kB per 10 min | $(verdict "$growth" abs_le 100) |"
+else
+  echo "| private dirty memory | — | < 4096 kB, flat | — |"
+fi
+echo
+echo "Machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); $(date -u '+%Y-%m-%d %H:%M UTC')"
+exit "$status"
