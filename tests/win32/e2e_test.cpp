@@ -230,6 +230,20 @@ class Brizel : public ::testing::Test {
     return nullptr;
   }
 
+  // A right-button release on the head, then "終了", the menu's last item
+  // (the up arrow from no selection reaches it); waits for the program to end.
+  void ExitThroughTheMainMenu() {
+    PostMessageW(head_, WM_RBUTTONUP, 0, MAKELPARAM(17, 17));
+    HWND menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr) << "no popup menu opened";
+    PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(menu, WM_KEYUP, VK_UP, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
+  }
+
   bool WaitForExit(DWORD* code) {
     if (WaitForSingleObject(process_.hProcess, kPatience) != WAIT_OBJECT_0) return false;
     GetExitCodeProcess(process_.hProcess, code);
@@ -351,17 +365,8 @@ TEST_F(Brizel, DraggingTheBaseCarriesTheHead) {
 TEST_F(Brizel, RightReleaseOnTheHeadOpensTheMenuAndExitSavesEverything) {
   Start();
   const RECT head = WindowPlace(head_);
-  PostMessageW(head_, WM_RBUTTONUP, 0, MAKELPARAM(17, 17));
-  HWND menu = WaitForMenu();
-  ASSERT_NE(menu, nullptr) << "no popup menu opened";
-
-  // "終了" is the last item: the up arrow from no selection reaches it.
-  PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
-  PostMessageW(menu, WM_KEYUP, VK_UP, 0);
-  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-  PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
-  DWORD code = 1;
-  ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
+  ExitThroughTheMainMenu();
+  if (HasFatalFailure()) return;
 
   const std::string file = ReadFile(ini_);
   EXPECT_EQ(SectionLines(file, "FAN"),
@@ -375,6 +380,18 @@ TEST_F(Brizel, RightReleaseOnTheHeadOpensTheMenuAndExitSavesEverything) {
   // The remote was never placed: its initial place.
   EXPECT_EQ(SectionLines(file, "LocationR"),
             (std::vector<std::string>{"Left=-120", "Top=10350"}));
+}
+
+// The command line's number is the colour of the run, written back at exit
+// over the stored one.
+TEST_F(Brizel, TheCommandLinesColourIsUsedAndSaved) {
+  WriteFile(ini_, "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
+                  "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=2\r\n");
+  Start(L"3");
+  ExitThroughTheMainMenu();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SectionLines(ReadFile(ini_), "FAN"),
+            (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=3"}));
 }
 
 // The remote's power button: while it is held the remote wears its signal
