@@ -37,8 +37,11 @@ QFont ControlFont(const DialogControl& c) {
   if (!c.font_family.empty()) {
     font.setFamily(StandInFamily(QString::fromStdString(c.font_family), c.japanese_charset));
   }
-  // Points at 96 dots per inch, as every other size in Brizel.
-  if (c.font_points > 0) font.setPixelSize(static_cast<int>(std::lround(c.font_points * 96.0 / 72.0)));
+  // Points at 96 dots per inch, as every other size in Brizel. Without a
+  // size, 8 points: the places of a dialog's controls are made for the
+  // classic 8-point dialog font, so its texts fit them.
+  const double points = c.font_points > 0 ? c.font_points : 8.0;
+  font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
   font.setBold(c.bold);
   return font;
 }
