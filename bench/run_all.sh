@@ -33,7 +33,7 @@ if [ ! -f "$build/build.ninja" ]; then
     > "$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
 fi
 targets=(brizel)
-for t in sim_tick_bench x11_shape_watch raw_xcb_loop; do
+for t in sim_tick_bench timer_floor x11_shape_watch raw_xcb_loop; do
   ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
 done
 say "building ${targets[*]}"
@@ -62,6 +62,11 @@ if [ -x "$build/bench/sim_tick_bench" ]; then
   fi
 else
   say "sim_tick_bench is not built (no Google Benchmark)"
+fi
+
+# --- the machine's own ceiling for a 1 ms timer re-armed at each wake-up -------
+if [ -x "$build/bench/timer_floor" ]; then
+  "$build/bench/timer_floor" --seconds 3 | sed 's/^/timer_floor_/' >> "$results"
 fi
 
 # --- the real program under Xvfb -------------------------------------------------
@@ -112,6 +117,8 @@ done
 
 rate=$(get speed0_rate)
 echo "| outline changes per second at speed 0 (ShapeNotify, 10 s) | $(or_dash "$rate") | ≥ 950 | $(verdict "$rate" ge 950) |"
+floor=$(get timer_floor_rate_per_s)
+[ -n "$floor" ] && echo "| ceiling here: bare 1 ms timerfd re-armed at each wake, no work (for scale) | $floor wakes/s (period $(get timer_floor_mean_period_ms) ms) | — | — |"
 p=$(get speed0_cpu_per_tick_us); r=$(get raw_paced_cpu_per_frame_us); ratio=$(get cpu_ratio)
 if [ -n "$p" ]; then
   echo "| CPU per tick, brizel + Xvfb, speed 0 | $p µs ($(get speed0_cpu_brizel_ms) + $(get speed0_cpu_xvfb_ms) ms over $(get speed0_ticks) ticks) | — | — |"
@@ -128,7 +135,7 @@ for s in 1 2 3; do
   else
     figure="—"
   fi
-  echo "| mean tick period at speed $s (nominal: interval + tick's own ${tick:-?} ms) | $figure | within 3 % | $(verdict "$dev" abs_le 3) |"
+  echo "| mean tick period at speed $s (nominal: interval + ${tick:-?} ms, the speed-0 period beyond 1 ms) | $figure | within 3 % | $(verdict "$dev" abs_le 3) |"
 done
 mstart=$(get memory_start_kb); mend=$(get memory_end_kb); mmax=$(get memory_max_kb)
 slope=$(get memory_slope_kb_per_min); msecs=$(get memory_seconds)
