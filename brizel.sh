@@ -75,6 +75,8 @@ test_all() {
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize
   ctest --preset sanitize
+  # Windows: cross-built, its tests run under Wine.
+  BRIZEL_INSTALL_DEPS=0 BRIZEL_WIN_BUILD="$PWD/build/windows-tests" tests/win32/run_wine_tests.sh
   build_linux
   ctest --preset linux
 }

@@ -418,10 +418,18 @@ TEST_F(Brizel, TheRemotesPowerButtonAndMenu) {
   // A right press on the body (clear of the buttons) opens the remote's menu.
   MouseTo(remote.left + 3, remote.top + 39);
   MouseTo(remote.left + 3, remote.top + 39, MOUSEEVENTF_RIGHTDOWN);
-  HWND menu = WaitForMenu();
-  ASSERT_NE(menu, nullptr) << "the remote's menu did not open";
-  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_NE(WaitForMenu(), nullptr) << "the remote's menu did not open";
+  // The menu window can be there a moment before its loop takes keys: choose
+  // its one item again until the program ends.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    HWND menu = WaitForMenu();
+    if (!menu) break;
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(menu, WM_KEYUP, VK_RETURN, 0);
+    if (WaitForSingleObject(process_.hProcess, 1000) == WAIT_OBJECT_0) break;
+  }
   DWORD code = 1;
   ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
   MouseTo(remote.left + 3, remote.top + 39, MOUSEEVENTF_RIGHTUP);
