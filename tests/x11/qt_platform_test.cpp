@@ -1,0 +1,388 @@
+// The Qt backend on its own, in this process, on an Xvfb of the test's own:
+// its region blocks, timers, event processing, window places, outlines,
+// picture copies, window procedures and mouse events, read back from the X
+// server or driven with xdotool.
+#include <gtest/gtest.h>
+#include <xcb/shape.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "art/xpm.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/x11_regions.h"
+#include "x11_probe.h"
+#include "x11_session.h"
+
+namespace brizel::x11test {
+namespace {
+
+using platform::Platform;
+using platform::RegionHandle;
+using platform::WindowMessage;
+using platform::qt::IsYxBanded;
+using platform::qt::PreparedRegion;
+using platform::qt::QtPlatform;
+using platform::qt::ReadRegionData;
+
+// A region block in the Win32 layout: header, then the rectangles.
+std::vector<std::int32_t> Block(const std::vector<Rect>& rects) {
+  std::vector<std::int32_t> words = {32, 1, static_cast<std::int32_t>(rects.size()),
+                                     static_cast<std::int32_t>(16 * rects.size()), 0, 0, 0, 0};
+  for (const Rect& r : rects) words.insert(words.end(), {r.left, r.top, r.right, r.bottom});
+  return words;
+}
+int Bytes(const std::vector<std::int32_t>& words) { return static_cast<int>(words.size() * 4); }
+
+// ---------------------------------------------------------------------------
+// Region blocks, without a display.
+
+TEST(RegionData, ReadsTheRectanglesAndTellsTheirOrder) {
+  PreparedRegion region;
+  ASSERT_TRUE(ReadRegionData(Block({{4, 12, 16, 13}, {2, 13, 18, 14}}).data(),
+                             Bytes(Block({{4, 12, 16, 13}, {2, 13, 18, 14}})), region));
+  ASSERT_EQ(region.rects.size(), 2u);
+  EXPECT_EQ(region.rects[0].x, 4);
+  EXPECT_EQ(region.rects[0].y, 12);
+  EXPECT_EQ(region.rects[0].width, 12);
+  EXPECT_EQ(region.rects[0].height, 1);
+  EXPECT_EQ(region.ordering, XCB_CLIP_ORDERING_YX_BANDED);
+}
+
+TEST(RegionData, LeavesOutEmptyRectanglesAndAcceptsAnEmptyRegion) {
+  PreparedRegion region;
+  const auto words = Block({{5, 5, 5, 9}, {1, 1, 3, 3}, {8, 9, 7, 12}});
+  ASSERT_TRUE(ReadRegionData(words.data(), Bytes(words), region));
+  ASSERT_EQ(region.rects.size(), 1u);
+  EXPECT_EQ(region.rects[0].x, 1);
+  const auto none = Block({});
+  EXPECT_TRUE(ReadRegionData(none.data(), Bytes(none), region));
+  EXPECT_TRUE(region.rects.empty());
+}
+
+struct BadBlock {
+  const char* name;
+  int word;             // which header word to spoil, -1 for none
+  std::int32_t value;
+  int bytes_less;       // bytes taken off the given length
+};
+
+class RegionDataRefuses : public testing::TestWithParam<BadBlock> {};
+
+TEST_P(RegionDataRefuses, ABlockThatIsNotOne) {
+  auto words = Block({{0, 0, 4, 4}, {0, 4, 8, 8}});
+  if (GetParam().word >= 0) words[GetParam().word] = GetParam().value;
+  PreparedRegion region;
+  EXPECT_FALSE(ReadRegionData(words.data(), Bytes(words) - GetParam().bytes_less, region));
+}
+
+INSTANTIATE_TEST_SUITE_P(Qt, RegionDataRefuses,
+                         testing::Values(BadBlock{"HeaderSize", 0, 40, 0},
+                                         BadBlock{"NotRectangles", 1, 2, 0},
+                                         BadBlock{"NegativeCount", 2, -1, 0},
+                                         BadBlock{"CountBeyondTheBytes", 2, 3, 0},
+                                         BadBlock{"ShortBlock", -1, 0, 4},
+                                         BadBlock{"NoHeader", -1, 0, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OrderCase {
+  const char* name;
+  std::vector<Rect> rects;
+  bool banded;
+};
+
+class Banding : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(Banding, MatchesTheServersRule) {
+  std::vector<xcb_rectangle_t> rects;
+  for (const Rect& r : GetParam().rects) {
+    rects.push_back({static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                     static_cast<std::uint16_t>(r.right - r.left),
+                     static_cast<std::uint16_t>(r.bottom - r.top)});
+  }
+  EXPECT_EQ(IsYxBanded(rects), GetParam().banded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt, Banding,
+    testing::Values(OrderCase{"TwoBands", {{0, 0, 4, 2}, {6, 0, 9, 2}, {1, 2, 3, 5}}, true},
+                    OrderCase{"BandsOverlap", {{0, 0, 4, 3}, {1, 2, 3, 5}}, false},
+                    OrderCase{"BandsOutOfOrder", {{1, 2, 3, 5}, {0, 0, 4, 2}}, false},
+                    OrderCase{"UnsortedInABand", {{6, 0, 9, 2}, {0, 0, 4, 2}}, false},
+                    OrderCase{"HeightsDifferInABand", {{0, 0, 4, 2}, {6, 0, 9, 3}}, false},
+                    OrderCase{"OverlapInABand", {{0, 0, 7, 2}, {6, 0, 9, 2}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The backend on a display.
+
+// One X server, one QApplication and one QtPlatform for all the tests below.
+class QtDesktop : public testing::Environment {
+ public:
+  void SetUp() override {
+    server = std::make_unique<XServer>(false);
+    if (!server->ok()) return;
+    setenv("DISPLAY", server->display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    static int argc = 1;
+    static char name[] = "qt_platform_test";
+    static char* argv[] = {name, nullptr};
+    application = std::make_unique<QApplication>(argc, argv);
+    platform = std::make_unique<QtPlatform>(std::vector<std::string>{"2", "and", "more"});
+    display = std::make_unique<Display>(server->display());
+  }
+  void TearDown() override {
+    display.reset();
+    platform.reset();
+    application.reset();
+    server.reset();
+  }
+  static std::unique_ptr<XServer> server;
+  static std::unique_ptr<QApplication> application;
+  static std::unique_ptr<QtPlatform> platform;
+  static std::unique_ptr<Display> display;
+};
+std::unique_ptr<XServer> QtDesktop::server;
+std::unique_ptr<QApplication> QtDesktop::application;
+std::unique_ptr<QtPlatform> QtDesktop::platform;
+std::unique_ptr<Display> QtDesktop::display;
+
+// Runs the event loop until `done`, or for at most `deadline`; the loop's
+// waits send what is buffered to the X server.
+bool LoopUntil(const std::function<bool()>& done, int deadline_ms = 5000) {
+  QEventLoop loop;
+  QTimer check, give_up;
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    if (done()) loop.quit();
+  });
+  QObject::connect(&give_up, &QTimer::timeout, &loop, &QEventLoop::quit);
+  check.start(5);
+  give_up.setSingleShot(true);
+  give_up.start(deadline_ms);
+  if (!done()) loop.exec();
+  return done();
+}
+
+class QtBackend : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QtDesktop::platform || !QtDesktop::platform->OnX11()) GTEST_SKIP() << "no X server for the test";
+  }
+  Platform& p() { return *QtDesktop::platform; }
+  Display& x() { return *QtDesktop::display; }
+};
+
+struct CountingTicks : platform::TimerListener {
+  void Tick() override {
+    ++ticks;
+    if (during) during();
+  }
+  int ticks = 0;
+  std::function<void()> during;
+};
+
+TEST_F(QtBackend, TimersTickOnlyWhileEnabledWithAnInterval) {
+  CountingTicks listener;
+  auto timer = p().CreateTimer(&listener);
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_EQ(timer->Interval(), 0);
+  timer->SetEnabled(true);  // enabled, interval 0: idle
+  LoopUntil([] { return false; }, 60);
+  EXPECT_EQ(listener.ticks, 0);
+
+  timer->SetInterval(2);
+  EXPECT_TRUE(LoopUntil([&] { return listener.ticks >= 3; }));
+  timer->SetEnabled(false);
+  const int stopped_at = listener.ticks;
+  LoopUntil([] { return false; }, 60);
+  EXPECT_EQ(listener.ticks, stopped_at);
+
+  timer->SetEnabled(true);
+  timer->SetInterval(0);  // back to idle while enabled
+  LoopUntil([] { return false; }, 60);
+  EXPECT_EQ(listener.ticks, stopped_at);
+}
+
+TEST_F(QtBackend, ProcessingEventsInsideATickRunsTheOtherTimersTick) {
+  CountingTicks inner, outer;
+  auto inner_timer = p().CreateTimer(&inner);
+  auto outer_timer = p().CreateTimer(&outer);
+  bool inner_ran_inside = false;
+  outer.during = [&] {
+    outer_timer->SetEnabled(false);  // as a spin tick does
+    inner_timer->SetInterval(1);
+    inner_timer->SetEnabled(true);
+    const int before = inner.ticks;
+    for (int i = 0; i < 2000 && inner.ticks == before; ++i) {
+      p().ProcessPendingEvents();
+      usleep(500);
+    }
+    inner_ran_inside = inner.ticks > before;
+    inner_timer->SetEnabled(false);
+  };
+  outer_timer->SetInterval(1);
+  outer_timer->SetEnabled(true);
+  ASSERT_TRUE(LoopUntil([&] { return outer.ticks > 0; }));
+  EXPECT_TRUE(inner_ran_inside);
+  EXPECT_EQ(outer.ticks, 1) << "a disabled timer ticked";
+}
+
+struct Recorder : platform::WindowListener, platform::WindowProc {
+  void Paint() override { ++paints; }
+  void MouseDown(int button, int, float, float) override { downs.push_back(button); }
+  void MouseUp(int button, int, float, float) override { ups.push_back(button); }
+  void ControlMouseDown(int index, int button, int, float, float) override {
+    control_downs.push_back({index, button});
+  }
+  void Message(WindowMessage m) override { messages.push_back(m); }
+  int paints = 0;
+  std::vector<int> downs, ups;
+  std::vector<std::pair<int, int>> control_downs;
+  std::vector<WindowMessage> messages;
+};
+
+std::unique_ptr<platform::Window> MakeWindow(Platform& p, Recorder& r, float left, float top) {
+  platform::WindowSpec spec;
+  spec.left = left;
+  spec.top = top;
+  spec.width = 34 * 15;
+  spec.height = 47 * 15;
+  spec.listener = &r;
+  return p.CreateWindow(spec);
+}
+
+TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
+  Recorder r;
+  auto w = MakeWindow(p(), r, 1500, 1500);
+  const auto block = Block({{2, 1, 20, 10}, {0, 10, 34, 30}});
+  const RegionHandle region = p().CreateRegion(block.data(), Bytes(block));
+  ASSERT_NE(region, 0u);
+  ASSERT_TRUE(p().SetWindowRegion(*w, region, true));
+  EXPECT_FALSE(w->Visible());
+  w->Show();
+  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  EXPECT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
+  EXPECT_EQ(PixelsOf(x().ShapeRects(xid), 34, 47),
+            PixelsOf({{2, 1, 20, 10}, {0, 10, 34, 30}}, 34, 47));
+  EXPECT_EQ(x().PlaceOf(xid), (Place{100, 100, 34, 47}));
+  const auto state = x().NetWmState(xid);
+  EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
+  EXPECT_EQ(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end())
+      << "above before SetTopMost";
+  EXPECT_TRUE(p().SetTopMost(*w));
+  EXPECT_TRUE(LoopUntil([&] {
+    const auto now = x().NetWmState(xid);
+    return std::find(now.begin(), now.end(), "_NET_WM_STATE_ABOVE") != now.end();
+  }));
+  EXPECT_EQ(p().CreateRegion(block.data(), 16), 0u) << "a block shorter than its header";
+  EXPECT_FALSE(p().SetWindowRegion(*w, 0, true));
+}
+
+TEST_F(QtBackend, PlacesAreTwipsAndReachTheServer) {
+  Recorder r;
+  auto w = MakeWindow(p(), r, 0, 0);
+  w->Move(7455, 5535);
+  w->SetHeight(705);
+  w->SetWidth(510);
+  EXPECT_FLOAT_EQ(w->Left(), 7455);
+  EXPECT_FLOAT_EQ(w->Top(), 5535);
+  EXPECT_FLOAT_EQ(w->Width(), 510);
+  EXPECT_FLOAT_EQ(w->Height(), 705);
+  w->Move(7463, 5543);  // 497.53 and 369.53 pixels: the window is on whole pixels
+  EXPECT_FLOAT_EQ(w->Left(), 7470);
+  EXPECT_FLOAT_EQ(w->Top(), 5550);
+  w->Show();
+  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  EXPECT_TRUE(LoopUntil([&] { return x().PlaceOf(xid) == Place{498, 370, 34, 47}; }))
+      << x().PlaceOf(xid).x << "," << x().PlaceOf(xid).y;
+  EXPECT_FLOAT_EQ(p().ScreenWidth(), 1024 * 15);
+  EXPECT_FLOAT_EQ(p().ScreenHeight(), 768 * 15);
+  EXPECT_EQ(p().CommandLine(), "2 and more");
+  EXPECT_EQ(p().PathSeparator(), '/');
+}
+
+TEST_F(QtBackend, APictureCopyShowsAtOnceOutsideAnyPaint) {
+  Recorder r;
+  auto w = MakeWindow(p(), r, 3000, 3000);
+  w->Show();
+  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
+  const auto sheet = art::HeadSheet(3);
+  w->PaintPicture(sheet, 35, 70, 20, 20, 5, 6);  // frame 5's cell, part of it
+  const art::Image& image = art::DecodedPicture(sheet);
+  auto matches = [&] {
+    const auto shot = x().Screenshot(200 + 5, 200 + 6, 20, 20);
+    if (shot.size() != 400) return false;
+    for (int y = 0; y < 20; ++y) {
+      for (int xx = 0; xx < 20; ++xx) {
+        if (shot[y * 20 + xx] != (image.At(35 + xx, 70 + y) & 0xffffffu)) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(LoopUntil(matches));
+}
+
+TEST_F(QtBackend, MovesReachTheWindowProceduresNewestFirstAndRestoreKeepsTheChain) {
+  Recorder r, first, second;
+  auto w = MakeWindow(p(), r, 4500, 4500);
+  w->Show();
+  const std::intptr_t none = p().ReplaceWindowProc(*w, &first);
+  const std::intptr_t after_first = p().ReplaceWindowProc(*w, &second);
+  std::vector<char> order;
+  struct Tag : platform::WindowProc {
+    Tag(std::vector<char>& o, char c) : order(o), name(c) {}
+    void Message(WindowMessage) override { order.push_back(name); }
+    std::vector<char>& order;
+    char name;
+  };
+  Tag a(order, 'a'), b(order, 'b');
+  p().RestoreWindowProc(*w, none);
+  p().ReplaceWindowProc(*w, &a);
+  p().ReplaceWindowProc(*w, &b);
+  w->Move(4515, 4500);
+  EXPECT_EQ(order, (std::vector<char>{'b', 'a'}));
+  EXPECT_TRUE(first.messages.empty() && second.messages.empty()) << "restored procedures still called";
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(after_first, reinterpret_cast<std::intptr_t>(static_cast<platform::WindowProc*>(&first)));
+
+  // The window manager's or the server's report of the same place is no new move.
+  const std::size_t seen = order.size();
+  LoopUntil([] { return false; }, 100);
+  EXPECT_EQ(order.size(), seen);
+}
+
+TEST_F(QtBackend, MouseButtonsReachTheWindowAndItsPictureControls) {
+  Recorder r;
+  auto w = MakeWindow(p(), r, 6000, 1500);
+  const int control = w->AddPictureControl(art::PictureId::kButtonPower, 80, 220);  // 6, 15 pixels
+  w->Show();
+  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid); }));
+  QtDesktop::server->Xdotool({"mousemove", "402", "130", "click", "1"});
+  EXPECT_TRUE(LoopUntil([&] { return !r.ups.empty(); }));
+  QtDesktop::server->Xdotool({"click", "3"});
+  EXPECT_TRUE(LoopUntil([&] { return r.ups.size() >= 2; }));
+  EXPECT_EQ(r.downs, (std::vector<int>{1, 2}));
+  EXPECT_EQ(r.ups, (std::vector<int>{1, 2}));
+  // The power button's picture lies at 6, 15 in the window: 406, 115 on the screen.
+  QtDesktop::server->Xdotool({"mousemove", "408", "117", "click", "1"});
+  EXPECT_TRUE(LoopUntil([&] { return !r.control_downs.empty(); }));
+  ASSERT_EQ(r.control_downs.size(), 1u);
+  EXPECT_EQ(r.control_downs[0], std::make_pair(control, 1));
+  EXPECT_FLOAT_EQ(w->ControlLeft(control), 80);
+  EXPECT_FLOAT_EQ(w->ControlTop(control), 220);
+}
+
+}  // namespace
+}  // namespace brizel::x11test
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new brizel::x11test::QtDesktop);
+  return RUN_ALL_TESTS();
+}
