@@ -216,6 +216,36 @@ class HeadOnScreen : public testing::TestWithParam<ColourCase> {};
 // A desktop colour that no picture of the fan uses.
 constexpr std::uint32_t kDesktop = 0x2040a0;
 
+// How many pixels of the head differ from frame 12 of colour `colour` over
+// the desktop colour; `gaps` counts the desktop pixels inside the guard.
+int WrongPixels(Display& x, const Fan& fan, int colour, int* gaps) {
+  const std::vector<bool> outline = PixelsOf(x.ShapeRects(fan.head), kFanWidth, kFanHeight);
+  const Place head = x.PlaceOf(fan.head), base = x.PlaceOf(fan.base);
+  const std::vector<bool> base_outline = PixelsOf(x.ShapeRects(fan.base), kFanWidth, kFanHeight);
+  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(colour));
+  const std::vector<std::uint32_t> shot = x.Screenshot(head.x, head.y, kFanWidth, kFanHeight);
+  if (sheet.width == 0 || shot.empty()) return -1;
+  int wrong = 0;
+  *gaps = 0;
+  for (int py = 0; py < kFanHeight; ++py) {
+    for (int px = 0; px < kFanWidth; ++px) {
+      const std::uint32_t seen = shot[static_cast<std::size_t>(py) * kFanWidth + px];
+      // The base stands 1 pixel to the right of the head and covers its lower rows.
+      const int bx = head.x + px - base.x, by = head.y + py - base.y;
+      const bool on_base = bx >= 0 && bx < kFanWidth && by >= 0 && by < kFanHeight &&
+                           base_outline[static_cast<std::size_t>(by) * kFanWidth + bx];
+      if (outline[static_cast<std::size_t>(py) * kFanWidth + px]) {
+        // Frame 12 is column 4, row 0 of the sheet.
+        if (seen != (sheet.At(4 * 35 + px, py) & 0xffffffu)) ++wrong;
+      } else if (!on_base) {
+        if (seen != kDesktop) ++wrong;
+        if (py >= 1 && py <= 33 && px >= 1 && px <= 33) ++*gaps;
+      }
+    }
+  }
+  return wrong;
+}
+
 TEST_P(HeadOnScreen, CutToFrame12WithTheDesktopThroughTheGuard) {
   Desktop desktop(false);
   ASSERT_TRUE(desktop.ok());
@@ -225,40 +255,21 @@ TEST_P(HeadOnScreen, CutToFrame12WithTheDesktopThroughTheGuard) {
   const std::optional<Fan> fan = WaitForFan(x, run.pid());
   ASSERT_TRUE(fan) << run.Errors();
 
-  const std::vector<bool> outline = PixelsOf(x.ShapeRects(fan->head), kFanWidth, kFanHeight);
-  EXPECT_EQ(outline, PixelsOf(ToRects(shape::kHeadOutlines[12]), kFanWidth, kFanHeight))
+  EXPECT_EQ(PixelsOf(x.ShapeRects(fan->head), kFanWidth, kFanHeight),
+            PixelsOf(ToRects(shape::kHeadOutlines[12]), kFanWidth, kFanHeight))
       << "the head's outline is not frame 12's";
-
-  // The base stands 1 pixel to the right of the head and covers its lower rows.
-  const Place head = x.PlaceOf(fan->head), base = x.PlaceOf(fan->base);
-  const std::vector<bool> base_outline = PixelsOf(x.ShapeRects(fan->base), kFanWidth, kFanHeight);
-  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(GetParam().colour));
-  ASSERT_GT(sheet.width, 0);
-  // Let a repaint after the first show land before the pixels are read.
-  std::vector<std::uint32_t> shot;
   int wrong = 0, gaps = 0;
-  WaitUntil([&] {
-    shot = x.Screenshot(head.x, head.y, kFanWidth, kFanHeight);
-    wrong = gaps = 0;
-    for (int py = 0; py < kFanHeight; ++py) {
-      for (int px = 0; px < kFanWidth; ++px) {
-        const std::uint32_t seen = shot[static_cast<std::size_t>(py) * kFanWidth + px];
-        const int bx = head.x + px - base.x, by = head.y + py - base.y;
-        const bool on_base = bx >= 0 && bx < kFanWidth && by >= 0 && by < kFanHeight &&
-                             base_outline[static_cast<std::size_t>(by) * kFanWidth + bx];
-        if (outline[static_cast<std::size_t>(py) * kFanWidth + px]) {
-          // Frame 12 is column 4, row 0 of the sheet.
-          if (seen != (sheet.At(4 * 35 + px, py) & 0xffffffu)) ++wrong;
-        } else if (!on_base) {
-          if (seen != kDesktop) ++wrong;
-          if (py >= 1 && py <= 33 && px >= 1 && px <= 33) ++gaps;
-        }
-      }
-    }
-    return wrong == 0;
-  }, 5s);
+  // The first paint may land a moment after the window shows.
+  WaitUntil([&] { return (wrong = WrongPixels(x, *fan, GetParam().colour, &gaps)) == 0; }, 5s);
   EXPECT_EQ(wrong, 0) << "pixels differ from frame 12 over the desktop";
   EXPECT_GT(gaps, 0) << "the desktop shows nowhere inside the guard";
+
+  // Covered and uncovered, the head paints its frame again by itself.
+  const xcb_window_t cover = x.Cover(x.PlaceOf(fan->head), 0xffffff);
+  WaitUntil([&] { return WrongPixels(x, *fan, GetParam().colour, &gaps) > 100; }, 2s);
+  x.Uncover(cover);
+  WaitUntil([&] { return (wrong = WrongPixels(x, *fan, GetParam().colour, &gaps)) == 0; }, 5s);
+  EXPECT_EQ(wrong, 0) << "the uncovered head does not show frame 12 again";
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, HeadOnScreen,

@@ -155,6 +155,23 @@ void Display::SetRootColour(std::uint32_t rgb) {
   free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
+xcb_window_t Display::Cover(const Place& place, std::uint32_t rgb) {
+  const xcb_window_t w = xcb_generate_id(connection_);
+  const std::uint32_t values[] = {rgb, 1};
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, w, root_, static_cast<std::int16_t>(place.x),
+                    static_cast<std::int16_t>(place.y), static_cast<std::uint16_t>(place.width),
+                    static_cast<std::uint16_t>(place.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  xcb_map_window(connection_, w);
+  free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  return w;
+}
+
+void Display::Uncover(xcb_window_t cover) {
+  xcb_destroy_window(connection_, cover);
+  free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
 int Display::CountShapeChanges(xcb_window_t window, double seconds) {
   xcb_shape_select_input(connection_, window, 1);
   xcb_flush(connection_);

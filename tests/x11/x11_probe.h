@@ -49,6 +49,9 @@ class Display {
   std::vector<std::uint32_t> Screenshot(int x, int y, int width, int height);
   // Paints the root window (the desktop) in one colour.
   void SetRootColour(std::uint32_t rgb);
+  // Lays a plain window of one colour over a part of the screen, and takes it away.
+  xcb_window_t Cover(const Place& place, std::uint32_t rgb);
+  void Uncover(xcb_window_t cover);
   // How many times the window's bounding shape changes within `seconds`.
   int CountShapeChanges(xcb_window_t window, double seconds);
   // True when an EWMH window manager runs on the screen.
