@@ -58,8 +58,8 @@ NativeWindow::NativeWindow(QtWindow& owner, int control_index, QWindow* parent)
 void NativeWindow::exposeEvent(QExposeEvent*) {
   if (isExposed()) owner_.OnExposed(control_index_);
 }
-void NativeWindow::moveEvent(QMoveEvent* e) {
-  if (control_index_ < 0) owner_.OnPlaceReported(e->pos());
+void NativeWindow::moveEvent(QMoveEvent*) {
+  if (control_index_ < 0) owner_.OnMovedByServer();
 }
 void NativeWindow::mousePressEvent(QMouseEvent* e) {
   owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position());
@@ -218,8 +218,9 @@ void QtWindow::MakeTopMost() {
     // window's outline.
     if (mapped) x11_.SetAboveOnMapped(Xid());
   }
-  Show();
+  // Raised first: a window shown by this call is then never seen below the others.
   native_->raise();
+  Show();
 }
 
 void QtWindow::SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering,
@@ -258,6 +259,13 @@ void QtWindow::OnExposed(int control_index) {
   } else if (control_index < static_cast<int>(controls_.size())) {
     paints_.Request(controls_[control_index].get());
   }
+}
+
+void QtWindow::OnMovedByServer() {
+  // Where the window is now, asked of the server: while a window manager
+  // takes the window in, the places Qt is told are not always the final ones.
+  QPoint place;
+  if (x11_.RootPlaceOf(Xid(), &place)) OnPlaceReported(place);
 }
 
 void QtWindow::OnPlaceReported(QPoint place) {

@@ -85,6 +85,8 @@ class QtWindow final : public Window, public Paintable {
 
   // From NativeWindow.
   void OnExposed(int control_index);
+  // Qt was told of a move.
+  void OnMovedByServer();
   // The X server or the window manager reports the window at `place`.
   void OnPlaceReported(QPoint place);
   void OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,

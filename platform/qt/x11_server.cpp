@@ -223,6 +223,14 @@ void X11Server::KeepContentsOnExpose(xcb_window_t window) {
 }
 
 void X11Server::DropPointerCrossings(xcb_window_t window) {
+  // The core events, then those of XInput 2.
+  constexpr std::uint32_t kCrossings = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+  const std::uint32_t mask = EventMask(window) & ~kCrossings;
+  xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+  // Qt also watches the pointer crossing into the desktop; over a head re-cut
+  // every millisecond the desktop sees as many crossings.
+  const std::uint32_t root_mask = EventMask(screen_->root) & ~kCrossings;
+  xcb_change_window_attributes(connection_, screen_->root, XCB_CW_EVENT_MASK, &root_mask);
   if (!xinput_opcode_) return;
   // XIGetSelectedEvents and XISelectEvents, written out by hand: the
   // requests of the XInput extension that Qt uses on this connection.
@@ -291,6 +299,15 @@ void X11Server::AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, 
   if (above) add(above_);
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, net_wm_state_, XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
+}
+
+bool X11Server::RootPlaceOf(xcb_window_t window, QPoint* place) {
+  xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+      connection_, xcb_translate_coordinates(connection_, window, screen_->root, 0, 0), nullptr);
+  if (!at) return false;
+  *place = QPoint(at->dst_x, at->dst_y);
+  std::free(at);
+  return true;
 }
 
 bool X11Server::WindowManagerRuns() {

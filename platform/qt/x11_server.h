@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QPoint>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,9 @@ class X11Server {
   // _NET_WM_STATE_ABOVE on a mapped window: asks the window manager, or,
   // where none runs, writes the property itself.
   void SetAboveOnMapped(xcb_window_t window);
+  // Where the window's top-left corner is on the screen; false when the
+  // server cannot tell.
+  bool RootPlaceOf(xcb_window_t window, QPoint* place);
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
 

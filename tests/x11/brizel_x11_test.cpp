@@ -173,10 +173,10 @@ TEST_P(FirstRun, CentredOnTopOutOfTheTaskbarAndExitFromTheMenuSaves) {
     EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR")) << "window " << w;
     EXPECT_TRUE(Has(state, "_NET_WM_STATE_ABOVE")) << "window " << w;
   }
-  const std::vector<xcb_window_t> stack = x.WindowsOf(static_cast<std::uint32_t>(run.pid()));
-  const auto head_at = std::find(stack.begin(), stack.end(), fan->head);
-  const auto base_at = std::find(stack.begin(), stack.end(), fan->base);
-  EXPECT_GT(head_at - base_at, 0) << "the head lies above the base";
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<xcb_window_t> stack = x.WindowsOf(static_cast<std::uint32_t>(run.pid()));
+    return std::find(stack.begin(), stack.end(), fan->head) > std::find(stack.begin(), stack.end(), fan->base);
+  }, 3s)) << "the head does not lie above the base";
 
   // A right click on the head opens the menu with its top-right corner at the cursor.
   int cx = 0, cy = 0;
@@ -197,7 +197,8 @@ TEST_P(FirstRun, CentredOnTopOutOfTheTaskbarAndExitFromTheMenuSaves) {
             "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
             "[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
             "[LocationR]\nLeft=-120\nTop=10350\n"
-            "[Location]\nLeft=7440\nTop=5535\n");
+            "[Location]\nLeft=7440\nTop=5535\n")
+      << "stderr: " << run.Errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, FirstRun, testing::Values(false, true),
