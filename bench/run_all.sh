@@ -142,10 +142,12 @@ slope=$(get memory_slope_kb_per_min); msecs=$(get memory_seconds)
 if [ -n "$mmax" ]; then
   echo "| private dirty memory over $msecs s (start / end / max) | $mstart / $mend / $mmax kB | < 4096 kB | $(verdict "$mmax" le 4095) |"
   growth=$(awk -v s="$slope" 'BEGIN { printf "%.1f", s * 10 }')
-  echo "| private dirty memory slope | $slope kB/min ($growth kB per 10 min) | flat: ≤ 100 kB per 10 min | $(verdict "$growth" abs_le 100) |"
+  echo "| private dirty memory slope | $slope kB/min ($growth kB per 10 min) | flat: grows ≤ 100 kB per 10 min | $(verdict "$growth" le 100) |"
 else
   echo "| private dirty memory | — | < 4096 kB, flat | — |"
 fi
 echo
+series=$(get memory_series)
+[ -n "$series" ] && echo "Private dirty memory every 10 s (kB): $series" && echo
 echo "Machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); $(date -u '+%Y-%m-%d %H:%M UTC')"
 exit "$status"

@@ -84,7 +84,16 @@ stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 # Watches process $1's outline changes for 10 s (after 2 s of warm-up) and
 # the CPU of $1 and of the X server; figures into the file $2.
 watch() {
-  "$watch_bin" --pid "$1" --seconds 10 --warmup 2 --wait 15 --cpu "$1" --cpu "$xvfb" > "$2"
+  "$watch_bin" --pid "$1" --seconds 10 --warmup 2 --wait 15 --cpu "$1" --cpu "$xvfb" > "$2" && return
+  if kill -0 "$1" 2>/dev/null; then
+    echo "x11_bench: process $1 runs but its outline could not be watched" >&2
+  else
+    local code=0
+    wait "$1" 2>/dev/null || code=$?
+    echo "x11_bench: process $1 ended with status $code before it could be watched" >&2
+    [ -f "$work/run-speed0/log" ] && sed 's/^/  /' "$work"/run-speed*/log >&2
+  fi
+  exit 1
 }
 # Private dirty memory of process $1 in kB.
 private_dirty() {
