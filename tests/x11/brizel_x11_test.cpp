@@ -206,6 +206,69 @@ INSTANTIATE_TEST_SUITE_P(X11, FirstRun, testing::Values(false, true),
 
 // ---------------------------------------------------------------------------
 
+// Opens the main menu from the head and gives its place.
+Place OpenMenu(Desktop& desktop, pid_t pid, const Fan& fan, xcb_window_t* menu) {
+  Display& x = desktop.x();
+  int cx = 0, cy = 0;
+  if (!PointInside(x, fan.head, &cx, &cy)) return {};
+  desktop.server().Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  *menu = WaitForMenu(x, pid);
+  return *menu ? x.PlaceOf(*menu) : Place{};
+}
+
+TEST(MainMenu, ItemsAreChosenWithTheLeftButtonOnly) {
+  Desktop desktop(false);
+  ASSERT_TRUE(desktop.ok());
+  Display& x = desktop.x();
+  BrizelRun run(desktop.server().display(), {});
+  const std::optional<Fan> fan = WaitForFan(x, run.pid());
+  ASSERT_TRUE(fan) << run.Errors();
+  xcb_window_t menu = 0;
+  const Place place = OpenMenu(desktop, run.pid(), *fan, &menu);
+  ASSERT_NE(menu, 0u);
+  // "終了", the last item, just above the menu's bottom edge.
+  const std::string item_x = std::to_string(place.x + 40), item_y = std::to_string(place.y + place.height - 12);
+  desktop.server().Xdotool({"mousemove", item_x, item_y, "click", "3"});
+  std::this_thread::sleep_for(300ms);  // time for a wrong choice to take effect
+  EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "a right click chose the item";
+  EXPECT_TRUE(x.Mapped(menu)) << "a right click on an item closed the menu";
+  desktop.server().Xdotool({"click", "1"});
+  const std::optional<int> status = run.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "the left button did not choose the item";
+  EXPECT_EQ(*status, 0);
+}
+
+TEST(VersionDialog, OpensCentredOutOfTheTaskbarAndEnterClosesIt) {
+  Desktop desktop(false);
+  ASSERT_TRUE(desktop.ok());
+  Display& x = desktop.x();
+  BrizelRun run(desktop.server().display(), {});
+  const std::optional<Fan> fan = WaitForFan(x, run.pid());
+  ASSERT_TRUE(fan) << run.Errors();
+  xcb_window_t menu = 0;
+  OpenMenu(desktop, run.pid(), *fan, &menu);
+  ASSERT_NE(menu, 0u);
+  desktop.server().Xdotool({"key", "Up", "Up", "Return"});  // "バージョン情報", above "終了"
+  xcb_window_t dialog = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(run.pid()))) {
+      if (x.Mapped(w) && x.Title(w) == "バージョン情報") dialog = w;
+    }
+    return dialog != 0;
+  })) << "no version dialog";
+  // 3945 x 1125 twips, centred on the 1024 x 768 screen.
+  EXPECT_EQ(x.PlaceOf(dialog), (Place{380, 346, 263, 75}));
+  const std::vector<std::string> state = x.NetWmState(dialog);
+  EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+  // "OK" is the default button.
+  desktop.server().Xdotool({"key", "Return"});
+  EXPECT_TRUE(WaitUntil([&] { return !x.Mapped(dialog); })) << "Enter did not close the dialog";
+  EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "closing the dialog ended the program";
+  EXPECT_TRUE(x.Mapped(fan->head));
+}
+
+// ---------------------------------------------------------------------------
+
 struct ColourCase {
   const char* name;
   std::vector<std::string> args;

@@ -96,6 +96,16 @@ Place Display::PlaceOf(xcb_window_t window) {
   return Place{at->dst_x, at->dst_y, geometry->width, geometry->height};
 }
 
+std::string Display::Title(xcb_window_t window) {
+  auto reply = Take(xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256),
+      nullptr));
+  if (!reply) return {};
+  return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                     xcb_get_property_value_length(reply.get()));
+}
+
 std::vector<std::string> Display::NetWmState(xcb_window_t window) {
   std::vector<std::string> names;
   auto reply = Take(xcb_get_property_reply(

@@ -41,6 +41,8 @@ class Display {
   bool Mapped(xcb_window_t window);
   bool OverrideRedirect(xcb_window_t window);
   Place PlaceOf(xcb_window_t window);
+  // The window's title (_NET_WM_NAME, UTF-8).
+  std::string Title(xcb_window_t window);
   // The names of the atoms in the window's _NET_WM_STATE.
   std::vector<std::string> NetWmState(xcb_window_t window);
   // The window's bounding shape as the server holds it, window pixels.
