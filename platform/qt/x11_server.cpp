@@ -164,14 +164,17 @@ void X11Server::CopyPicture(art::PictureId id, xcb_window_t window, int src_x, i
                 static_cast<std::uint16_t>(height));
 }
 
+void X11Server::UseForeground(Rgb rgb) {
+  const std::uint32_t pixel = PixelOf(rgb);
+  if (gc_foreground_set_ && gc_foreground_ == pixel) return;
+  xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &pixel);
+  gc_foreground_ = pixel;
+  gc_foreground_set_ = true;
+}
+
 void X11Server::FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
-  const std::uint32_t pixel = PixelOf(rgb);
-  if (!gc_foreground_set_ || gc_foreground_ != pixel) {
-    xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &pixel);
-    gc_foreground_ = pixel;
-    gc_foreground_set_ = true;
-  }
+  UseForeground(rgb);
   const xcb_rectangle_t rect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                              static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
   xcb_poly_fill_rectangle(connection_, window, gc_, 1, &rect);
@@ -179,12 +182,7 @@ void X11Server::FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int wi
 
 void X11Server::FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diameter) {
   if (diameter <= 0) return;
-  const std::uint32_t pixel = PixelOf(rgb);
-  if (!gc_foreground_set_ || gc_foreground_ != pixel) {
-    xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &pixel);
-    gc_foreground_ = pixel;
-    gc_foreground_set_ = true;
-  }
+  UseForeground(rgb);
   const xcb_arc_t arc{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                       static_cast<std::uint16_t>(diameter), static_cast<std::uint16_t>(diameter), 0,
                       360 * 64};

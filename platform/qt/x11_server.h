@@ -77,6 +77,7 @@ class X11Server {
   };
   xcb_atom_t Atom(const char* name);
   void Upload(art::PictureId id, Uploaded& slot);
+  void UseForeground(Rgb rgb);
 
   xcb_connection_t* connection_;
   xcb_screen_t* screen_ = nullptr;

@@ -123,6 +123,32 @@ class Desktop {
   std::unique_ptr<Display> display_;
 };
 
+// A desktop with the program started on it and its fan standing.
+class RunningFan {
+ public:
+  // Use as ASSERT_NO_FATAL_FAILURE(fan.Start(...)). `desktop_colour`, when
+  // given, paints the desktop before the program starts.
+  void Start(bool window_manager, const std::vector<std::string>& args = {},
+             std::optional<std::uint32_t> desktop_colour = std::nullopt) {
+    desktop_ = std::make_unique<Desktop>(window_manager);
+    ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
+    if (desktop_colour) x().SetRootColour(*desktop_colour);
+    run_ = std::make_unique<BrizelRun>(desktop_->server().display(), args);
+    const std::optional<Fan> fan = WaitForFan(x(), run_->pid());
+    ASSERT_TRUE(fan) << "the fan never showed; stderr: " << run_->Errors();
+    fan_ = *fan;
+  }
+  Display& x() { return desktop_->x(); }
+  XServer& server() { return desktop_->server(); }
+  BrizelRun& run() { return *run_; }
+  const Fan& fan() const { return fan_; }
+
+ private:
+  std::unique_ptr<Desktop> desktop_;
+  std::unique_ptr<BrizelRun> run_;
+  Fan fan_;
+};
+
 // ---------------------------------------------------------------------------
 
 struct NoDisplayCase {
@@ -153,12 +179,11 @@ INSTANTIATE_TEST_SUITE_P(X11, WithoutDisplay,
 class FirstRun : public testing::TestWithParam<bool> {};
 
 TEST_P(FirstRun, CentredOnTopOutOfTheTaskbarAndExitFromTheMenuSaves) {
-  Desktop desktop(GetParam());
-  ASSERT_TRUE(desktop.ok()) << "no X server for the test";
-  Display& x = desktop.x();
-  BrizelRun run(desktop.server().display(), {});
-  const std::optional<Fan> fan = WaitForFan(x, run.pid());
-  ASSERT_TRUE(fan) << "the fan never showed; stderr: " << run.Errors();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(GetParam()));
+  Display& x = f.x();
+  BrizelRun& run = f.run();
+  const Fan* fan = &f.fan();
 
   // The eight defaults, in order, from the start-up (the closed remote's
   // place follows them).
@@ -181,7 +206,7 @@ TEST_P(FirstRun, CentredOnTopOutOfTheTaskbarAndExitFromTheMenuSaves) {
   // A right click on the head opens the menu with its top-right corner at the cursor.
   int cx = 0, cy = 0;
   ASSERT_TRUE(PointInside(x, fan->head, &cx, &cy));
-  desktop.server().Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  f.server().Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
   const xcb_window_t menu = WaitForMenu(x, run.pid());
   ASSERT_NE(menu, 0u) << "no menu opened";
   const Place menu_place = x.PlaceOf(menu);
@@ -189,7 +214,7 @@ TEST_P(FirstRun, CentredOnTopOutOfTheTaskbarAndExitFromTheMenuSaves) {
   EXPECT_EQ(menu_place.y, cy);
 
   // "終了" is the last item: up from nothing selected, then Enter.
-  desktop.server().Xdotool({"key", "Up", "Return"});
+  f.server().Xdotool({"key", "Up", "Return"});
   const std::optional<int> status = run.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "still running after the exit command";
   EXPECT_EQ(*status, 0);
@@ -207,48 +232,42 @@ INSTANTIATE_TEST_SUITE_P(X11, FirstRun, testing::Values(false, true),
 // ---------------------------------------------------------------------------
 
 // Opens the main menu from the head and gives its place.
-Place OpenMenu(Desktop& desktop, pid_t pid, const Fan& fan, xcb_window_t* menu) {
-  Display& x = desktop.x();
+Place OpenMenu(RunningFan& f, xcb_window_t* menu) {
   int cx = 0, cy = 0;
-  if (!PointInside(x, fan.head, &cx, &cy)) return {};
-  desktop.server().Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
-  *menu = WaitForMenu(x, pid);
-  return *menu ? x.PlaceOf(*menu) : Place{};
+  if (!PointInside(f.x(), f.fan().head, &cx, &cy)) return {};
+  f.server().Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  *menu = WaitForMenu(f.x(), f.run().pid());
+  return *menu ? f.x().PlaceOf(*menu) : Place{};
 }
 
 TEST(MainMenu, ItemsAreChosenWithTheLeftButtonOnly) {
-  Desktop desktop(false);
-  ASSERT_TRUE(desktop.ok());
-  Display& x = desktop.x();
-  BrizelRun run(desktop.server().display(), {});
-  const std::optional<Fan> fan = WaitForFan(x, run.pid());
-  ASSERT_TRUE(fan) << run.Errors();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  BrizelRun& run = f.run();
   xcb_window_t menu = 0;
-  const Place place = OpenMenu(desktop, run.pid(), *fan, &menu);
+  const Place place = OpenMenu(f, &menu);
   ASSERT_NE(menu, 0u);
   // "終了", the last item, just above the menu's bottom edge.
   const std::string item_x = std::to_string(place.x + 40), item_y = std::to_string(place.y + place.height - 12);
-  desktop.server().Xdotool({"mousemove", item_x, item_y, "click", "3"});
+  f.server().Xdotool({"mousemove", item_x, item_y, "click", "3"});
   std::this_thread::sleep_for(300ms);  // time for a wrong choice to take effect
   EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "a right click chose the item";
-  EXPECT_TRUE(x.Mapped(menu)) << "a right click on an item closed the menu";
-  desktop.server().Xdotool({"click", "1"});
+  EXPECT_TRUE(f.x().Mapped(menu)) << "a right click on an item closed the menu";
+  f.server().Xdotool({"click", "1"});
   const std::optional<int> status = run.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "the left button did not choose the item";
   EXPECT_EQ(*status, 0);
 }
 
 TEST(VersionDialog, OpensCentredOutOfTheTaskbarAndEnterClosesIt) {
-  Desktop desktop(false);
-  ASSERT_TRUE(desktop.ok());
-  Display& x = desktop.x();
-  BrizelRun run(desktop.server().display(), {});
-  const std::optional<Fan> fan = WaitForFan(x, run.pid());
-  ASSERT_TRUE(fan) << run.Errors();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  Display& x = f.x();
+  BrizelRun& run = f.run();
   xcb_window_t menu = 0;
-  OpenMenu(desktop, run.pid(), *fan, &menu);
+  OpenMenu(f, &menu);
   ASSERT_NE(menu, 0u);
-  desktop.server().Xdotool({"key", "Up", "Up", "Return"});  // "バージョン情報", above "終了"
+  f.server().Xdotool({"key", "Up", "Up", "Return"});  // "バージョン情報", above "終了"
   xcb_window_t dialog = 0;
   ASSERT_TRUE(WaitUntil([&] {
     for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(run.pid()))) {
@@ -261,10 +280,10 @@ TEST(VersionDialog, OpensCentredOutOfTheTaskbarAndEnterClosesIt) {
   const std::vector<std::string> state = x.NetWmState(dialog);
   EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
   // "OK" is the default button.
-  desktop.server().Xdotool({"key", "Return"});
+  f.server().Xdotool({"key", "Return"});
   EXPECT_TRUE(WaitUntil([&] { return !x.Mapped(dialog); })) << "Enter did not close the dialog";
   EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "closing the dialog ended the program";
-  EXPECT_TRUE(x.Mapped(fan->head));
+  EXPECT_TRUE(x.Mapped(f.fan().head));
 }
 
 // ---------------------------------------------------------------------------
@@ -311,13 +330,10 @@ int WrongPixels(Display& x, const Fan& fan, int colour, int* gaps) {
 }
 
 TEST_P(HeadOnScreen, CutToFrame12WithTheDesktopThroughTheGuard) {
-  Desktop desktop(false);
-  ASSERT_TRUE(desktop.ok());
-  Display& x = desktop.x();
-  x.SetRootColour(kDesktop);
-  BrizelRun run(desktop.server().display(), GetParam().args);
-  const std::optional<Fan> fan = WaitForFan(x, run.pid());
-  ASSERT_TRUE(fan) << run.Errors();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, GetParam().args, kDesktop));
+  Display& x = f.x();
+  const Fan* fan = &f.fan();
 
   EXPECT_EQ(PixelsOf(x.ShapeRects(fan->head), kFanWidth, kFanHeight),
             PixelsOf(ToRects(shape::kHeadOutlines[12]), kFanWidth, kFanHeight))
@@ -348,12 +364,10 @@ INSTANTIATE_TEST_SUITE_P(X11, HeadOnScreen,
 class DragTheBase : public testing::TestWithParam<bool> {};
 
 TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
-  Desktop desktop(GetParam());
-  ASSERT_TRUE(desktop.ok());
-  Display& x = desktop.x();
-  BrizelRun run(desktop.server().display(), {});
-  const std::optional<Fan> fan = WaitForFan(x, run.pid());
-  ASSERT_TRUE(fan) << run.Errors();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(GetParam()));
+  Display& x = f.x();
+  const Fan* fan = &f.fan();
   const Place start = x.PlaceOf(fan->base);
   // A point on the base's foot.
   const int grab_x = start.x + 16, grab_y = start.y + 43;
@@ -362,7 +376,7 @@ TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
     return h.x == b.x - 1 && h.y == b.y;
   };
 
-  XServer& s = desktop.server();
+  XServer& s = f.server();
   s.Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y)});
   s.Xdotool({"mousedown", "1"});
   const int steps = 6, dx = -12, dy = -9;
@@ -427,15 +441,14 @@ class ShapeChanges {
 };
 
 TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
-  Desktop desktop(false);
-  ASSERT_TRUE(desktop.ok());
-  Display& x = desktop.x();
-  BrizelRun run(desktop.server().display(), {});
-  const std::optional<Fan> fan = WaitForFan(x, run.pid());
-  ASSERT_TRUE(fan) << run.Errors();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  Display& x = f.x();
+  BrizelRun& run = f.run();
+  const Fan* fan = &f.fan();
   int cx = 0, cy = 0;
   ASSERT_TRUE(PointInside(x, fan->head, &cx, &cy));
-  XServer& s = desktop.server();
+  XServer& s = f.server();
   auto choose_power = [&] {
     s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
     ASSERT_NE(WaitForMenu(x, run.pid()), 0u);
@@ -443,10 +456,10 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
   };
 
   {
-    ShapeChanges still(desktop.server().display(), fan->head);
+    ShapeChanges still(f.server().display(), fan->head);
     EXPECT_EQ(still.UntilQuiet(300ms, 2s), 0) << "the head moves with the power off";
   }
-  ShapeChanges on(desktop.server().display(), fan->head);
+  ShapeChanges on(f.server().display(), fan->head);
   choose_power();
   EXPECT_TRUE(WaitUntil([&] { return on.UntilQuiet(0ms, 50ms) > 5; }, 5s))
       << "the outline does not change with the power on";
@@ -463,11 +476,11 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
   }
 
   // Power off at speed 2: the spin-down cuts the head at each of its 21 ticks, then it stands still.
-  ShapeChanges off(desktop.server().display(), fan->head);
+  ShapeChanges off(f.server().display(), fan->head);
   choose_power();
   const int after_off = off.UntilQuiet(1500ms, 15s);
   EXPECT_GE(after_off, 21) << "fewer outline changes than spin-down ticks";
-  ShapeChanges stopped(desktop.server().display(), fan->head);
+  ShapeChanges stopped(f.server().display(), fan->head);
   EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
 }
 
