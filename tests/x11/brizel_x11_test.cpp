@@ -129,11 +129,12 @@ class RunningFan {
   // Use as ASSERT_NO_FATAL_FAILURE(fan.Start(...)). `desktop_colour`, when
   // given, paints the desktop before the program starts.
   void Start(bool window_manager, const std::vector<std::string>& args = {},
-             std::optional<std::uint32_t> desktop_colour = std::nullopt) {
+             std::optional<std::uint32_t> desktop_colour = std::nullopt,
+             const std::string& settings = "") {
     desktop_ = std::make_unique<Desktop>(window_manager);
     ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
     if (desktop_colour) x().SetRootColour(*desktop_colour);
-    run_ = std::make_unique<BrizelRun>(desktop_->server().display(), args);
+    run_ = std::make_unique<BrizelRun>(desktop_->server().display(), args, settings);
     const std::optional<Fan> fan = WaitForFan(x(), run_->pid());
     ASSERT_TRUE(fan) << "the fan never showed; stderr: " << run_->Errors();
     fan_ = *fan;
@@ -284,6 +285,49 @@ TEST(VersionDialog, OpensCentredOutOfTheTaskbarAndEnterClosesIt) {
   EXPECT_TRUE(WaitUntil([&] { return !x.Mapped(dialog); })) << "Enter did not close the dialog";
   EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "closing the dialog ended the program";
   EXPECT_TRUE(x.Mapped(f.fan().head));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(Remote, DraggedByItsBodyARightPressOpensItsMenuWhoseExitSavesItsPlace) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
+                                  "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=YES\nCOLOR=0\n"
+                                  "[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
+                                  "[LocationR]\nLeft=3000\nTop=3000\n"));
+  Display& x = f.x();
+  XServer& s = f.server();
+  xcb_window_t remote = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(f.run().pid()))) {
+      const Place p = x.PlaceOf(w);
+      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 && p.height == 45) remote = w;
+    }
+    return remote != 0;
+  })) << "no remote";
+  EXPECT_EQ(x.PlaceOf(remote), (Place{200, 200, 20, 45}));
+
+  // A left press on the body, between the lamps and the buttons, drags it.
+  s.Xdotool({"mousemove", "204", "240", "mousedown", "1"});
+  s.Xdotool({"mousemove", "234", "260"});
+  EXPECT_TRUE(WaitUntil([&] { return x.PlaceOf(remote).x == 230 && x.PlaceOf(remote).y == 220; }))
+      << x.PlaceOf(remote).x << "," << x.PlaceOf(remote).y;
+  s.Xdotool({"mouseup", "1"});
+
+  // The right button opens the remote's menu on its press, at the cursor.
+  s.Xdotool({"mousemove", "234", "262", "mousedown", "3"});
+  const xcb_window_t menu = WaitForMenu(x, f.run().pid());
+  ASSERT_NE(menu, 0u) << "no menu while the button is down";
+  const Place m = x.PlaceOf(menu);
+  EXPECT_EQ(m.x + m.width, 234);
+  EXPECT_EQ(m.y, 262);
+  s.Xdotool({"mouseup", "3"});
+  s.Xdotool({"key", "Down", "Return"});  // its one item, "終了"
+  const std::optional<int> status = f.run().WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the remote's exit";
+  EXPECT_EQ(*status, 0);
+  const std::string saved = WithoutCarriageReturns(f.run().Settings());
+  EXPECT_NE(saved.find("[LocationR]\nLeft=3450\nTop=3300\n"), std::string::npos) << saved;
 }
 
 // ---------------------------------------------------------------------------
