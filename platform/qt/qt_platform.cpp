@@ -81,7 +81,10 @@ bool QtPlatform::SetWindowRegion(Window& window, RegionHandle region, bool redra
   const auto* prepared = reinterpret_cast<const PreparedRegion*>(region);
   if (!prepared || !x11_->HasShape()) return false;
   Native(window).SetRegion(prepared->rects.data(), static_cast<int>(prepared->rects.size()),
-                           prepared->ordering, redraw);
+                           prepared->ordering,
+                           QRect(QPoint(prepared->left, prepared->top),
+                                 QPoint(prepared->right - 1, prepared->bottom - 1)),
+                           redraw);
   return true;
 }
 

@@ -224,7 +224,8 @@ void QtWindow::MakeTopMost() {
 }
 
 void QtWindow::SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering,
-                         bool redraw) {
+                         QRect bound, bool redraw) {
+  outline_box_ = bound;
   // Qt sets the mask once, when it makes the X window.
   if (!event_mask_) event_mask_ = x11_.EventMask(Xid());
   // A redraw paints the whole window, so the exposures of the new outline
@@ -236,18 +237,29 @@ void QtWindow::SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t o
 void QtWindow::PaintNow() {
   if (!native_->isVisible()) return;
   const xcb_window_t xid = Xid();
-  const int width = native_->width(), height = native_->height();
+  // Nothing outside the outline shows, so nothing there is drawn.
+  const QRect window(0, 0, native_->width(), native_->height());
+  const QRect visible = outline_box_ ? window & *outline_box_ : window;
+  auto fill = [&](QRect r) {
+    r &= visible;
+    if (!r.isEmpty()) x11_.FillRectangle(xid, kWindowFace, r.x(), r.y(), r.width(), r.height());
+  };
+  auto copy = [&](PictureId id, QPoint at) {
+    int w = 0, h = 0;
+    x11_.PictureSize(id, &w, &h);
+    const QRect r = QRect(at, QSize(w, h)) & visible;
+    if (!r.isEmpty()) {
+      x11_.CopyPicture(id, xid, r.x() - at.x(), r.y() - at.y(), r.width(), r.height(), r.x(), r.y());
+    }
+  };
   int pw = 0, ph = 0;
   if (has_picture_) x11_.PictureSize(picture_, &pw, &ph);
   // The face colour where the picture does not reach, then the picture.
-  if (pw < width) x11_.FillRectangle(xid, kWindowFace, pw, 0, width - pw, height);
-  if (ph < height) x11_.FillRectangle(xid, kWindowFace, 0, ph, std::min(pw, width), height - ph);
-  if (has_picture_) x11_.CopyPicture(picture_, xid, 0, 0, pw, ph, 0, 0);
+  fill(QRect(pw, 0, window.width() - pw, window.height()));
+  fill(QRect(0, ph, std::min(pw, window.width()), window.height() - ph));
+  if (has_picture_) copy(picture_, QPoint(0, 0));
   for (const Image& image : images_) {
-    if (!image.visible) continue;
-    int iw = 0, ih = 0;
-    x11_.PictureSize(image.picture, &iw, &ih);
-    x11_.CopyPicture(image.picture, xid, 0, 0, iw, ih, image.x, image.y);
+    if (image.visible) copy(image.picture, QPoint(image.x, image.y));
   }
   for (const Circle& c : circles_) x11_.FillCircle(xid, c.fill, c.x, c.y, c.diameter);
   if (listener_) listener_->Paint();

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -75,7 +76,9 @@ class QtWindow final : public Window, public Paintable {
 
   // The layer's own operations on it.
   void MakeTopMost();
-  void SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering, bool redraw);
+  // Cuts the window; `bound` is the box around the rectangles.
+  void SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering, QRect bound,
+                 bool redraw);
   void BeginDrag();
   std::intptr_t ReplaceProc(WindowProc* proc);
   void RestoreProc(std::intptr_t previous);
@@ -125,6 +128,8 @@ class QtWindow final : public Window, public Paintable {
   PictureId picture_{};
   bool topmost_ = false;
   std::uint32_t event_mask_ = 0;  // what Qt selected on the X window
+  // What can show of the window: its outline's box, the whole window until it is cut.
+  std::optional<QRect> outline_box_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Image> images_;
   std::vector<Circle> circles_;

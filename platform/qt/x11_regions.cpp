@@ -41,6 +41,15 @@ bool ReadRegionData(const std::int32_t* words, int byte_count, PreparedRegion& o
         static_cast<std::uint16_t>(std::clamp<std::int32_t>(Coord(bottom) - y, 0, UINT16_MAX))});
   }
   out.ordering = IsYxBanded(out.rects) ? XCB_CLIP_ORDERING_YX_BANDED : XCB_CLIP_ORDERING_UNSORTED;
+  out.left = out.top = out.right = out.bottom = 0;
+  for (std::size_t i = 0; i < out.rects.size(); ++i) {
+    const xcb_rectangle_t& r = out.rects[i];
+    const int right = r.x + r.width, bottom = r.y + r.height;
+    out.left = i == 0 ? r.x : std::min<int>(out.left, r.x);
+    out.top = i == 0 ? r.y : std::min<int>(out.top, r.y);
+    out.right = i == 0 ? right : std::max(out.right, right);
+    out.bottom = i == 0 ? bottom : std::max(out.bottom, bottom);
+  }
   return true;
 }
 

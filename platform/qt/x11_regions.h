@@ -17,6 +17,8 @@ struct PreparedRegion {
   std::vector<std::int32_t> words;  // the block as it was given, to tell a changed block
   std::vector<xcb_rectangle_t> rects;
   std::uint8_t ordering = 0;  // XCB_CLIP_ORDERING_*: YX-banded when the block is
+  // The box around the rectangles (left, top, right, bottom; empty for none).
+  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // Reads a block (32-byte header, then nCount rectangles of left, top, right,
