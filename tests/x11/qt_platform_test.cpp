@@ -5,14 +5,23 @@
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "art/xpm.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/x11_regions.h"
 #include "x11_probe.h"
@@ -376,6 +385,152 @@ TEST_F(QtBackend, MouseButtonsReachTheWindowAndItsPictureControls) {
   EXPECT_EQ(r.control_downs[0], std::make_pair(control, 1));
   EXPECT_FLOAT_EQ(w->ControlLeft(control), 80);
   EXPECT_FLOAT_EQ(w->ControlTop(control), 220);
+}
+
+// Runs `look` on the modal widget or popup that the next call opens, once it is open.
+void WhenOpen(std::function<QWidget*()> find, std::function<void(QWidget*)> look) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, find, look] {
+    if (QWidget* w = find(); w && w->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      look(w);
+    }
+  });
+  poll->start(10);
+}
+
+void PressKey(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+}
+
+platform::MenuNode Item(int id, const char* caption, bool checked = false, bool visible = true) {
+  platform::MenuNode n;
+  n.id = id;
+  n.caption = caption;
+  n.checked = checked;
+  n.visible = visible;
+  return n;
+}
+
+TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
+  platform::MenuNode root;
+  platform::MenuNode speed = Item(1, "風量");
+  speed.children = {Item(10, "最強"), Item(11, "強", true)};
+  root.children = {speed, Item(2, "電源", false, false), Item(-1, "-"), Item(3, "首振り", true),
+                   Item(4, "終了")};
+  Recorder r;
+  auto w = MakeWindow(p(), r, 0, 0);
+  QStringList captions, checked;
+  int separators = 0;
+  WhenOpen([] { return QApplication::activePopupWidget(); }, [&](QWidget* popup) {
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) ++separators;
+      else captions << a->text();
+      if (a->isChecked()) checked << a->text();
+      if (a->menu()) {
+        for (QAction* sub : a->menu()->actions()) {
+          if (sub->isChecked()) checked << sub->text();
+        }
+      }
+    }
+    menu->setActiveAction(menu->actions().last());
+    PressKey(menu, Qt::Key_Return);
+  });
+  EXPECT_EQ(p().PopupMenu(root, *w), 4);
+  EXPECT_EQ(captions, (QStringList{"風量", "首振り", "終了"})) << "hidden items are left out";
+  EXPECT_EQ(separators, 1);
+  EXPECT_EQ(checked, (QStringList{"強", "首振り"}));
+
+  WhenOpen([] { return QApplication::activePopupWidget(); },
+           [](QWidget* popup) { PressKey(popup, Qt::Key_Escape); });
+  EXPECT_EQ(p().PopupMenu(root, *w), -1) << "a menu closed without a choice";
+}
+
+TEST_F(QtBackend, MessageBoxesHaveTheTitleBrizelAndOnlyOk) {
+  QString title, text;
+  int buttons = 0;
+  WhenOpen([] { return QApplication::activeModalWidget(); }, [&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    buttons = static_cast<int>(box->buttons().size());
+    box->button(QMessageBox::Ok)->click();
+  });
+  p().MessageBox("ウィンドウの整形に失敗しました。");
+  EXPECT_EQ(title, "Brizel");
+  EXPECT_EQ(text, "ウィンドウの整形に失敗しました。");
+  EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(QtBackend, DialogsAreFixedWithTheirFontsAndTheFirstButtonCloses) {
+  platform::DialogSpec spec;
+  spec.caption = "バージョン情報";
+  spec.client_width = 3945;
+  spec.client_height = 1125;
+  spec.icon = art::PictureId::kIcon;
+  platform::DialogControl title;
+  title.kind = platform::DialogControl::Kind::kLabel;
+  title.text = "Brizel";
+  title.left = 750, title.top = 180, title.width = 2055, title.height = 285;
+  title.font_family = "ＭＳ Ｐ明朝";
+  title.font_points = 11.25f;
+  title.bold = true;
+  title.japanese_charset = true;
+  platform::DialogControl ok;
+  ok.kind = platform::DialogControl::Kind::kButton;
+  ok.text = "OK";
+  ok.left = 3075, ok.top = 120, ok.width = 795, ok.height = 345;
+  spec.controls = {title, ok};
+
+  QSize size;
+  QString caption, family;
+  int pixels = 0;
+  bool bold = false, is_default = false, fixed = false;
+  WhenOpen([] { return QApplication::activeModalWidget(); }, [&](QWidget* w) {
+    caption = w->windowTitle();
+    size = w->size();
+    fixed = w->minimumSize() == w->maximumSize();
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+      if (label->text() == "Brizel") {
+        family = QFontInfo(label->font()).family();
+        pixels = label->font().pixelSize();
+        bold = label->font().bold();
+      }
+    }
+    QPushButton* button = w->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    is_default = button->isDefault();
+    button->click();
+  });
+  p().ShowModalDialog(spec);  // returns once "OK" closed it
+  EXPECT_EQ(caption, "バージョン情報");
+  EXPECT_EQ(size, QSize(263, 75));
+  EXPECT_TRUE(fixed);
+  EXPECT_TRUE(is_default);
+  EXPECT_EQ(pixels, 15) << "11.25 points at 96 dots per inch";
+  EXPECT_TRUE(bold);
+  EXPECT_TRUE(family.contains("CJK") || family.contains("Mincho") || family == "ＭＳ Ｐ明朝")
+      << "no Japanese serif face stands in: " << family.toStdString();
+}
+
+TEST_F(QtBackend, MissingFacesHaveInstalledStandIns) {
+  const QStringList installed = QFontDatabase::families();
+  struct Case {
+    const char* family;
+    bool japanese;
+  };
+  for (const Case& c : {Case{"ＭＳ Ｐ明朝", true}, Case{"Times New Roman", false}}) {
+    const QString wanted = QString::fromUtf8(c.family);
+    if (installed.contains(wanted)) continue;
+    const QString stand_in = platform::qt::StandInFamily(wanted, c.japanese);
+    EXPECT_TRUE(installed.contains(stand_in)) << c.family << " -> " << stand_in.toStdString();
+  }
+  EXPECT_EQ(platform::qt::StandInFamily("No Such Face", false), "No Such Face");
 }
 
 }  // namespace
