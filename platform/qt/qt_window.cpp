@@ -12,7 +12,7 @@ namespace brizel::platform::qt {
 namespace {
 
 // How long a window manager that accepted a move may take to take the mouse.
-constexpr std::chrono::milliseconds kWindowManagerGrace{300};
+constexpr int kWindowManagerGraceMs = 300;
 
 // The colour of a window where no picture covers it (a dialog face grey).
 constexpr Rgb kWindowFace = MakeRgb(212, 208, 200);
@@ -92,6 +92,9 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
   // when the window is mapped.
   x11_.AddNetWmStateToUnmapped(Xid(), true, false);
   paints_.Register(this, Xid());
+  drag_check_.setSingleShot(true);
+  drag_check_.setInterval(kWindowManagerGraceMs);
+  QObject::connect(&drag_check_, &QTimer::timeout, [this] { CheckSystemDrag(); });
   frames_.Watch(Xid(), [this](QPoint place) { OnPlaceReported(place); });
 }
 
@@ -308,9 +311,9 @@ void QtWindow::RestoreProc(std::intptr_t previous) {
 void QtWindow::BeginDrag() {
   drag_start_cursor_ = QCursor::pos();
   drag_start_place_ = place_;
-  drag_started_ = std::chrono::steady_clock::now();
   if (native_->startSystemMove()) {
     drag_ = Drag::kSystem;
+    drag_check_.start();
     return;
   }
   StartOwnDrag();
@@ -319,6 +322,20 @@ void QtWindow::BeginDrag() {
 void QtWindow::StartOwnDrag() {
   drag_ = Drag::kOwn;
   native_->setMouseGrabEnabled(true);
+}
+
+void QtWindow::CheckSystemDrag() {
+  if (drag_ != Drag::kSystem) return;
+  if (!x11_.LeftButtonDown()) {
+    drag_ = Drag::kNone;
+    return;
+  }
+  // A window manager that moves the window holds the mouse, so the mouse
+  // cannot be had; one that ignored the request left it free, and the window
+  // follows the mouse from here itself.
+  if (!native_->setMouseGrabEnabled(true)) return;
+  drag_ = Drag::kOwn;
+  FollowMouse();
 }
 
 void QtWindow::FollowMouse() {
@@ -335,15 +352,9 @@ void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton but
   if (drag_ != Drag::kNone) {
     const bool left_held = buttons & Qt::LeftButton;
     if (type == QEvent::MouseMove && left_held) {
-      if (drag_ == Drag::kSystem) {
-        // Moves queued before the window manager took the mouse mean
-        // nothing; the mouse still coming with the button down a while later
-        // means it is not moving the window, so the window follows the mouse
-        // from here.
-        if (std::chrono::steady_clock::now() - drag_started_ < kWindowManagerGrace) return;
-        StartOwnDrag();
-      }
-      FollowMouse();
+      // While the window manager may still take the drag (CheckSystemDrag),
+      // the mouse means nothing here.
+      if (drag_ == Drag::kOwn) FollowMouse();
       return;
     }
     if (type == QEvent::MouseButtonRelease && button == Qt::LeftButton) {

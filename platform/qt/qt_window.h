@@ -6,8 +6,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QTimer>
 #include <QWindow>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -114,6 +114,7 @@ class QtWindow final : public Window, public Paintable {
   // Puts the window at `place` and tells the window procedures it has moved.
   void MoveTo(QPoint place);
   void StartOwnDrag();
+  void CheckSystemDrag();
   void FollowMouse();
 
   X11Server& x11_;
@@ -136,7 +137,7 @@ class QtWindow final : public Window, public Paintable {
   std::vector<WindowProc*> procs_;  // the newest first to see a message is the last
   Drag drag_ = Drag::kNone;
   QPoint drag_start_cursor_, drag_start_place_;
-  std::chrono::steady_clock::time_point drag_started_;
+  QTimer drag_check_;  // after a system move is asked for: did the window manager take it?
 };
 
 }  // namespace brizel::platform::qt

@@ -308,6 +308,14 @@ bool X11Server::RootPlaceOf(xcb_window_t window, QPoint* place) {
   return true;
 }
 
+bool X11Server::LeftButtonDown() {
+  xcb_query_pointer_reply_t* reply =
+      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, screen_->root), nullptr);
+  const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+  std::free(reply);
+  return down;
+}
+
 bool X11Server::WindowManagerRuns() {
   auto cookie = xcb_get_property(connection_, 0, screen_->root, supporting_wm_check_,
                                  XCB_ATOM_WINDOW, 0, 1);

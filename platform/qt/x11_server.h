@@ -65,6 +65,8 @@ class X11Server {
   // Where the window's top-left corner is on the screen; false when the
   // server cannot tell.
   bool RootPlaceOf(xcb_window_t window, QPoint* place);
+  // Whether the left mouse button is down, as the server sees it now.
+  bool LeftButtonDown();
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
 

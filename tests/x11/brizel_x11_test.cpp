@@ -130,9 +130,10 @@ class RunningFan {
   // given, paints the desktop before the program starts.
   void Start(bool window_manager, const std::vector<std::string>& args = {},
              std::optional<std::uint32_t> desktop_colour = std::nullopt,
-             const std::string& settings = "") {
+             const std::string& settings = "", bool pretend_window_manager = false) {
     desktop_ = std::make_unique<Desktop>(window_manager);
     ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
+    if (pretend_window_manager) x().PretendWindowManager();
     if (desktop_colour) x().SetRootColour(*desktop_colour);
     run_ = std::make_unique<BrizelRun>(desktop_->server().display(), args, settings);
     const std::optional<Fan> fan = WaitForFan(x(), run_->pid());
@@ -405,11 +406,14 @@ INSTANTIATE_TEST_SUITE_P(X11, HeadOnScreen,
 
 // ---------------------------------------------------------------------------
 
-class DragTheBase : public testing::TestWithParam<bool> {};
+enum class Manager { kNone, kOpenbox, kIgnoresMoves };
+
+class DragTheBase : public testing::TestWithParam<Manager> {};
 
 TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
   RunningFan f;
-  ASSERT_NO_FATAL_FAILURE(f.Start(GetParam()));
+  ASSERT_NO_FATAL_FAILURE(f.Start(GetParam() == Manager::kOpenbox, {}, std::nullopt, "",
+                                  GetParam() == Manager::kIgnoresMoves));
   Display& x = f.x();
   const Fan* fan = &f.fan();
   const Place start = x.PlaceOf(fan->base);
@@ -423,6 +427,11 @@ TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
   XServer& s = f.server();
   s.Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y)});
   s.Xdotool({"mousedown", "1"});
+  // One that says it moves windows and does not: the program finds out when
+  // the mouse keeps coming to it with the button down.
+  if (GetParam() == Manager::kIgnoresMoves) std::this_thread::sleep_for(400ms);
+  // A window manager follows the mouse from where it has taken it over.
+  if (GetParam() == Manager::kOpenbox) std::this_thread::sleep_for(150ms);
   const int steps = 6, dx = -12, dy = -9;
   for (int i = 1; i <= steps; ++i) {
     s.Xdotool({"mousemove", std::to_string(grab_x + i * dx), std::to_string(grab_y + i * dy)});
@@ -445,8 +454,13 @@ TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
   EXPECT_EQ(x.PlaceOf(fan->base).x, start.x + steps * dx);
 }
 
-INSTANTIATE_TEST_SUITE_P(X11, DragTheBase, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+INSTANTIATE_TEST_SUITE_P(X11, DragTheBase,
+                         testing::Values(Manager::kNone, Manager::kOpenbox, Manager::kIgnoresMoves),
+                         [](const auto& info) {
+                           return info.param == Manager::kNone      ? "NoWindowManager"
+                                  : info.param == Manager::kOpenbox ? "Openbox"
+                                                                    : "WindowManagerIgnoresMoves";
+                         });
 
 // ---------------------------------------------------------------------------
 

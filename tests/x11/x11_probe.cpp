@@ -203,6 +203,20 @@ int Display::CountShapeChanges(xcb_window_t window, double seconds) {
   return count;
 }
 
+void Display::PretendWindowManager() {
+  const xcb_window_t check = xcb_generate_id(connection_);
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, check, root_, -1, -1, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  const xcb_atom_t supporting = Atom("_NET_SUPPORTING_WM_CHECK");
+  for (xcb_window_t w : {root_, check}) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, w, supporting, XCB_ATOM_WINDOW, 32, 1, &check);
+  }
+  const xcb_atom_t supported[] = {Atom("_NET_WM_MOVERESIZE")};
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                      32, 1, supported);
+  free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
 bool Display::WindowManagerRuns() {
   auto reply = Take(xcb_get_property_reply(
       connection_,

@@ -56,6 +56,9 @@ class Display {
   void Uncover(xcb_window_t cover);
   // How many times the window's bounding shape changes within `seconds`.
   int CountShapeChanges(xcb_window_t window, double seconds);
+  // Announces a window manager that supports _NET_WM_MOVERESIZE and then
+  // does nothing at all, as a broken one would.
+  void PretendWindowManager();
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
 
