@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   long wakes = 0;
   while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-    itimerspec spec{};
-    spec.it_value.tv_nsec = 1000000;
-    timerfd_settime(fd, 0, &spec, nullptr);
+    itimerspec arm{};
+    arm.it_value.tv_nsec = 1000000;
+    timerfd_settime(fd, 0, &arm, nullptr);
     pollfd p{fd, POLLIN, 0};
     poll(&p, 1, -1);
     std::uint64_t expirations = 0;
