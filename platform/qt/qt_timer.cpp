@@ -3,9 +3,27 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 
 namespace brizel::platform::qt {
+namespace {
+
+std::int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+timespec ToTimespec(std::int64_t ns) {
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(ns / 1000000000LL);
+  ts.tv_nsec = static_cast<long>(ns % 1000000000LL);
+  return ts;
+}
+
+}  // namespace
 
 QtTimer::QtTimer(TimerListener* listener) : listener_(listener) {
   fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -22,24 +40,36 @@ QtTimer::~QtTimer() {
 
 void QtTimer::SetInterval(int milliseconds) {
   interval_ = milliseconds < 0 ? 0 : milliseconds;
-  Arm();
+  interval_set_in_tick_ = in_tick_;
+  Arm(NowNs() + IntervalNs());
 }
 
 void QtTimer::SetEnabled(bool enabled) {
+  const bool was = enabled_;
   enabled_ = enabled;
-  Arm();
+  std::int64_t deadline = NowNs() + IntervalNs();
+  // Switched off and on again inside its own tick with the same interval (a
+  // tick that keeps from running inside itself): the beat goes on from when
+  // this tick was due, so the tick's own time does not stretch the period.
+  if (enabled && !was && in_tick_ && !interval_set_in_tick_) {
+    const std::int64_t beat = tick_due_ns_ + IntervalNs();
+    if (beat > NowNs()) deadline = beat;
+  }
+  Arm(deadline);
 }
 
-void QtTimer::Arm() {
+void QtTimer::Arm(std::int64_t deadline_ns) {
   if (fd_ < 0) return;
   itimerspec spec{};
+  measure_ = false;
   if (enabled_ && interval_ > 0) {
-    spec.it_value.tv_sec = interval_ / 1000;
-    spec.it_value.tv_nsec = static_cast<long>(interval_ % 1000) * 1000000L;
-    spec.it_interval = spec.it_value;
+    deadline_ns_ = deadline_ns;
+    spec.it_value = ToTimespec(deadline_ns_ - Lead());
+    spec.it_interval = ToTimespec(IntervalNs());
+    measure_ = true;
   }
   // Setting the time also forgets expirations not yet read.
-  timerfd_settime(fd_, 0, &spec, nullptr);
+  timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
 void QtTimer::OnReadable() {
@@ -48,8 +78,23 @@ void QtTimer::OnReadable() {
   // woke the loop: that tick is gone.
   if (read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0) return;
   if (!enabled_ || interval_ <= 0) return;
+  const std::int64_t now = NowNs();
+  if (measure_) {
+    // How late the loop woke against the kernel's deadline: a running mean
+    // over the last few wake-ups; a wake-up that came a whole interval late
+    // (the program was busy elsewhere) teaches nothing.
+    measure_ = false;
+    const std::int64_t late = now - (deadline_ns_ - Lead());
+    if (late >= 0 && late < IntervalNs()) lead_ns_ = (lead_ns_ * 7 + late) / 8;
+    tick_due_ns_ = deadline_ns_;
+  } else {
+    tick_due_ns_ = now;  // a periodic expiration of a timer left running
+  }
   // Ticks missed while the program was busy come as one, as window timers do.
+  in_tick_ = true;
+  interval_set_in_tick_ = false;
   if (listener_) listener_->Tick();
+  in_tick_ = false;
 }
 
 }  // namespace brizel::platform::qt

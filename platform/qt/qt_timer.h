@@ -2,10 +2,18 @@
 // event loop. Arming or disarming it is one system call and allocates
 // nothing, so a spin tick that disables its timer at its start and enables it
 // at its end costs no memory; the kernel's timer keeps a 1 ms interval at
-// 1 ms, where a poll timeout would round it up.
+// 1 ms, where a poll timeout would round it up. The loop wakes a little
+// after the kernel's deadline (tens of microseconds on a busy machine): the
+// timer learns by how much and arms that much earlier, so that a tick comes
+// one interval after the countdown started, as asked, and not one interval
+// plus the wake-up. A timer that its own tick switches off and on again (so
+// that it never ticks inside itself) keeps its beat: its next tick is one
+// interval after this one was due, however long the tick took.
 #pragma once
 
 #include <QSocketNotifier>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform/platform.h"
@@ -23,15 +31,24 @@ class QtTimer final : public Timer {
   bool Enabled() const override { return enabled_; }
 
  private:
-  // Starts the countdown afresh, or stops it: interval 0 never ticks.
-  void Arm();
+  // Sets the next tick's deadline, or stops the timer: interval 0 never ticks.
+  void Arm(std::int64_t deadline_ns);
   void OnReadable();
+  std::int64_t IntervalNs() const { return static_cast<std::int64_t>(interval_) * 1000000LL; }
+  // Never more than a quarter of the interval early, whatever was measured.
+  std::int64_t Lead() const { return std::min(lead_ns_, IntervalNs() / 4); }
 
   TimerListener* listener_;
   int fd_ = -1;
   std::unique_ptr<QSocketNotifier> notifier_;
   int interval_ = 0;
   bool enabled_ = false;
+  std::int64_t deadline_ns_ = 0;  // when the next tick is due (CLOCK_MONOTONIC)
+  std::int64_t lead_ns_ = 0;      // how much earlier than that the kernel is asked
+  bool measure_ = false;          // the next wake-up is the first after arming
+  bool in_tick_ = false;
+  bool interval_set_in_tick_ = false;
+  std::int64_t tick_due_ns_ = 0;  // when the tick now running was due
 };
 
 }  // namespace brizel::platform::qt
