@@ -10,9 +10,11 @@
 #include <string>
 #include <thread>
 
+#include "app/fan_state.h"
 #include "art/picture_id.h"
 #include "art/xpm.h"
 #include "shape/outline_art.h"
+#include "shape/rgn_proc.h"
 #include "x11_probe.h"
 #include "x11_session.h"
 
@@ -541,6 +543,111 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
   ShapeChanges stopped(f.server().display(), fan->head);
   EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
 }
+
+
+// ---------------------------------------------------------------------------
+
+// The pixels of a slot of the program's outline table, in a window of w x h.
+std::vector<bool> SlotPixels(int slot, int w, int h) {
+  static const app::FanState* table = [] {
+    auto* fan = new app::FanState;
+    shape::Load_RGNData(*fan);
+    return fan;
+  }();
+  const shape::RGN_DATA& data = table->RGN[slot];
+  std::vector<Rect> rects;
+  for (int i = 0; i < data.nCount(); ++i) {
+    const std::int32_t* r = data.rect(i);
+    rects.push_back(Rect{r[0], r[1], r[2], r[3]});
+  }
+  return PixelsOf(rects, w, h);
+}
+
+TEST(HeightFromTheMenu, TheHeadRidesThePoleAndTheBaseShowsAsMuchOfIt) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  Display& x = f.x();
+  XServer& s = f.server();
+  const Fan* fan = &f.fan();
+  const Place base = x.PlaceOf(fan->base);
+  struct Height {
+    int downs;  // below "高", the submenu's first item
+    int lift;   // pixels the head stands above the base
+    int slot;
+  };
+  for (const Height h : {Height{0, 10, 31}, Height{1, 5, 30}, Height{2, 0, 29}}) {
+    SCOPED_TRACE(h.slot);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(PointInside(x, fan->head, &cx, &cy));
+    s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+    ASSERT_NE(WaitForMenu(x, f.run().pid()), 0u);
+    // "風量", "電源", "首振り", "高さ"; into its submenu, then down to the height.
+    std::vector<std::string> keys = {"key", "Down", "Down", "Down", "Down", "Right"};
+    for (int i = 0; i < h.downs; ++i) keys.push_back("Down");
+    keys.push_back("Return");
+    s.Xdotool(keys);
+    EXPECT_TRUE(WaitUntil([&] {
+      return x.PlaceOf(fan->head).y == base.y - h.lift &&
+             PixelsOf(x.ShapeRects(fan->base), kFanWidth, kFanHeight) ==
+                 SlotPixels(h.slot, kFanWidth, kFanHeight);
+    })) << "head at " << x.PlaceOf(fan->head).y << ", base at " << base.y;
+    EXPECT_EQ(x.PlaceOf(fan->head).x, base.x - 1);
+    EXPECT_EQ(x.PlaceOf(fan->base), base);  // the base stays where it is
+  }
+}
+
+struct RemotePlaceCase {
+  const char* name;
+  const char* saved;  // the [LocationR] section, or empty
+  Place place;
+};
+
+class RemoteWindow : public testing::TestWithParam<RemotePlaceCase> {};
+
+TEST_P(RemoteWindow, StandsWhereTheRulesSayAndItsPowerButtonStartsTheFan) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
+                                  std::string("[FAN]\nSPEED=1\nPOWER=4\nREMOCON=YES\nCOLOR=0\n"
+                                              "[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n") +
+                                      GetParam().saved));
+  Display& x = f.x();
+  XServer& s = f.server();
+  xcb_window_t remote = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(f.run().pid()))) {
+      const Place p = x.PlaceOf(w);
+      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 && p.height == 45) remote = w;
+    }
+    return remote != 0;
+  })) << "no remote";
+  const Place at = x.PlaceOf(remote);
+  EXPECT_EQ(at, GetParam().place);
+  auto wears = [&](int slot) {
+    return PixelsOf(x.ShapeRects(remote), 20, 45) == SlotPixels(slot, 20, 45);
+  };
+  EXPECT_TRUE(wears(shape::kSlotRemote));
+
+  // The power button (10 x 5 pixels at 6, 15): held, the remote wears its
+  // signal; released, its body again; and the head spins.
+  ShapeChanges head(s.display(), f.fan().head);
+  const std::string bx = std::to_string(at.x + 10), by = std::to_string(at.y + 17);
+  s.Xdotool({"mousemove", bx, by, "mousedown", "1"});
+  EXPECT_TRUE(WaitUntil([&] { return wears(shape::kSlotRemoteSignal); }, 5s))
+      << "no signal while the button is held";
+  s.Xdotool({"mouseup", "1"});
+  EXPECT_TRUE(WaitUntil([&] { return wears(shape::kSlotRemote); }, 5s));
+  EXPECT_TRUE(WaitUntil([&] { return head.UntilQuiet(0ms, 50ms) > 5; }, 5s))
+      << "the head does not spin after the power button";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, RemoteWindow,
+    testing::Values(RemotePlaceCase{"Saved", "[LocationR]\nLeft=3000\nTop=3000\n", {200, 200, 20, 45}},
+                    // Never placed: beside the head's initial place, -2505 + 450
+                    // twips clamped to 0, and its Top of 7785 twips.
+                    RemotePlaceCase{"NeverPlaced", "[LocationR]\nLeft=-120\nTop=10350\n",
+                                    {0, 519, 20, 45}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brizel::x11test
