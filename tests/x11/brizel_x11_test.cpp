@@ -110,6 +110,19 @@ xcb_window_t WaitForMenu(Display& x, pid_t pid) {
   return menu;
 }
 
+// The remote's window (20 x 45 pixels) once it stands on the screen, or 0.
+xcb_window_t WaitForRemote(Display& x, pid_t pid) {
+  xcb_window_t remote = 0;
+  WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
+      const Place p = x.PlaceOf(w);
+      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 && p.height == 45) remote = w;
+    }
+    return remote != 0;
+  });
+  return remote;
+}
+
 // One test's desktop: its X server, a client connection to it, the program.
 class Desktop {
  public:
@@ -300,14 +313,8 @@ TEST(Remote, DraggedByItsBodyARightPressOpensItsMenuWhoseExitSavesItsPlace) {
                                   "[LocationR]\nLeft=3000\nTop=3000\n"));
   Display& x = f.x();
   XServer& s = f.server();
-  xcb_window_t remote = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(f.run().pid()))) {
-      const Place p = x.PlaceOf(w);
-      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 && p.height == 45) remote = w;
-    }
-    return remote != 0;
-  })) << "no remote";
+  const xcb_window_t remote = WaitForRemote(x, f.run().pid());
+  ASSERT_NE(remote, 0u) << "no remote";
   EXPECT_EQ(x.PlaceOf(remote), (Place{200, 200, 20, 45}));
 
   // A left press on the body, between the lamps and the buttons, drags it.
@@ -612,14 +619,8 @@ TEST_P(RemoteWindow, StandsWhereTheRulesSayAndItsPowerButtonStartsTheFan) {
                                       GetParam().saved));
   Display& x = f.x();
   XServer& s = f.server();
-  xcb_window_t remote = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(f.run().pid()))) {
-      const Place p = x.PlaceOf(w);
-      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 && p.height == 45) remote = w;
-    }
-    return remote != 0;
-  })) << "no remote";
+  const xcb_window_t remote = WaitForRemote(x, f.run().pid());
+  ASSERT_NE(remote, 0u) << "no remote";
   const Place at = x.PlaceOf(remote);
   EXPECT_EQ(at, GetParam().place);
   auto wears = [&](int slot) {
