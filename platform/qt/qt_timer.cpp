@@ -51,9 +51,13 @@ void QtTimer::SetEnabled(bool enabled) {
   // Switched off and on again inside its own tick with the same interval (a
   // tick that keeps from running inside itself): the beat goes on from when
   // this tick was due, so the tick's own time does not stretch the period.
+  // A beat missed by less than an interval (the loop woke late) is made up
+  // at once; further behind than that, the countdown starts afresh, so a
+  // long stall never turns into a burst of ticks.
   if (enabled && !was && in_tick_ && !interval_set_in_tick_) {
+    const std::int64_t now = NowNs();
     const std::int64_t beat = tick_due_ns_ + IntervalNs();
-    if (beat > NowNs()) deadline = beat;
+    if (beat > now - IntervalNs()) deadline = std::max(beat, now);
   }
   Arm(deadline);
 }
