@@ -14,6 +14,9 @@ struct PlaceCase {
   float want_base_left, want_base_top;  // where Form_main put it: the base's place
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
 class HeadPlacement : public FanTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(HeadPlacement, StoredOrCentredThenClampedThenSeated) {

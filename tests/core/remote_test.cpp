@@ -32,6 +32,9 @@ struct RemotePlaceCase {
   float want_left, want_top;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const RemotePlaceCase& c, std::ostream* os) { *os << c.name; }
+
 class RemotePlacement : public RemoteTest, public ::testing::WithParamInterface<RemotePlaceCase> {};
 
 TEST_P(RemotePlacement, SavedOrBesideTheHeadThenClamped) {

@@ -65,6 +65,9 @@ struct ColorCase {
   const char* color_at_exit;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandLineColor : public FanTest, public ::testing::WithParamInterface<ColorCase> {};
 
 TEST_P(CommandLineColor, WinsOverTheStoredColourAndIsWrittenBackAtExit) {
@@ -128,6 +131,9 @@ struct LoopCase {
   int want_start, want_end, want_pos;
   int want_speed, want_power;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredLoop : public FanTest, public ::testing::WithParamInterface<LoopCase> {};
 

@@ -2,6 +2,8 @@
 // outside through the X server: window places, window-manager state,
 // stacking, outlines, pixels on screen, and the settings file it leaves.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <xcb/shape.h>
 
 #include <algorithm>
@@ -172,6 +174,9 @@ struct NoDisplayCase {
   const char* name;
   const char* display;  // empty: no DISPLAY at all
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
 
 class WithoutDisplay : public testing::TestWithParam<NoDisplayCase> {};
 
@@ -347,6 +352,9 @@ struct ColourCase {
   std::vector<std::string> args;
   int colour;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadOnScreen : public testing::TestWithParam<ColourCase> {};
 
@@ -608,6 +616,9 @@ struct RemotePlaceCase {
   const char* saved;  // the [LocationR] section, or empty
   Place place;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const RemotePlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteWindow : public testing::TestWithParam<RemotePlaceCase> {};
 

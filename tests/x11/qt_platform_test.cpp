@@ -3,6 +3,8 @@
 // picture copies, window procedures and mouse events, read back from the X
 // server or driven with xdotool.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <xcb/shape.h>
 
 #include <QAction>
@@ -80,6 +82,9 @@ struct BadBlock {
   int bytes_less;       // bytes taken off the given length
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const BadBlock& c, std::ostream* os) { *os << c.name; }
+
 class RegionDataRefuses : public testing::TestWithParam<BadBlock> {};
 
 TEST_P(RegionDataRefuses, ABlockThatIsNotOne) {
@@ -103,6 +108,9 @@ struct OrderCase {
   std::vector<Rect> rects;
   bool banded;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class Banding : public testing::TestWithParam<OrderCase> {};
 
