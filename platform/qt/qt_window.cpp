@@ -62,13 +62,16 @@ void NativeWindow::moveEvent(QMoveEvent*) {
   if (control_index_ < 0) owner_.OnMovedByServer();
 }
 void NativeWindow::mousePressEvent(QMouseEvent* e) {
-  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position());
+  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position(),
+                 e->globalPosition().toPoint());
 }
 void NativeWindow::mouseReleaseEvent(QMouseEvent* e) {
-  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position());
+  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position(),
+                 e->globalPosition().toPoint());
 }
 void NativeWindow::mouseMoveEvent(QMouseEvent* e) {
-  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position());
+  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position(),
+                 e->globalPosition().toPoint());
 }
 void NativeWindow::closeEvent(QCloseEvent* e) {
   // The layer closes nothing by itself: the owner decides.
@@ -309,9 +312,11 @@ void QtWindow::RestoreProc(std::intptr_t previous) {
 }
 
 void QtWindow::BeginDrag() {
-  drag_start_cursor_ = QCursor::pos();
+  // The drag is measured from where the mouse was pressed: a busy program may
+  // hear of the press only after the mouse has moved on.
+  drag_start_cursor_ = last_mouse_;
   drag_start_place_ = place_;
-  if (native_->startSystemMove()) {
+  if (x11_.AskWindowManagerToMove(Xid(), drag_start_cursor_)) {
     drag_ = Drag::kSystem;
     drag_check_.start();
     return;
@@ -335,11 +340,11 @@ void QtWindow::CheckSystemDrag() {
   // follows the mouse from here itself.
   if (!native_->setMouseGrabEnabled(true)) return;
   drag_ = Drag::kOwn;
-  FollowMouse();
+  FollowMouse(QCursor::pos());
 }
 
-void QtWindow::FollowMouse() {
-  const QPoint place = drag_start_place_ + (QCursor::pos() - drag_start_cursor_);
+void QtWindow::FollowMouse(QPoint cursor) {
+  const QPoint place = drag_start_place_ + (cursor - drag_start_cursor_);
   if (place == place_) return;
   // A step of the move is about to happen: the window is still at its old place.
   DeliverMessage(WindowMessage::kMoving);
@@ -348,13 +353,14 @@ void QtWindow::FollowMouse() {
 
 void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
                        Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                       QPointF position) {
+                       QPointF position, QPoint global) {
+  last_mouse_ = global;
   if (drag_ != Drag::kNone) {
     const bool left_held = buttons & Qt::LeftButton;
     if (type == QEvent::MouseMove && left_held) {
       // While the window manager may still take the drag (CheckSystemDrag),
       // the mouse means nothing here.
-      if (drag_ == Drag::kOwn) FollowMouse();
+      if (drag_ == Drag::kOwn) FollowMouse(global);
       return;
     }
     if (type == QEvent::MouseButtonRelease && button == Qt::LeftButton) {

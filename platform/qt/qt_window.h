@@ -93,7 +93,8 @@ class QtWindow final : public Window, public Paintable {
   // The X server or the window manager reports the window at `place`.
   void OnPlaceReported(QPoint place);
   void OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
-               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF position);
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF position,
+               QPoint global);
   void OnCloseRequest();
 
  private:
@@ -115,7 +116,8 @@ class QtWindow final : public Window, public Paintable {
   void MoveTo(QPoint place);
   void StartOwnDrag();
   void CheckSystemDrag();
-  void FollowMouse();
+  // Puts the window where the mouse at `cursor` has dragged it.
+  void FollowMouse(QPoint cursor);
 
   X11Server& x11_;
   PaintQueue& paints_;
@@ -137,6 +139,8 @@ class QtWindow final : public Window, public Paintable {
   std::vector<WindowProc*> procs_;  // the newest first to see a message is the last
   Drag drag_ = Drag::kNone;
   QPoint drag_start_cursor_, drag_start_place_;
+  // On the screen, at the newest mouse event in any of the program's windows.
+  static inline QPoint last_mouse_;
   QTimer drag_check_;  // after a system move is asked for: did the window manager take it?
 };
 

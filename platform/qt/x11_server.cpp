@@ -74,6 +74,8 @@ X11Server::X11Server(xcb_connection_t* connection) : connection_(connection) {
   skip_pager_ = Atom("_NET_WM_STATE_SKIP_PAGER");
   above_ = Atom("_NET_WM_STATE_ABOVE");
   supporting_wm_check_ = Atom("_NET_SUPPORTING_WM_CHECK");
+  net_supported_ = Atom("_NET_SUPPORTED");
+  net_wm_moveresize_ = Atom("_NET_WM_MOVERESIZE");
 }
 
 X11Server::~X11Server() {
@@ -323,6 +325,42 @@ bool X11Server::WindowManagerRuns() {
   const bool runs = reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4;
   std::free(reply);
   return runs;
+}
+
+bool X11Server::AskWindowManagerToMove(xcb_window_t window, QPoint press) {
+  if (!WindowManagerRuns()) return false;
+  auto cookie = xcb_get_property(connection_, 0, screen_->root, net_supported_, XCB_ATOM_ATOM, 0,
+                                 4096);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+  bool supported = false;
+  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    supported = std::find(atoms, atoms + count, net_wm_moveresize_) != atoms + count;
+  }
+  std::free(reply);
+  if (!supported) return false;
+
+  // The window manager moves the window by how far the mouse goes from
+  // `press`: the press itself, not where the mouse is by now, so a drag heard
+  // of late still keeps the window under the same point of it.
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = net_wm_moveresize_;
+  event.data.data32[0] = static_cast<std::uint32_t>(press.x());
+  event.data.data32[1] = static_cast<std::uint32_t>(press.y());
+  event.data.data32[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+  event.data.data32[3] = XCB_BUTTON_INDEX_1;
+  event.data.data32[4] = 1;  // from an application
+  // The window manager can only take the mouse once the program lets it go.
+  xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+  xcb_send_event(connection_, 0, screen_->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(connection_);
+  return true;
 }
 
 void X11Server::SetAboveOnMapped(xcb_window_t window) {

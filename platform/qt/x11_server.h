@@ -69,6 +69,10 @@ class X11Server {
   bool LeftButtonDown();
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
+  // Hands the drag of `window` with the left button to the window manager,
+  // the mouse having been pressed at `press` on the screen; false when no
+  // window manager there moves windows on request.
+  bool AskWindowManagerToMove(xcb_window_t window, QPoint press);
 
   void Flush();
 
@@ -93,7 +97,7 @@ class X11Server {
   std::array<Uploaded, art::kPictureCount> pictures_{};
   std::vector<std::uint8_t> upload_buffer_;
   xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
-             supporting_wm_check_ = 0;
+             supporting_wm_check_ = 0, net_supported_ = 0, net_wm_moveresize_ = 0;
 };
 
 }  // namespace brizel::platform::qt

@@ -7,6 +7,7 @@
 #include <xcb/shape.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -425,12 +426,23 @@ INSTANTIATE_TEST_SUITE_P(X11, HeadOnScreen,
 
 enum class Manager { kNone, kOpenbox, kIgnoresMoves };
 
-class DragTheBase : public testing::TestWithParam<Manager> {};
+struct DragCase {
+  const char* name;
+  Manager manager;
+  // The program is busy when the button goes down and hears of the press
+  // only after the mouse has moved on.
+  bool busy_at_the_press;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class DragTheBase : public testing::TestWithParam<DragCase> {};
 
 TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
   RunningFan f;
-  ASSERT_NO_FATAL_FAILURE(f.Start(GetParam() == Manager::kOpenbox, {}, std::nullopt, "",
-                                  GetParam() == Manager::kIgnoresMoves));
+  const Manager manager = GetParam().manager;
+  ASSERT_NO_FATAL_FAILURE(f.Start(manager == Manager::kOpenbox, {}, std::nullopt, "",
+                                  manager == Manager::kIgnoresMoves));
   Display& x = f.x();
   const Fan* fan = &f.fan();
   const Place start = x.PlaceOf(fan->base);
@@ -443,15 +455,19 @@ TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
 
   XServer& s = f.server();
   s.Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y)});
+  // The drag counts from the press, however late the program hears of it.
+  const bool busy = GetParam().busy_at_the_press;
+  if (busy) kill(static_cast<pid_t>(f.run().pid()), SIGSTOP);
   s.Xdotool({"mousedown", "1"});
   // One that says it moves windows and does not: the program finds out when
   // the mouse keeps coming to it with the button down.
-  if (GetParam() == Manager::kIgnoresMoves) std::this_thread::sleep_for(400ms);
+  if (manager == Manager::kIgnoresMoves) std::this_thread::sleep_for(400ms);
   // A window manager follows the mouse from where it has taken it over.
-  if (GetParam() == Manager::kOpenbox) std::this_thread::sleep_for(150ms);
+  if (manager == Manager::kOpenbox) std::this_thread::sleep_for(150ms);
   const int steps = 6, dx = -12, dy = -9;
   for (int i = 1; i <= steps; ++i) {
     s.Xdotool({"mousemove", std::to_string(grab_x + i * dx), std::to_string(grab_y + i * dy)});
+    if (busy && i == 1) kill(static_cast<pid_t>(f.run().pid()), SIGCONT);
     // The base follows the mouse, and the head the base, before the button is released.
     const int want_x = start.x + i * dx, want_y = start.y + i * dy;
     EXPECT_TRUE(WaitUntil([&] {
@@ -471,13 +487,14 @@ TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
   EXPECT_EQ(x.PlaceOf(fan->base).x, start.x + steps * dx);
 }
 
-INSTANTIATE_TEST_SUITE_P(X11, DragTheBase,
-                         testing::Values(Manager::kNone, Manager::kOpenbox, Manager::kIgnoresMoves),
-                         [](const auto& info) {
-                           return info.param == Manager::kNone      ? "NoWindowManager"
-                                  : info.param == Manager::kOpenbox ? "Openbox"
-                                                                    : "WindowManagerIgnoresMoves";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    X11, DragTheBase,
+    testing::Values(DragCase{"NoWindowManager", Manager::kNone, false},
+                    DragCase{"Openbox", Manager::kOpenbox, false},
+                    DragCase{"WindowManagerIgnoresMoves", Manager::kIgnoresMoves, false},
+                    DragCase{"NoWindowManagerBusyAtThePress", Manager::kNone, true},
+                    DragCase{"OpenboxBusyAtThePress", Manager::kOpenbox, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 
