@@ -5,10 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +16,7 @@
 
 #include "platform/ini/ini_file.h"
 #include "platform/ini/ini_text.h"
+#include "tests/ini/file_bytes.h"
 #include "tests/ini/ini_cases.h"
 
 namespace brizel::ini {
@@ -28,18 +27,10 @@ using ini_cases::Operation;
 using ini_cases::ProfileCase;
 
 void PutFile(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  ASSERT_TRUE(out.good()) << path;
+  ASSERT_TRUE(file_bytes::Put(path, text)) << path;
 }
 
-std::optional<std::string> FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::optional<std::string> FileText(const std::string& path) { return file_bytes::Read(path); }
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};

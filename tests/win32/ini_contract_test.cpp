@@ -9,14 +9,13 @@
 
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/ini/ini_text.h"
 #include "platform/win32/win32_platform.h"
+#include "tests/ini/file_bytes.h"
 #include "tests/ini/ini_cases.h"
 
 namespace brizel {
@@ -36,18 +35,9 @@ std::string TempFolder() {
   return folder;
 }
 
-void PutFile(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+void PutFile(const std::string& path, std::string_view text) { file_bytes::Put(path, text); }
 
-std::optional<std::string> FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::optional<std::string> FileText(const std::string& path) { return file_bytes::Read(path); }
 
 std::string TrimSpaces(std::string text) {
   const std::size_t first = text.find_first_not_of(' ');
