@@ -1,17 +1,6 @@
 #include "anim/power.h"
 
-#include "app/frm_menu.h"
-#include "ui/frm_rimo.h"
-
 namespace brizel::anim {
-namespace {
-
-void Set_All_Lamps(app::Brizel& app, platform::Rgb colour) {
-  ui::FrmRimo& remote = app.frmRimo();  // a lamp update loads the remote, hidden
-  for (int i = 0; i < 4; ++i) remote.SetLamp(i, colour);
-}
-
-}  // namespace
 
 int Spin_Interval(int speed) {
   switch (speed) {
@@ -21,38 +10,6 @@ int Spin_Interval(int speed) {
     case 3: return 80;
     default: return 0;
   }
-}
-
-void Apply_Power(app::Brizel& app) {
-  app::FrmMenu& menu = app.frmMenu();
-  const int interval = Spin_Interval(app.fan.nSpeed);
-  if (app.fan.nPower != app::POWER_OFF) {
-    menu.Timer2().SetInterval(interval);
-    return;
-  }
-  for (auto* item : menu.menus.mtimer) item->checked = false;
-  menu.menus.mtimer[0]->checked = true;
-  menu.Timer3().SetInterval(0);
-  menu.Timer1().SetInterval(menu.Timer2().Interval());
-  app.fan.sngDownInterval = static_cast<float>(menu.Timer1().Interval());
-  menu.Timer2().SetInterval(0);
-  app.fan.sngDownFactor = 1.1f;
-  Set_All_Lamps(app, kLampDim);
-}
-
-void Show_Speed(app::Brizel& app) {
-  app::FrmMenu& menu = app.frmMenu();
-  const int speed = app.fan.nSpeed;
-  Set_All_Lamps(app, kLampDim);
-  if (app.fan.nPower == app::POWER_OFF) {
-    menu.menus.mFileNameP->checked = false;
-  } else {
-    menu.menus.mFileNameP->checked = true;
-    ui::FrmRimo& remote = app.frmRimo();
-    for (int i = 0; i <= 3 - speed && i < 4; ++i) remote.SetLamp(i, kLampLit);
-  }
-  for (auto* item : menu.menus.mFileName) item->checked = false;
-  if (speed >= 0 && speed <= 3) menu.menus.mFileName[speed]->checked = true;
 }
 
 }  // namespace brizel::anim

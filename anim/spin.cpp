@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "anim/frames.h"
-#include "app/frm_menu.h"
 #include "app/rounding.h"
 #include "shape/rgn_proc.h"
-#include "ui/frm_brizel.h"
 
 namespace brizel::anim {
-namespace {
 
 // One step of the flip-book, the same for both timers. The ticking timer is
 // off for the whole step, so it never ticks inside itself; the pending events
@@ -19,7 +16,7 @@ void Spin_Step(app::Brizel& app, platform::Timer& timer, bool spin_down) {
   app::FanState& fan = app.fan;
   timer.SetEnabled(false);
   const int frame = static_cast<int>(fan.sngSeq[fan.nPos]);
-  shape::Set_RGN(app, frame, app.frmBrizel().window());
+  shape::Set_RGN(app, frame, app.HeadWindow());
   app.platform.ProcessPendingEvents();
   Draw_Frame(app, fan.nColor, frame);
   fan.nPos = fan.nPos + 1;
@@ -27,7 +24,8 @@ void Spin_Step(app::Brizel& app, platform::Timer& timer, bool spin_down) {
   if (spin_down) {
     // The blades slow down: 10 % longer each tick, 1 % once past 100 ms,
     // and the tick that passes 115 ms is the last. Single precision.
-    platform::Timer& t1 = app.frmMenu().Timer1();
+    // The ticking timer is Timer1 here.
+    platform::Timer& t1 = timer;
     t1.SetInterval(app::RoundHalfEven(fan.sngDownInterval));
     fan.sngDownInterval = fan.sngDownInterval * fan.sngDownFactor;
     if (fan.sngDownInterval > 100.0f) fan.sngDownFactor = 1.01f;
@@ -35,12 +33,6 @@ void Spin_Step(app::Brizel& app, platform::Timer& timer, bool spin_down) {
   }
   timer.SetEnabled(true);
 }
-
-}  // namespace
-
-void Timer1_Timer(app::Brizel& app) { Spin_Step(app, app.frmMenu().Timer1(), true); }
-
-void Timer2_Timer(app::Brizel& app) { Spin_Step(app, app.frmMenu().Timer2(), false); }
 
 void Apply_Kubi_Range(app::FanState& fan, int p) {
   if (fan.nKubiSwitch == 1) {

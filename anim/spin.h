@@ -1,14 +1,16 @@
-// The two spin timers: Timer2 steps the frame sequence at the speed's pace
-// while the power is on; after power-off Timer1 steps it with lengthening
-// intervals until it stops. Also the oscillation range rule and the hold rule.
+// The spin step that both spin timers run: Timer2 steps the frame sequence
+// at the speed's pace while the power is on; after power-off Timer1 steps it
+// with lengthening intervals until it stops. Also the oscillation range rule
+// and the hold rule.
 #pragma once
 
 #include "app/brizel.h"
 
 namespace brizel::anim {
 
-void Timer1_Timer(app::Brizel& app);  // spin step, then one spin-down step
-void Timer2_Timer(app::Brizel& app);  // spin step
+// One step of the flip-book on the ticking `timer`; with `spin_down` (the
+// timer is Timer1) the step also lengthens the timer's interval.
+void Spin_Step(app::Brizel& app, platform::Timer& timer, bool spin_down);
 
 // Sets nKubiStart and nKubiEnd for the current nKubiSwitch: the whole
 // sequence when oscillating, else the group of six that holds `p`.

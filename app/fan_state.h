@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shape/rgn_data.h"
+#include "app/rgn_data.h"
 
 namespace brizel::app {
 
@@ -33,7 +33,7 @@ struct FanState {
   float sngSeq[96] = {};         // frame shown at each sequence index
   std::int32_t nSrcX[27] = {};   // pixel offset of each frame's cell in a sprite sheet
   std::int32_t nSrcY[27] = {};
-  shape::RGN_DATA RGN[shape::kSlotCount] = {};  // the window outlines
+  RGN_DATA RGN[kSlotCount] = {};  // the window outlines
   std::uintptr_t hBaseWnd = 0;   // the base window's handle
   std::intptr_t nOldProc = 0;    // the base window's previous window procedure
 };

@@ -28,7 +28,7 @@
 namespace {
 
 // The rectangles of one head outline, as the server takes them.
-std::vector<xcb_rectangle_t> RectanglesOf(const brizel::shape::RGN_DATA& slot) {
+std::vector<xcb_rectangle_t> RectanglesOf(const brizel::app::RGN_DATA& slot) {
   std::vector<xcb_rectangle_t> rects;
   for (int i = 0; i < slot.nCount(); ++i) {
     const std::int32_t* r = slot.rect(i);

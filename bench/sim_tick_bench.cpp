@@ -9,12 +9,13 @@
 #include <string>
 
 #include "anim/power.h"
-#include "app/brizel.h"
 #include "app/fan_state.h"
-#include "app/frm_menu.h"
 #include "bench/alloc_count.h"
 #include "platform/sim/sim_platform.h"
+#include "ui/forms.h"
 #include "ui/frm_base.h"
+#include "ui/frm_menu.h"
+#include "ui/show_power.h"
 
 namespace brizel::bench {
 namespace {
@@ -22,12 +23,12 @@ namespace {
 // A fan spinning at speed 0 with the head sweeping the whole sequence.
 struct SpinningFan {
   sim::SimPlatform sim;
-  std::unique_ptr<app::Brizel> app;
+  std::unique_ptr<ui::Forms> app;
 
   SpinningFan() {
     sim.SettingsText() =
         "[FAN]\r\nPOWER=0\r\nSPEED=0\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n";
-    app = std::make_unique<app::Brizel>(sim);
+    app = std::make_unique<ui::Forms>(sim);
     app->frmMenu().Load();
     sim.ProcessPendingEvents();
     // Past Timer1's single tick after start-up and round the whole sequence
@@ -92,12 +93,12 @@ BENCHMARK(BM_Timer2Tick);
 // stopped, the power goes on and off again (untimed) for a fresh spin-down.
 void BM_Timer1SpinDownTick(benchmark::State& state) {
   SpinningFan fan;
-  app::Brizel& app = *fan.app;
+  ui::Forms& app = *fan.app;
   auto restart = [&] {
     app.fan.nPower = 0;
-    anim::Apply_Power(app);
+    ui::Apply_Power(app);
     app.fan.nPower = app::POWER_OFF;
-    anim::Apply_Power(app);
+    ui::Apply_Power(app);
   };
   restart();
   const int before = fan.ticks(fan.timer1());
@@ -123,7 +124,7 @@ BENCHMARK(BM_Timer1SpinDownTick);
 // by one pixel so that the base stays where it is.
 void BM_BaseDragStep(benchmark::State& state) {
   SpinningFan fan;
-  app::Brizel& app = *fan.app;
+  ui::Forms& app = *fan.app;
   fan.timer2().SetInterval(0);  // no tick falls due: the clock does not move here
   platform::Window& base = app.frmBase().window();
   sim::SimWindow* sim_base = fan.sim.WindowByHandle(app.fan.hBaseWnd);

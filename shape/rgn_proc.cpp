@@ -24,7 +24,7 @@ constexpr OutlineRect kPoleHigh = {15, 24, 18, 34};
 
 class SlotWriter {
  public:
-  explicit SlotWriter(RGN_DATA& slot) : slot_(slot) {}
+  explicit SlotWriter(app::RGN_DATA& slot) : slot_(slot) {}
   void Add(const OutlineRect& r) {
     std::int32_t* w = &slot_.words[8 + 4 * count_++];
     w[0] = r.left, w[1] = r.top, w[2] = r.right, w[3] = r.bottom;
@@ -39,7 +39,7 @@ class SlotWriter {
   }
 
  private:
-  RGN_DATA& slot_;
+  app::RGN_DATA& slot_;
   int count_ = 0;
 };
 
@@ -52,30 +52,30 @@ void Load_RGNData(app::FanState& fan) {
     s.Finish(kHeadOutlines[f].bound);
   }
   {
-    SlotWriter s(fan.RGN[kSlotRemote]);
+    SlotWriter s(fan.RGN[app::kSlotRemote]);
     s.Add(kRemoteBody, 9);
     s.Finish(kRemoteBodyBound);
   }
   {
-    SlotWriter s(fan.RGN[kSlotRemoteSignal]);
+    SlotWriter s(fan.RGN[app::kSlotRemoteSignal]);
     s.Add(kRemoteArcs.rects, kRemoteArcs.count);
     s.Add(kRemoteBody, 9);
     s.Finish(kRemoteSignalBound);
   }
   const OutlineRect kFootBound = {5, 34, 28, 46};
   {
-    SlotWriter s(fan.RGN[kSlotBaseLow]);
+    SlotWriter s(fan.RGN[app::kSlotBaseLow]);
     s.Add(kBaseFoot, 6);
     s.Finish(kFootBound);
   }
   {
-    SlotWriter s(fan.RGN[kSlotBaseMid]);
+    SlotWriter s(fan.RGN[app::kSlotBaseMid]);
     s.Add(kPoleMid);
     s.Add(kBaseFoot, 6);
     s.Finish({5, 29, 28, 46});
   }
   {
-    SlotWriter s(fan.RGN[kSlotBaseHigh]);
+    SlotWriter s(fan.RGN[app::kSlotBaseHigh]);
     s.Add(kPoleHigh);
     s.Add(kBaseFoot, 6);
     s.Finish({5, 24, 28, 46});
@@ -83,8 +83,8 @@ void Load_RGNData(app::FanState& fan) {
 }
 
 void Set_RGN(app::Brizel& app, int slot, platform::Window& window) {
-  if (slot < 0 || slot >= kSlotCount) return;
-  const RGN_DATA& data = app.fan.RGN[slot];
+  if (slot < 0 || slot >= app::kSlotCount) return;
+  const app::RGN_DATA& data = app.fan.RGN[slot];
   const int byte_count = data.nRgnSize() + data.dwSize();
   const platform::RegionHandle region = app.platform.CreateRegion(data.words, byte_count);
   if (region == 0) {

@@ -3,17 +3,18 @@
 #include "anim/frames.h"
 #include "anim/power.h"
 #include "anim/spin.h"
-#include "app/frm_menu.h"
 #include "shape/rgn_proc.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_rimo.h"
 #include "ui/frm_version.h"
+#include "ui/show_power.h"
 
 namespace brizel::ui {
 namespace {
 
-MenuTree& Menus(app::Brizel& app) { return app.frmMenu().menus; }
+MenuTree& Menus(Forms& app) { return app.frmMenu().menus; }
 
 template <std::size_t N>
 void Check_Only(MenuNode* (&items)[N], int index) {
@@ -29,7 +30,7 @@ constexpr SleepChoice kSleepChoices[5] = {{0, 0}, {1, 60000}, {5, 60000}, {30, 6
 
 }  // namespace
 
-void Menu_Click(app::Brizel& app, int id) {
+void Menu_Click(Forms& app, int id) {
   if (id >= kMFileName0 && id < kMFileName0 + 4) return mFileName_Click(app, id - kMFileName0);
   if (id >= kMbiyoyo0 && id < kMbiyoyo0 + 3) return mbiyoyo_Click(app, id - kMbiyoyo0);
   if (id >= kMtimer0 && id < kMtimer0 + 5) return mtimer_Click(app, id - kMtimer0);
@@ -45,18 +46,18 @@ void Menu_Click(app::Brizel& app, int id) {
   }
 }
 
-void Popup(app::Brizel& app, MenuNode& menu, platform::Window& owner) {
+void Popup(Forms& app, MenuNode& menu, platform::Window& owner) {
   const int chosen = app.platform.PopupMenu(menu, owner);
   if (chosen >= 0) Menu_Click(app, chosen);
 }
 
-void mFileName_Click(app::Brizel& app, int index) {
+void mFileName_Click(Forms& app, int index) {
   app.fan.nSpeed = index;
-  anim::Show_Speed(app);
-  anim::Apply_Power(app);
+  Show_Speed(app);
+  Apply_Power(app);
 }
 
-void mFileNameP_Click(app::Brizel& app) {
+void mFileNameP_Click(Forms& app) {
   MenuNode* item = Menus(app).mFileNameP;
   if (app.fan.nPower == app::POWER_OFF) {
     item->checked = true;
@@ -65,11 +66,11 @@ void mFileNameP_Click(app::Brizel& app) {
     item->checked = false;
     app.fan.nPower = app::POWER_OFF;
   }
-  anim::Apply_Power(app);
+  Apply_Power(app);
 }
 
 // Decides by the item's own check mark, not by the fan state.
-void mkubi_Click(app::Brizel& app) {
+void mkubi_Click(Forms& app) {
   MenuNode* item = Menus(app).mkubi;
   if (!item->checked) {
     app.fan.nKubiSwitch = 0;
@@ -81,13 +82,13 @@ void mkubi_Click(app::Brizel& app) {
   anim::Apply_Kubi_Range(app.fan, app.fan.nPos);
 }
 
-void mbiyoyo_Click(app::Brizel& app, int index) {
+void mbiyoyo_Click(Forms& app, int index) {
   Check_Only(Menus(app).mbiyoyo, index);
   app.fan.nHei = index;
   Move_Head(app);
 }
 
-void mtimer_Click(app::Brizel& app, int index) {
+void mtimer_Click(Forms& app, int index) {
   Check_Only(Menus(app).mtimer, index);
   app.fan.nSleepMin = kSleepChoices[index].minutes;
   app.fan.nSleepCount = 0;
@@ -95,7 +96,7 @@ void mtimer_Click(app::Brizel& app, int index) {
   app.frmMenu().Timer3().SetInterval(kSleepChoices[index].interval);
 }
 
-void Timer3_Timer(app::Brizel& app) {
+void Timer3_Timer(Forms& app) {
   app::FanState& fan = app.fan;
   fan.nSleepCount = fan.nSleepCount + 1;
   if (fan.nSleepCount == fan.nSleepMin) {
@@ -103,16 +104,16 @@ void Timer3_Timer(app::Brizel& app) {
     fan.nSleepCount = 0;
     fan.nSleepMin = 0;
     fan.nPower = app::POWER_OFF;
-    anim::Apply_Power(app);  // which also stops this timer
+    Apply_Power(app);  // which also stops this timer
   }
 }
 
-void rimoon_Click(app::Brizel& app) {
+void rimoon_Click(Forms& app) {
   app.fan.sRemocon = app.fan.sRemocon == "NO" ? "YES" : "NO";
   Set_Remocon(app);
 }
 
-void COL_Click(app::Brizel& app, int index) {
+void COL_Click(Forms& app, int index) {
   const int frame = static_cast<int>(app.fan.sngSeq[app.fan.nPos]);
   Check_Only(Menus(app).COL, index);
   app.fan.nColor = index;
@@ -123,14 +124,14 @@ void COL_Click(app::Brizel& app, int index) {
   app.frmBase().window().SetPicture(art::BasePicture(app.fan.nColor));
 }
 
-void mver_Click(app::Brizel& app) { Show_Version(app); }
+void mver_Click(Forms& app) { Show_Version(app); }
 
-void mend_Click(app::Brizel& app) {
+void mend_Click(Forms& app) {
   app.platform.RestoreWindowProc(app.frmBase().window(), app.fan.nOldProc);
   app.frmBrizel().Unload();
   app.platform.ExitProcess(0);
 }
 
-void mremoend_Click(app::Brizel& app) { mend_Click(app); }
+void mremoend_Click(Forms& app) { mend_Click(app); }
 
 }  // namespace brizel::ui

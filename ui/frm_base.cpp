@@ -1,13 +1,13 @@
 #include "ui/frm_base.h"
 
-#include "app/frm_menu.h"
 #include "shape/rgn_proc.h"
 #include "ui/commands.h"
 #include "ui/frm_brizel.h"
+#include "ui/frm_menu.h"
 
 namespace brizel::ui {
 
-void Move_Head(app::Brizel& app) {
+void Move_Head(Forms& app) {
   platform::Window& base = app.frmBase().window();
   // The head's seat: one pixel left of the base, lifted by the pole.
   struct Seat {
@@ -15,7 +15,7 @@ void Move_Head(app::Brizel& app) {
     int slot;
   };
   static constexpr Seat kSeats[3] = {
-      {150, shape::kSlotBaseHigh}, {75, shape::kSlotBaseMid}, {0, shape::kSlotBaseLow}};
+      {150, app::kSlotBaseHigh}, {75, app::kSlotBaseMid}, {0, app::kSlotBaseLow}};
   const int hei = app.fan.nHei;
   if (hei >= 0 && hei <= 2) {
     const float left = base.Left();
@@ -26,7 +26,7 @@ void Move_Head(app::Brizel& app) {
   base.Show();
 }
 
-FrmBase::FrmBase(app::Brizel& app) : app_(app), proc_(app) {
+FrmBase::FrmBase(Forms& app) : app_(app), proc_(app) {
   platform::WindowSpec spec;
   spec.width = 510;
   spec.height = 705;
@@ -50,7 +50,7 @@ void FrmBase::Load() {
   platform::Window& head = app_.frmBrizel().window();
   window_->Move(head.Left(), head.Top());
   app_.fan.hBaseWnd = window_->Handle();
-  shape::Set_RGN(app_, shape::kSlotBaseLow, *window_);
+  shape::Set_RGN(app_, app::kSlotBaseLow, *window_);
   Move_Head(app_);
   app_.fan.nOldProc = app_.platform.ReplaceWindowProc(*window_, &proc_);
 }

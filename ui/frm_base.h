@@ -4,17 +4,17 @@
 
 #include <memory>
 
-#include "app/brizel.h"
 #include "platform/platform.h"
+#include "ui/forms.h"
 
 namespace brizel::ui {
 
 // Seats the head on the base for nHei, re-cuts the base, shows the base.
-void Move_Head(app::Brizel& app);
+void Move_Head(Forms& app);
 
 class FrmBase : public platform::WindowListener {
  public:
-  explicit FrmBase(app::Brizel& app);
+  explicit FrmBase(Forms& app);
 
   // Shows the base; the first show runs its Load handler.
   void Show();
@@ -32,14 +32,14 @@ class FrmBase : public platform::WindowListener {
   // head before the move is passed on.
   class Base_WndProc : public platform::WindowProc {
    public:
-    explicit Base_WndProc(app::Brizel& app) : app_(app) {}
+    explicit Base_WndProc(Forms& app) : app_(app) {}
     void Message(platform::WindowMessage message) override;
 
    private:
-    app::Brizel& app_;
+    Forms& app_;
   };
 
-  app::Brizel& app_;
+  Forms& app_;
   Base_WndProc proc_;
   std::unique_ptr<platform::Window> window_;
   bool loaded_ = false;

@@ -2,16 +2,16 @@
 
 #include "anim/frames.h"
 #include "anim/spin.h"
-#include "app/frm_menu.h"
 #include "app/parse.h"
 #include "app/rounding.h"
 #include "app/settings.h"
 #include "ui/commands.h"
 #include "ui/frm_base.h"
+#include "ui/frm_menu.h"
 
 namespace brizel::ui {
 
-FrmBrizel::FrmBrizel(app::Brizel& app) : app_(app) {
+FrmBrizel::FrmBrizel(Forms& app) : app_(app) {
   platform::WindowSpec spec;
   spec.left = kInitialLeft;
   spec.top = kInitialTop;

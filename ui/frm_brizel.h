@@ -3,15 +3,15 @@
 
 #include <memory>
 
-#include "app/brizel.h"
 #include "platform/platform.h"
+#include "ui/forms.h"
 
 namespace brizel::ui {
 
 class FrmBrizel : public platform::WindowListener {
  public:
   // Created hidden at its initial place and size.
-  explicit FrmBrizel(app::Brizel& app);
+  explicit FrmBrizel(Forms& app);
 
   // Placement at start-up: stored or centred place, clamped to the screen,
   // the template's size, then the base is shown and seats the head.
@@ -28,7 +28,7 @@ class FrmBrizel : public platform::WindowListener {
   static constexpr float kInitialLeft = -2505, kInitialTop = 7785, kInitialSize = 450;
 
  private:
-  app::Brizel& app_;
+  Forms& app_;
   std::unique_ptr<platform::Window> window_;
 };
 

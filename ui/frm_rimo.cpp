@@ -2,7 +2,6 @@
 
 #include "anim/power.h"
 #include "anim/spin.h"
-#include "app/frm_menu.h"
 #include "app/parse.h"
 #include "app/rounding.h"
 #include "app/settings.h"
@@ -10,6 +9,8 @@
 #include "shape/rgn_proc.h"
 #include "ui/commands.h"
 #include "ui/frm_brizel.h"
+#include "ui/frm_menu.h"
+#include "ui/show_power.h"
 
 namespace brizel::ui {
 namespace {
@@ -31,7 +32,7 @@ constexpr float kLampTop = 320, kLampWidth = 105, kLampHeight = 60;
 
 }  // namespace
 
-void Set_Remocon(app::Brizel& app) {
+void Set_Remocon(Forms& app) {
   MenuTree& m = app.frmMenu().menus;
   if (app.fan.sRemocon == "YES") {
     m.mFile->visible = false;
@@ -56,7 +57,7 @@ void Set_Remocon(app::Brizel& app) {
   }
 }
 
-FrmRimo::FrmRimo(app::Brizel& app) : app_(app) {
+FrmRimo::FrmRimo(Forms& app) : app_(app) {
   platform::WindowSpec spec;
   spec.left = kInitialLeft;
   spec.top = kInitialTop;
@@ -102,8 +103,8 @@ void FrmRimo::Form_main() {
   shape::Size_Rimo(w);
 }
 
-void FrmRimo::Load_RGN010() { shape::Set_RGN(app_, shape::kSlotRemote, *window_); }
-void FrmRimo::Load_RGN020() { shape::Set_RGN(app_, shape::kSlotRemoteSignal, *window_); }
+void FrmRimo::Load_RGN010() { shape::Set_RGN(app_, app::kSlotRemote, *window_); }
+void FrmRimo::Load_RGN020() { shape::Set_RGN(app_, app::kSlotRemoteSignal, *window_); }
 
 void FrmRimo::Unload() {
   app::Put_Ini(app_, "LocationR", "Left", app::Position_Text(window_->Left()));
@@ -150,10 +151,10 @@ void FrmRimo::ControlMouseDown(int index, int, int, float, float) {
       app_.frmMenu().menus.mkubi->checked = fan.nKubiSwitch == 0;
       break;
   }
-  anim::Show_Speed(app_);
+  Show_Speed(app_);
   Load_RGN020();
   window_->SetImageVisible(overlay_, true);
-  anim::Apply_Power(app_);
+  Apply_Power(app_);
 }
 
 void FrmRimo::ControlMouseUp(int, int, int, float, float) {

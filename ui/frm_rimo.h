@@ -4,19 +4,19 @@
 
 #include <memory>
 
-#include "app/brizel.h"
 #include "platform/platform.h"
+#include "ui/forms.h"
 
 namespace brizel::ui {
 
 // Shows or closes the remote for sRemocon and sets the menu items that
 // depend on it.
-void Set_Remocon(app::Brizel& app);
+void Set_Remocon(Forms& app);
 
 class FrmRimo : public platform::WindowListener {
  public:
   // Created hidden at its initial place and size, lamps lit.
-  explicit FrmRimo(app::Brizel& app);
+  explicit FrmRimo(Forms& app);
 
   void Form_main();
   void Load_RGN010();  // the outline at rest
@@ -37,7 +37,7 @@ class FrmRimo : public platform::WindowListener {
   static constexpr float kSinkTwips = 8;  // a held button sinks by this much
 
  private:
-  app::Brizel& app_;
+  Forms& app_;
   std::unique_ptr<platform::Window> window_;
   int buttons_[4] = {};
   int lamps_[4] = {};

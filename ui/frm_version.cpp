@@ -62,6 +62,6 @@ platform::DialogSpec Version_Dialog() {
   return d;
 }
 
-void Show_Version(app::Brizel& app) { app.platform.ShowModalDialog(Version_Dialog()); }
+void Show_Version(Forms& app) { app.platform.ShowModalDialog(Version_Dialog()); }
 
 }  // namespace brizel::ui

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run.h"
+#include "startup/run.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/qt_platform.h"
 
@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brizel: needs an X display (Qt's xcb platform)\n");
     return 1;
   }
-  return brizel::app::RunBrizel(platform);
+  return brizel::startup::RunBrizel(platform);
 }

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "anim/frames.h"
-#include "app/brizel.h"
-#include "app/frm_menu.h"
 #include "platform/sim/sim_platform.h"
+#include "ui/forms.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_rimo.h"
 
 namespace brizel::testing {
@@ -22,7 +22,7 @@ namespace brizel::testing {
 class FanTest : public ::testing::Test {
  public:
   sim::SimPlatform sim;
-  std::unique_ptr<app::Brizel> app;
+  std::unique_ptr<ui::Forms> app;
 
   // The settings file's text before start-up (CRLF line ends are added).
   void Settings(const std::vector<std::string>& lines) {
@@ -40,7 +40,7 @@ class FanTest : public ::testing::Test {
   }
 
   void Start() {
-    app = std::make_unique<app::Brizel>(sim);
+    app = std::make_unique<ui::Forms>(sim);
     app->frmMenu().Load();
     sim.ProcessPendingEvents();  // what the event loop does first
   }
@@ -80,7 +80,7 @@ class FanTest : public ::testing::Test {
 
   // The slot whose region-data block the window carries now, or -1.
   int SlotOf(const sim::SimWindow& w) {
-    for (int s = 0; s < shape::kSlotCount; ++s)
+    for (int s = 0; s < app::kSlotCount; ++s)
       if (w.region() == fan().RGN[s].words) return s;
     return -1;
   }

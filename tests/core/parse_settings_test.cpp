@@ -42,7 +42,7 @@ TEST(PositionText, WholeTwipsArePlainIntegers) {
 }
 
 TEST_F(FanTest, TheSettingsFileIsBesideTheExecutableAndBearsItsName) {
-  app = std::make_unique<app::Brizel>(sim);
+  app = std::make_unique<ui::Forms>(sim);
   sim.exe_directory = "D:\\Tools";
   sim.exe_name = "fan";
   EXPECT_EQ(app::Ini_Path(*app), "D:\\Tools\\fan.ini");
@@ -55,7 +55,7 @@ TEST_F(FanTest, TheSettingsFileIsBesideTheExecutableAndBearsItsName) {
 }
 
 TEST_F(FanTest, GetIniTrimsSpacesOnlyAndReadsAtMost510Characters) {
-  app = std::make_unique<app::Brizel>(sim);
+  app = std::make_unique<ui::Forms>(sim);
   Settings({"[FAN]", "A=  padded  ", "B=     ", "C=\ttab\t", "D=" + std::string(600, 'x'),
             "E=-15"});
   EXPECT_EQ(app::Get_Ini(*app, "FAN", "A"), "padded");

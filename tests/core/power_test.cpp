@@ -2,6 +2,7 @@
 #include "anim/power.h"
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
+#include "ui/show_power.h"
 
 namespace brizel::testing {
 namespace {
@@ -31,8 +32,8 @@ TEST_F(PowerTest, ShowSpeedThenApplyPowerForEverySpeedAndPower) {
       SCOPED_TRACE(::testing::Message() << "power " << power << " speed " << speed);
       fan().nPower = power;
       fan().nSpeed = speed;
-      anim::Show_Speed(*app);
-      anim::Apply_Power(*app);
+      ui::Show_Speed(*app);
+      ui::Apply_Power(*app);
       const bool on = power != POWER_OFF;
       std::vector<platform::Rgb> want(4, kLampDim);
       if (on)
@@ -53,7 +54,7 @@ TEST_F(PowerTest, PowerOffStartsTheSpinDownAndCancelsTheSleepTimer) {
   ui::mtimer_Click(*app, 3);
   ASSERT_EQ(timer3().Interval(), 60000);
   fan().nPower = POWER_OFF;
-  anim::Apply_Power(*app);
+  ui::Apply_Power(*app);
   EXPECT_EQ(timer2().Interval(), 0);
   EXPECT_EQ(timer1().Interval(), 40);
   EXPECT_FLOAT_EQ(fan().sngDownInterval, 40.0f);
@@ -89,9 +90,9 @@ TEST_F(PowerTest, ASpeedOutsideTheTableSpinsNothing) {
   Start();
   fan().nPower = 0;
   fan().nSpeed = 9;
-  anim::Apply_Power(*app);
+  ui::Apply_Power(*app);
   EXPECT_EQ(timer2().Interval(), 0);
-  anim::Show_Speed(*app);  // addresses no lamp or item that does not exist
+  ui::Show_Speed(*app);  // addresses no lamp or item that does not exist
   EXPECT_EQ(SpeedMarks(), std::vector<bool>(4, false));
 }
 

@@ -5,7 +5,7 @@
 namespace brizel::testing {
 namespace {
 
-std::vector<std::int32_t> Words(const shape::RGN_DATA& slot) {
+std::vector<std::int32_t> Words(const app::RGN_DATA& slot) {
   const int n = 8 + 4 * slot.nCount();
   return std::vector<std::int32_t>(slot.words, slot.words + n);
 }
@@ -27,7 +27,7 @@ TEST(RegionTable, FixedSlotsAreExactlyTheStandsAndTheRemotesOutlines) {
   EXPECT_EQ(Words(fan.RGN[30]), with({32, 1, 7, 112, 5, 29, 28, 46, 15, 29, 18, 34}, foot));
   EXPECT_EQ(Words(fan.RGN[31]), with({32, 1, 7, 112, 5, 24, 28, 46, 15, 24, 18, 34}, foot));
   // The signal look: the arcs' 20 rectangles, then the body's nine.
-  const shape::RGN_DATA& s28 = fan.RGN[28];
+  const app::RGN_DATA& s28 = fan.RGN[28];
   ASSERT_EQ(s28.nCount(), 29);
   EXPECT_EQ(s28.nRgnSize(), 16 * 29);
   for (int i = 0; i < 20; ++i) EXPECT_LE(s28.rect(i)[3], 11);
@@ -36,15 +36,15 @@ TEST(RegionTable, FixedSlotsAreExactlyTheStandsAndTheRemotesOutlines) {
   EXPECT_EQ(std::vector<std::int32_t>(s28.words + 4, s28.words + 8),
             (std::vector<std::int32_t>{0, 0, 21, 45}));
   // Every slot: the header, at most 123 rectangles, 0 after the last one.
-  for (int s = 0; s < shape::kSlotCount; ++s) {
+  for (int s = 0; s < app::kSlotCount; ++s) {
     SCOPED_TRACE(s);
-    const shape::RGN_DATA& slot = fan.RGN[s];
+    const app::RGN_DATA& slot = fan.RGN[s];
     EXPECT_EQ(slot.dwSize(), 32);
     EXPECT_EQ(slot.words[1], 1);
     EXPECT_GE(slot.nCount(), 6);
     EXPECT_LE(slot.nCount(), 123);
     EXPECT_EQ(slot.nRgnSize(), 16 * slot.nCount());
-    for (int w = 8 + 4 * slot.nCount(); w < 8 + 4 * shape::kMaxRects; ++w)
+    for (int w = 8 + 4 * slot.nCount(); w < 8 + 4 * app::kMaxRects; ++w)
       ASSERT_EQ(slot.words[w], 0);
   }
 }

@@ -179,7 +179,7 @@ TEST_F(FanTest, HeightOutOfRangeIsLow) {
     Start();
     EXPECT_EQ(fan().nHei, 2);
     EXPECT_TRUE(menus().mbiyoyo[2]->checked);
-    EXPECT_EQ(SlotOf(base()), shape::kSlotBaseLow);
+    EXPECT_EQ(SlotOf(base()), app::kSlotBaseLow);
   }
 }
 

@@ -76,7 +76,7 @@ const brizel::app::FanState& Slots() {
 }
 
 HRGN SlotRegion(int slot) {
-  const brizel::shape::RGN_DATA& data = Slots().RGN[slot];
+  const brizel::app::RGN_DATA& data = Slots().RGN[slot];
   const XFORM identity{1, 0, 0, 1, 0, 0};
   return ExtCreateRegion(&identity, static_cast<DWORD>(data.dwSize() + data.nRgnSize()),
                          reinterpret_cast<const RGNDATA*>(data.words));
@@ -100,7 +100,7 @@ std::vector<RECT> OutlineRects(HWND window) {
 }
 
 std::vector<RECT> SlotRects(int slot) {
-  const brizel::shape::RGN_DATA& data = Slots().RGN[slot];
+  const brizel::app::RGN_DATA& data = Slots().RGN[slot];
   std::vector<RECT> rects;
   for (int i = 0; i < data.nCount(); ++i) {
     const std::int32_t* r = data.rect(i);
@@ -272,7 +272,7 @@ TEST_F(Brizel, FirstRunWritesTheEightDefaultsInOrder) {
 TEST_F(Brizel, HeadAndBaseAreCutToTheirSlotsAndStandTogether) {
   Start();
   EXPECT_TRUE(HasOutlineOfSlot(head_, 12));
-  EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::shape::kSlotBaseLow));
+  EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::app::kSlotBaseLow));
   const RECT head = WindowPlace(head_);
   const RECT base = WindowPlace(base_);
   EXPECT_EQ(head.right - head.left, 34);
@@ -325,9 +325,9 @@ TEST_P(StoredPlace, SeatsTheHeadAndFollowsTheBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Poles, StoredPlace,
-                         ::testing::Values(PoleCase{0, brizel::shape::kSlotBaseHigh, 10},
-                                           PoleCase{1, brizel::shape::kSlotBaseMid, 5},
-                                           PoleCase{2, brizel::shape::kSlotBaseLow, 0}));
+                         ::testing::Values(PoleCase{0, brizel::app::kSlotBaseHigh, 10},
+                                           PoleCase{1, brizel::app::kSlotBaseMid, 5},
+                                           PoleCase{2, brizel::app::kSlotBaseLow, 0}));
 
 void MouseTo(int x, int y, DWORD buttons = 0) {
   INPUT input{};
@@ -359,7 +359,7 @@ TEST_F(Brizel, DraggingTheBaseCarriesTheHead) {
   EXPECT_EQ(moved.top, base.top - 50);
   EXPECT_EQ(head.left, moved.left - 1);
   EXPECT_EQ(head.top, moved.top);
-  EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::shape::kSlotBaseLow));
+  EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::app::kSlotBaseLow));
 }
 
 TEST_F(Brizel, RightReleaseOnTheHeadOpensTheMenuAndExitSavesEverything) {
@@ -401,7 +401,7 @@ TEST_F(Brizel, TheRemotesPowerButtonAndMenu) {
   WriteFile(ini_, "[FAN]\r\nSPEED=1\r\nPOWER=4\r\nREMOCON=YES\r\nCOLOR=2\r\n[KUBI]\r\n"
                   "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=1\r\n");
   Start(L"", true);
-  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::shape::kSlotRemote));
+  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::app::kSlotRemote));
   const RECT remote = WindowPlace(remote_);
   EXPECT_EQ(remote.bottom - remote.top, 45);
 
@@ -410,10 +410,10 @@ TEST_F(Brizel, TheRemotesPowerButtonAndMenu) {
   MouseTo(x, y);
   MouseTo(x, y, MOUSEEVENTF_LEFTDOWN);
   Sleep(200);
-  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::shape::kSlotRemoteSignal));
+  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::app::kSlotRemoteSignal));
   MouseTo(x, y, MOUSEEVENTF_LEFTUP);
   Sleep(200);
-  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::shape::kSlotRemote));
+  EXPECT_TRUE(HasOutlineOfSlot(remote_, brizel::app::kSlotRemote));
 
   // A right press on the body (clear of the buttons) opens the remote's menu.
   MouseTo(remote.left + 3, remote.top + 39);

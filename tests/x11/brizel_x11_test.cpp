@@ -586,7 +586,7 @@ std::vector<bool> SlotPixels(int slot, int w, int h) {
     shape::Load_RGNData(*fan);
     return fan;
   }();
-  const shape::RGN_DATA& data = table->RGN[slot];
+  const app::RGN_DATA& data = table->RGN[slot];
   std::vector<Rect> rects;
   for (int i = 0; i < data.nCount(); ++i) {
     const std::int32_t* r = data.rect(i);
@@ -654,17 +654,17 @@ TEST_P(RemoteWindow, StandsWhereTheRulesSayAndItsPowerButtonStartsTheFan) {
   auto wears = [&](int slot) {
     return PixelsOf(x.ShapeRects(remote), 20, 45) == SlotPixels(slot, 20, 45);
   };
-  EXPECT_TRUE(wears(shape::kSlotRemote));
+  EXPECT_TRUE(wears(app::kSlotRemote));
 
   // The power button (10 x 5 pixels at 6, 15): held, the remote wears its
   // signal; released, its body again; and the head spins.
   ShapeChanges head(s.display(), f.fan().head);
   const std::string bx = std::to_string(at.x + 10), by = std::to_string(at.y + 17);
   s.Xdotool({"mousemove", bx, by, "mousedown", "1"});
-  EXPECT_TRUE(WaitUntil([&] { return wears(shape::kSlotRemoteSignal); }, 5s))
+  EXPECT_TRUE(WaitUntil([&] { return wears(app::kSlotRemoteSignal); }, 5s))
       << "no signal while the button is held";
   s.Xdotool({"mouseup", "1"});
-  EXPECT_TRUE(WaitUntil([&] { return wears(shape::kSlotRemote); }, 5s));
+  EXPECT_TRUE(WaitUntil([&] { return wears(app::kSlotRemote); }, 5s));
   EXPECT_TRUE(WaitUntil([&] { return head.UntilQuiet(0ms, 50ms) > 5; }, 5s))
       << "the head does not spin after the power button";
 }

@@ -8,13 +8,13 @@
 #include "platform/platform.h"
 #include "ui/menu_tree.h"
 
-namespace brizel::app {
+namespace brizel::ui {
 
-class Brizel;
+class Forms;
 
 class FrmMenu {
  public:
-  explicit FrmMenu(Brizel& app);
+  explicit FrmMenu(Forms& app);
 
   // The start-up, run once when the process starts.
   void Load();
@@ -22,7 +22,7 @@ class FrmMenu {
   platform::Timer& Timer1() { return *timer1_; }  // spin-down
   platform::Timer& Timer2() { return *timer2_; }  // normal spin
   platform::Timer& Timer3() { return *timer3_; }  // the sleep timer's minute tick
-  ui::MenuTree menus;
+  MenuTree menus;
 
   // Picture1, the head window's size template (twips): the size of its picture.
   float Picture1Width() const;
@@ -31,17 +31,17 @@ class FrmMenu {
  private:
   class TimerHandler : public platform::TimerListener {
    public:
-    TimerHandler(Brizel& app, void (*handler)(Brizel&)) : app_(app), handler_(handler) {}
+    TimerHandler(Forms& app, void (*handler)(Forms&)) : app_(app), handler_(handler) {}
     void Tick() override { handler_(app_); }
 
    private:
-    Brizel& app_;
-    void (*handler_)(Brizel&);
+    Forms& app_;
+    void (*handler_)(Forms&);
   };
 
-  Brizel& app_;
+  Forms& app_;
   TimerHandler on_timer1_, on_timer2_, on_timer3_;
   std::unique_ptr<platform::Timer> timer1_, timer2_, timer3_;
 };
 
-}  // namespace brizel::app
+}  // namespace brizel::ui

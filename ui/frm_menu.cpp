@@ -1,9 +1,7 @@
-#include "app/frm_menu.h"
+#include "ui/frm_menu.h"
 
 #include "anim/frames.h"
-#include "anim/power.h"
 #include "anim/spin.h"
-#include "app/brizel.h"
 #include "app/parse.h"
 #include "app/ranges.h"
 #include "app/settings.h"
@@ -12,17 +10,26 @@
 #include "platform/twips.h"
 #include "shape/rgn_proc.h"
 #include "ui/commands.h"
+#include "ui/forms.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"
 #include "ui/frm_rimo.h"
+#include "ui/show_power.h"
 
-namespace brizel::app {
+namespace brizel::ui {
+namespace {
 
-FrmMenu::FrmMenu(Brizel& app)
+// The Timer handlers of the two spin timers.
+void Timer1_Timer(Forms& app) { anim::Spin_Step(app, app.frmMenu().Timer1(), true); }
+void Timer2_Timer(Forms& app) { anim::Spin_Step(app, app.frmMenu().Timer2(), false); }
+
+}  // namespace
+
+FrmMenu::FrmMenu(Forms& app)
     : app_(app),
-      on_timer1_(app, &anim::Timer1_Timer),
-      on_timer2_(app, &anim::Timer2_Timer),
-      on_timer3_(app, &ui::Timer3_Timer),
+      on_timer1_(app, &Timer1_Timer),
+      on_timer2_(app, &Timer2_Timer),
+      on_timer3_(app, &Timer3_Timer),
       timer1_(app.platform.CreateTimer(&on_timer1_)),
       timer2_(app.platform.CreateTimer(&on_timer2_)),
       timer3_(app.platform.CreateTimer(&on_timer3_)) {
@@ -41,54 +48,54 @@ float FrmMenu::Picture1Height() const {
 }
 
 void FrmMenu::Load() {
-  FanState& fan = app_.fan;
+  app::FanState& fan = app_.fan;
   platform::Platform& p = app_.platform;
-  ui::MenuTree& m = menus;
+  MenuTree& m = menus;
 
   // 1-2: no spin-down tick during start-up; the colour of this run.
   timer1_->SetEnabled(false);
   fan.sCmdLine = p.CommandLine();
-  fan.nColor = Parse_Long(fan.sCmdLine);
-  Keep_Color_In_Range(fan);
+  fan.nColor = app::Parse_Long(fan.sCmdLine);
+  app::Keep_Color_In_Range(fan);
 
   // 3-4: the constant tables.
   shape::Load_RGNData(fan);
   anim::Build_Frame_Tables(fan);
 
   // 5-7: the settings, or their defaults on a first run.
-  if (Get_Ini(app_, "FAN", "POWER").empty()) {
+  if (app::Get_Ini(app_, "FAN", "POWER").empty()) {
     fan.nSpeed = 2;
-    fan.nPower = POWER_OFF;
+    fan.nPower = app::POWER_OFF;
     fan.sRemocon = "NO";
     fan.nKubiStart = 1;
     fan.nKubiSwitch = 1;
     fan.nKubiEnd = 12;
     fan.nHei = 2;
-    Put_Ini(app_, "FAN", "SPEED", "2");
-    Put_Ini(app_, "FAN", "POWER", "4");
-    Put_Ini(app_, "FAN", "REMOCON", "NO");
-    Put_Ini(app_, "FAN", "COLOR", "0");
-    Put_Ini(app_, "KUBI", "SWITCH", "1");
-    Put_Ini(app_, "KUBI", "START", "1");
-    Put_Ini(app_, "KUBI", "END", "12");
-    Put_Ini(app_, "KUBI", "HEI", "2");
+    app::Put_Ini(app_, "FAN", "SPEED", "2");
+    app::Put_Ini(app_, "FAN", "POWER", "4");
+    app::Put_Ini(app_, "FAN", "REMOCON", "NO");
+    app::Put_Ini(app_, "FAN", "COLOR", "0");
+    app::Put_Ini(app_, "KUBI", "SWITCH", "1");
+    app::Put_Ini(app_, "KUBI", "START", "1");
+    app::Put_Ini(app_, "KUBI", "END", "12");
+    app::Put_Ini(app_, "KUBI", "HEI", "2");
   } else {
-    fan.nSpeed = Parse_Long(Get_Ini(app_, "FAN", "SPEED"));
-    fan.nPower = Parse_Long(Get_Ini(app_, "FAN", "POWER"));
-    fan.sRemocon = Get_Ini(app_, "FAN", "REMOCON");
-    fan.nKubiSwitch = Parse_Long(Get_Ini(app_, "KUBI", "SWITCH"));
-    fan.nKubiStart = Parse_Long(Get_Ini(app_, "KUBI", "START"));
-    fan.nKubiEnd = Parse_Long(Get_Ini(app_, "KUBI", "END"));
-    fan.nHei = Parse_Long(Get_Ini(app_, "KUBI", "HEI"));
+    fan.nSpeed = app::Parse_Long(app::Get_Ini(app_, "FAN", "SPEED"));
+    fan.nPower = app::Parse_Long(app::Get_Ini(app_, "FAN", "POWER"));
+    fan.sRemocon = app::Get_Ini(app_, "FAN", "REMOCON");
+    fan.nKubiSwitch = app::Parse_Long(app::Get_Ini(app_, "KUBI", "SWITCH"));
+    fan.nKubiStart = app::Parse_Long(app::Get_Ini(app_, "KUBI", "START"));
+    fan.nKubiEnd = app::Parse_Long(app::Get_Ini(app_, "KUBI", "END"));
+    fan.nHei = app::Parse_Long(app::Get_Ini(app_, "KUBI", "HEI"));
     if (fan.sCmdLine.empty()) {
-      fan.nColor = Parse_Long(Get_Ini(app_, "FAN", "COLOR"));
-      Keep_Color_In_Range(fan);
+      fan.nColor = app::Parse_Long(app::Get_Ini(app_, "FAN", "COLOR"));
+      app::Keep_Color_In_Range(fan);
     }
     if (fan.nSpeed > 3) {
       fan.nSpeed = 2;
-      fan.nPower = POWER_OFF;
+      fan.nPower = app::POWER_OFF;
     }
-    Keep_Settings_In_Range(fan);
+    app::Keep_Settings_In_Range(fan);
   }
 
   // 8: check marks.
@@ -101,8 +108,8 @@ void FrmMenu::Load() {
 
   // 9-10: lamps (which bring the remote window into being, hidden), then the
   // remote shown or closed.
-  anim::Show_Speed(app_);
-  ui::Set_Remocon(app_);
+  Show_Speed(app_);
+  Set_Remocon(app_);
 
   // 11: the fixed head keeps to the group of six that holds START.
   fan.nPos = fan.nKubiStart;
@@ -112,9 +119,9 @@ void FrmMenu::Load() {
   }
 
   // 12-13: the head placed (which shows the base), the timers set.
-  ui::FrmBrizel& head = app_.frmBrizel();
+  FrmBrizel& head = app_.frmBrizel();
   head.Form_main();
-  anim::Apply_Power(app_);
+  Apply_Power(app_);
 
   // 14-18: frame 12 cut and drawn; the base in its colour.
   shape::Set_RGN(app_, 12, head.window());
@@ -125,8 +132,8 @@ void FrmMenu::Load() {
 
   // 19-21: spin-down timer back on; base, then head, on top.
   timer1_->SetEnabled(true);
-  Set_TopMost(app_, app_.frmBase().window());
-  Set_TopMost(app_, head.window());
+  app::Set_TopMost(app_, app_.frmBase().window());
+  app::Set_TopMost(app_, head.window());
 }
 
-}  // namespace brizel::app
+}  // namespace brizel::ui

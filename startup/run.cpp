@@ -1,15 +1,15 @@
-#include "app/run.h"
+#include "startup/run.h"
 
-#include "app/brizel.h"
-#include "app/frm_menu.h"
+#include "ui/forms.h"
+#include "ui/frm_menu.h"
 
-namespace brizel::app {
+namespace brizel::startup {
 
 int RunBrizel(platform::Platform& platform) {
   // Lives until the process ends: the exit command ends it from inside the loop.
-  static Brizel* app = new Brizel(platform);
+  static ui::Forms* app = new ui::Forms(platform);
   app->frmMenu().Load();
   return platform.Run();
 }
 
-}  // namespace brizel::app
+}  // namespace brizel::startup

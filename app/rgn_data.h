@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace brizel::shape {
+namespace brizel::app {
 
 inline constexpr int kSlotCount = 32;
 inline constexpr int kMaxRects = 124;
@@ -29,4 +29,4 @@ struct RGN_DATA {
   const std::int32_t* rect(int i) const { return &words[8 + 4 * i]; }
 };
 
-}  // namespace brizel::shape
+}  // namespace brizel::app

@@ -1,0 +1,49 @@
+#include "ui/show_power.h"
+
+#include "anim/power.h"
+#include "ui/frm_menu.h"
+#include "ui/frm_rimo.h"
+
+namespace brizel::ui {
+namespace {
+
+void Set_All_Lamps(Forms& app, platform::Rgb colour) {
+  FrmRimo& remote = app.frmRimo();  // a lamp update loads the remote, hidden
+  for (int i = 0; i < 4; ++i) remote.SetLamp(i, colour);
+}
+
+}  // namespace
+
+void Apply_Power(Forms& app) {
+  FrmMenu& menu = app.frmMenu();
+  const int interval = anim::Spin_Interval(app.fan.nSpeed);
+  if (app.fan.nPower != app::POWER_OFF) {
+    menu.Timer2().SetInterval(interval);
+    return;
+  }
+  for (auto* item : menu.menus.mtimer) item->checked = false;
+  menu.menus.mtimer[0]->checked = true;
+  menu.Timer3().SetInterval(0);
+  menu.Timer1().SetInterval(menu.Timer2().Interval());
+  app.fan.sngDownInterval = static_cast<float>(menu.Timer1().Interval());
+  menu.Timer2().SetInterval(0);
+  app.fan.sngDownFactor = 1.1f;
+  Set_All_Lamps(app, anim::kLampDim);
+}
+
+void Show_Speed(Forms& app) {
+  FrmMenu& menu = app.frmMenu();
+  const int speed = app.fan.nSpeed;
+  Set_All_Lamps(app, anim::kLampDim);
+  if (app.fan.nPower == app::POWER_OFF) {
+    menu.menus.mFileNameP->checked = false;
+  } else {
+    menu.menus.mFileNameP->checked = true;
+    FrmRimo& remote = app.frmRimo();
+    for (int i = 0; i <= 3 - speed && i < 4; ++i) remote.SetLamp(i, anim::kLampLit);
+  }
+  for (auto* item : menu.menus.mFileName) item->checked = false;
+  if (speed >= 0 && speed <= 3) menu.menus.mFileName[speed]->checked = true;
+}
+
+}  // namespace brizel::ui
