@@ -15,7 +15,7 @@ std::string Ini_Path(Brizel& app) {
 }
 
 std::string Get_Ini(Brizel& app, const std::string& section, const std::string& key) {
-  std::string value = app.platform.GetProfileString(section, key, Ini_Path(app));
+  std::string value = app.platform.ReadSetting(section, key, Ini_Path(app));
   // Whatever the layer hands back, no more than the 510 characters that fit
   // the read buffer, cut at the first NUL, trimmed of spaces only.
   if (value.size() > 510) value.resize(510);
@@ -28,7 +28,7 @@ std::string Get_Ini(Brizel& app, const std::string& section, const std::string& 
 
 void Put_Ini(Brizel& app, const std::string& section, const std::string& key,
              const std::string& value) {
-  app.platform.WriteProfileString(section, key, value, Ini_Path(app));
+  app.platform.WriteSetting(section, key, value, Ini_Path(app));
 }
 
 std::string Integer_Text(std::int32_t value) { return std::to_string(value); }

@@ -86,13 +86,13 @@ void Set_RGN(app::Brizel& app, int slot, platform::Window& window) {
   if (slot < 0 || slot >= app::kSlotCount) return;
   const app::RGN_DATA& data = app.fan.RGN[slot];
   const int byte_count = data.nRgnSize() + data.dwSize();
-  const platform::RegionHandle region = app.platform.CreateRegion(data.words, byte_count);
+  const platform::OutlineHandle region = app.platform.CreateOutline(data.words, byte_count);
   if (region == 0) {
-    app.platform.MessageBox(kRegionDataFailed);
+    app.platform.ShowMessage(kRegionDataFailed);
     app.platform.ExitProcess(1);
   }
-  if (!app.platform.SetWindowRegion(window, region, true)) {
-    app.platform.MessageBox(kWindowShapeFailed);
+  if (!app.platform.SetOutline(window, region, true)) {
+    app.platform.ShowMessage(kWindowShapeFailed);
     app.platform.ExitProcess(1);
   }
 }

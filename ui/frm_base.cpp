@@ -33,7 +33,7 @@ FrmBase::FrmBase(Forms& app) : app_(app), proc_(app) {
   spec.has_picture = true;
   spec.picture = art::PictureId::kBaseGrey;
   spec.listener = this;
-  window_ = app.platform.CreateWindow(spec);
+  window_ = app.platform.NewWindow(spec);
 }
 
 void FrmBase::Show() {

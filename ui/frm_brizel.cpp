@@ -18,7 +18,7 @@ FrmBrizel::FrmBrizel(Forms& app) : app_(app) {
   spec.width = kInitialSize;
   spec.height = kInitialSize;
   spec.listener = this;
-  window_ = app.platform.CreateWindow(spec);
+  window_ = app.platform.NewWindow(spec);
 }
 
 void FrmBrizel::Form_main() {

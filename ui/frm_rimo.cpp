@@ -66,7 +66,7 @@ FrmRimo::FrmRimo(Forms& app) : app_(app) {
   spec.has_picture = true;
   spec.picture = PictureId::kRemote;
   spec.listener = this;
-  window_ = app.platform.CreateWindow(spec);
+  window_ = app.platform.NewWindow(spec);
   overlay_ = window_->AddImage(PictureId::kRemotePressed, 0, 0);
   for (int i = 0; i < 4; ++i)
     lamps_[i] = window_->AddCircle(kLampLefts[i], kLampTop, kLampWidth, kLampHeight,

@@ -64,7 +64,7 @@ void QtPlatform::BeforeWait() {
   if (x11_) x11_->Flush();
 }
 
-std::unique_ptr<Window> QtPlatform::CreateWindow(const WindowSpec& spec) {
+std::unique_ptr<Window> QtPlatform::NewWindow(const WindowSpec& spec) {
   return std::make_unique<QtWindow>(spec, *x11_, paints_, *frames_);
 }
 
@@ -73,11 +73,11 @@ bool QtPlatform::SetTopMost(Window& window) {
   return true;
 }
 
-RegionHandle QtPlatform::CreateRegion(const std::int32_t* region_data, int byte_count) {
-  return reinterpret_cast<RegionHandle>(regions_.Prepare(region_data, byte_count));
+OutlineHandle QtPlatform::CreateOutline(const std::int32_t* region_data, int byte_count) {
+  return reinterpret_cast<OutlineHandle>(regions_.Prepare(region_data, byte_count));
 }
 
-bool QtPlatform::SetWindowRegion(Window& window, RegionHandle region, bool redraw) {
+bool QtPlatform::SetOutline(Window& window, OutlineHandle region, bool redraw) {
   const auto* prepared = reinterpret_cast<const PreparedRegion*>(region);
   if (!prepared || !x11_->HasShape()) return false;
   Native(window).SetRegion(prepared->rects.data(), static_cast<int>(prepared->rects.size()),
@@ -120,7 +120,7 @@ int QtPlatform::PopupMenu(const MenuNode& root, Window&) { return ShowPopupMenu(
 
 void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
 
-void QtPlatform::MessageBox(const std::string& text) { ShowMessage(text); }
+void QtPlatform::ShowMessage(const std::string& text) { qt::ShowMessage(text); }
 
 float QtPlatform::ScreenWidth() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -158,12 +158,12 @@ std::string QtPlatform::ExeName() const {
 
 std::string QtPlatform::SettingsFile(const std::string& path) { return ini::SettingsFileFor(path); }
 
-std::string QtPlatform::GetProfileString(const std::string& section, const std::string& key,
+std::string QtPlatform::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& path) {
   return ini::GetProfileStringFromFile(section, key, path);
 }
 
-void QtPlatform::WriteProfileString(const std::string& section, const std::string& key,
+void QtPlatform::WriteSetting(const std::string& section, const std::string& key,
                                     const std::string& value, const std::string& path) {
   ini::WriteProfileStringToFile(section, key, value, path);
 }

@@ -29,11 +29,11 @@ class QtPlatform final : public Platform {
   // False when Qt does not run on an X server (another QT_QPA_PLATFORM).
   bool OnX11() const { return x11_ != nullptr; }
 
-  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
   bool SetTopMost(Window& window) override;
 
-  RegionHandle CreateRegion(const std::int32_t* region_data, int byte_count) override;
-  bool SetWindowRegion(Window& window, RegionHandle region, bool redraw) override;
+  OutlineHandle CreateOutline(const std::int32_t* region_data, int byte_count) override;
+  bool SetOutline(Window& window, OutlineHandle region, bool redraw) override;
 
   void BeginDrag(Window& window) override;
   std::intptr_t ReplaceWindowProc(Window& window, WindowProc* proc) override;
@@ -46,7 +46,7 @@ class QtPlatform final : public Platform {
 
   int PopupMenu(const MenuNode& root, Window& owner) override;
   void ShowModalDialog(const DialogSpec& dialog) override;
-  void MessageBox(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
 
   float ScreenWidth() const override;
   float ScreenHeight() const override;
@@ -56,9 +56,9 @@ class QtPlatform final : public Platform {
   char PathSeparator() const override { return '/'; }
 
   std::string SettingsFile(const std::string& path) override;
-  std::string GetProfileString(const std::string& section, const std::string& key,
+  std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteProfileString(const std::string& section, const std::string& key,
+  void WriteSetting(const std::string& section, const std::string& key,
                           const std::string& value, const std::string& path) override;
 
  private:

@@ -175,7 +175,7 @@ void SimTimer::Restart() {
 SimPlatform::SimPlatform() { paint_queue_.reserve(64); }
 SimPlatform::~SimPlatform() = default;
 
-std::unique_ptr<platform::Window> SimPlatform::CreateWindow(const platform::WindowSpec& spec) {
+std::unique_ptr<platform::Window> SimPlatform::NewWindow(const platform::WindowSpec& spec) {
   auto window = std::make_unique<SimWindow>(*this, spec, next_handle_++);
   windows_.push_back(window.get());
   return window;
@@ -201,16 +201,16 @@ std::vector<const SimWindow*> SimPlatform::Stacking() const {
   return visible;
 }
 
-platform::RegionHandle SimPlatform::CreateRegion(const std::int32_t* region_data, int byte_count) {
+platform::OutlineHandle SimPlatform::CreateOutline(const std::int32_t* region_data, int byte_count) {
   ++region_creations_;
   if (refuse_create_region) return 0;
   if (region_data[0] != 32 || region_data[1] != 1 || byte_count != 32 + 16 * region_data[2])
     return 0;
   // The blocks never change: the block itself serves as the region.
-  return reinterpret_cast<platform::RegionHandle>(region_data);
+  return reinterpret_cast<platform::OutlineHandle>(region_data);
 }
 
-bool SimPlatform::SetWindowRegion(platform::Window& window, platform::RegionHandle region,
+bool SimPlatform::SetOutline(platform::Window& window, platform::OutlineHandle region,
                                   bool redraw) {
   if (refuse_set_region) return false;
   auto* w = static_cast<SimWindow*>(&window);
@@ -354,19 +354,19 @@ int SimPlatform::PopupMenu(const MenuNode& root, platform::Window& owner) {
 
 void SimPlatform::ShowModalDialog(const platform::DialogSpec& dialog) { dialogs_.push_back(dialog); }
 
-void SimPlatform::MessageBox(const std::string& text) { message_boxes_.push_back(text); }
+void SimPlatform::ShowMessage(const std::string& text) { message_boxes_.push_back(text); }
 
 float SimPlatform::ScreenWidth() const { return PixelsToTwips(screen_width_px); }
 float SimPlatform::ScreenHeight() const { return PixelsToTwips(screen_height_px); }
 
-std::string SimPlatform::GetProfileString(const std::string& section, const std::string& key,
+std::string SimPlatform::ReadSetting(const std::string& section, const std::string& key,
                                           const std::string& path) {
   const auto file = files.find(path);
   if (file == files.end()) return {};
   return ini::ReadProfileValue(file->second, section, key);
 }
 
-void SimPlatform::WriteProfileString(const std::string& section, const std::string& key,
+void SimPlatform::WriteSetting(const std::string& section, const std::string& key,
                                      const std::string& value, const std::string& path) {
   std::string& text = files[path];
   text = ini::WriteProfileValue(text, section, key, value);

@@ -190,10 +190,10 @@ class SimPlatform : public platform::Platform {
   ~SimPlatform() override;
 
   // --- Platform ---
-  std::unique_ptr<platform::Window> CreateWindow(const platform::WindowSpec& spec) override;
+  std::unique_ptr<platform::Window> NewWindow(const platform::WindowSpec& spec) override;
   bool SetTopMost(platform::Window& window) override;
-  platform::RegionHandle CreateRegion(const std::int32_t* region_data, int byte_count) override;
-  bool SetWindowRegion(platform::Window& window, platform::RegionHandle region,
+  platform::OutlineHandle CreateOutline(const std::int32_t* region_data, int byte_count) override;
+  bool SetOutline(platform::Window& window, platform::OutlineHandle region,
                        bool redraw) override;
   void BeginDrag(platform::Window& window) override;
   std::intptr_t ReplaceWindowProc(platform::Window& window, platform::WindowProc* proc) override;
@@ -204,7 +204,7 @@ class SimPlatform : public platform::Platform {
   [[noreturn]] void ExitProcess(int code) override;
   int PopupMenu(const MenuNode& root, platform::Window& owner) override;
   void ShowModalDialog(const platform::DialogSpec& dialog) override;
-  void MessageBox(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
   float ScreenWidth() const override;
   float ScreenHeight() const override;
   std::string CommandLine() const override { return command_line; }
@@ -212,9 +212,9 @@ class SimPlatform : public platform::Platform {
   std::string ExeName() const override { return exe_name; }
   char PathSeparator() const override { return path_separator; }
   std::string SettingsFile(const std::string& path) override { return path; }
-  std::string GetProfileString(const std::string& section, const std::string& key,
+  std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteProfileString(const std::string& section, const std::string& key,
+  void WriteSetting(const std::string& section, const std::string& key,
                           const std::string& value, const std::string& path) override;
 
   // --- the surroundings, set by a test before start-up ---

@@ -42,7 +42,7 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
 
 Win32Platform::~Win32Platform() { DestroyWindow(dialog_owner_); }
 
-std::unique_ptr<Window> Win32Platform::CreateWindow(const WindowSpec& spec) {
+std::unique_ptr<Window> Win32Platform::NewWindow(const WindowSpec& spec) {
   return std::make_unique<Win32Window>(spec, pictures_);
 }
 
@@ -51,11 +51,11 @@ bool Win32Platform::SetTopMost(Window& window) {
                       SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW) != FALSE;
 }
 
-RegionHandle Win32Platform::CreateRegion(const std::int32_t* region_data, int byte_count) {
-  return reinterpret_cast<RegionHandle>(regions_.Create(region_data, byte_count));
+OutlineHandle Win32Platform::CreateOutline(const std::int32_t* region_data, int byte_count) {
+  return reinterpret_cast<OutlineHandle>(regions_.Create(region_data, byte_count));
 }
 
-bool Win32Platform::SetWindowRegion(Window& window, RegionHandle region, bool redraw) {
+bool Win32Platform::SetOutline(Window& window, OutlineHandle region, bool redraw) {
   HRGN native = reinterpret_cast<HRGN>(region);
   if (SetWindowRgn(Native(window).hwnd(), native, redraw ? TRUE : FALSE) != 0) return true;
   // Refused: the region is still ours.
@@ -127,7 +127,7 @@ void Win32Platform::ShowModalDialog(const DialogSpec& dialog) {
   });
 }
 
-void Win32Platform::MessageBox(const std::string& text) {
+void Win32Platform::ShowMessage(const std::string& text) {
   const std::wstring wide = Widen(text);
   MessageBoxW(nullptr, wide.c_str(), L"Brizel", MB_OK);
 }
@@ -173,7 +173,7 @@ std::string Win32Platform::ExeName() const {
   return Narrow(name);
 }
 
-std::string Win32Platform::GetProfileString(const std::string& section, const std::string& key,
+std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,
                                             const std::string& path) {
   wchar_t buffer[kProfileBufferSize + 1] = {};
   const std::wstring wide_section = Widen(section);
@@ -185,7 +185,7 @@ std::string Win32Platform::GetProfileString(const std::string& section, const st
   return Narrow(buffer, static_cast<int>(length));
 }
 
-void Win32Platform::WriteProfileString(const std::string& section, const std::string& key,
+void Win32Platform::WriteSetting(const std::string& section, const std::string& key,
                                        const std::string& value, const std::string& path) {
   const std::wstring wide_section = Widen(section);
   const std::wstring wide_key = Widen(key);

@@ -16,11 +16,11 @@ class Win32Platform final : public Platform {
   explicit Win32Platform(HINSTANCE instance);
   ~Win32Platform() override;
 
-  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
   bool SetTopMost(Window& window) override;
 
-  RegionHandle CreateRegion(const std::int32_t* region_data, int byte_count) override;
-  bool SetWindowRegion(Window& window, RegionHandle region, bool redraw) override;
+  OutlineHandle CreateOutline(const std::int32_t* region_data, int byte_count) override;
+  bool SetOutline(Window& window, OutlineHandle region, bool redraw) override;
 
   void BeginDrag(Window& window) override;
   std::intptr_t ReplaceWindowProc(Window& window, WindowProc* proc) override;
@@ -33,7 +33,7 @@ class Win32Platform final : public Platform {
 
   int PopupMenu(const MenuNode& root, Window& owner) override;
   void ShowModalDialog(const DialogSpec& dialog) override;
-  void MessageBox(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
 
   float ScreenWidth() const override;
   float ScreenHeight() const override;
@@ -43,9 +43,9 @@ class Win32Platform final : public Platform {
   char PathSeparator() const override { return '\\'; }
 
   std::string SettingsFile(const std::string& path) override { return path; }
-  std::string GetProfileString(const std::string& section, const std::string& key,
+  std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteProfileString(const std::string& section, const std::string& key,
+  void WriteSetting(const std::string& section, const std::string& key,
                           const std::string& value, const std::string& path) override;
 
  private:

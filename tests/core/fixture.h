@@ -56,7 +56,7 @@ class FanTest : public ::testing::Test {
   static sim::SimWindow& Sim(platform::Window& w) { return static_cast<sim::SimWindow&>(w); }
 
   std::string Ini(const std::string& section, const std::string& key) {
-    return sim.GetProfileString(section, key, sim.SettingsPath());
+    return sim.ReadSetting(section, key, sim.SettingsPath());
   }
 
   // Runs `action`, which must end the process; returns the exit code.

@@ -166,7 +166,7 @@ TEST_P(ProfileReads, TheSystemReadsAsTheTableSays) {
   // is the same read.
   if (IsAscii(c.section) && IsAscii(c.key) && IsAscii(c.before)) {
     static platform::win32::Win32Platform platform(GetModuleHandleW(nullptr));
-    EXPECT_EQ(TrimSpaces(platform.GetProfileString(std::string(c.section), std::string(c.key),
+    EXPECT_EQ(TrimSpaces(platform.ReadSetting(std::string(c.section), std::string(c.key),
                                                    path_)),
               c.expected);
   }

@@ -74,7 +74,7 @@ std::unique_ptr<Window> MakeWindow(WindowListener* listener, float left = 1500, 
   WindowSpec spec;
   spec.left = left, spec.top = top, spec.width = 510, spec.height = 705;
   spec.listener = listener;
-  return ThePlatform().CreateWindow(spec);
+  return ThePlatform().NewWindow(spec);
 }
 
 // Pumps the platform's events until `done` holds (or patience runs out).
@@ -90,8 +90,8 @@ bool PumpUntil(const std::function<bool()>& done) {
 
 TEST(Win32Regions, EachRequestIsAFreshRegionOfTheBlock) {
   for (int slot : {0, 12, 14, 27, 28, 29, 31}) {
-    const RegionHandle first = ThePlatform().CreateRegion(SlotData(slot), SlotBytes(slot));
-    const RegionHandle second = ThePlatform().CreateRegion(SlotData(slot), SlotBytes(slot));
+    const OutlineHandle first = ThePlatform().CreateOutline(SlotData(slot), SlotBytes(slot));
+    const OutlineHandle second = ThePlatform().CreateOutline(SlotData(slot), SlotBytes(slot));
     ASSERT_NE(first, 0u) << "slot " << slot;
     ASSERT_NE(second, 0u) << "slot " << slot;
     EXPECT_NE(first, second) << "a window owns its region: each request needs its own";
@@ -107,15 +107,15 @@ TEST(Win32Regions, EachRequestIsAFreshRegionOfTheBlock) {
 TEST(Win32Regions, ABlockTheSystemRefusesGivesNoRegion) {
   // A header that claims to be shorter than a region-data header.
   std::int32_t block[8 + 4] = {8, 1, 1, 16, 0, 0, 4, 4, 0, 0, 4, 4};
-  EXPECT_EQ(ThePlatform().CreateRegion(block, 48), 0u);
+  EXPECT_EQ(ThePlatform().CreateOutline(block, 48), 0u);
 }
 
 TEST(Win32Regions, AWindowIsCutToTheRegionItIsGiven) {
   Events events;
   auto window = MakeWindow(&events);
   for (int slot : {12, 13, 29, 31}) {
-    const RegionHandle region = ThePlatform().CreateRegion(SlotData(slot), SlotBytes(slot));
-    ASSERT_TRUE(ThePlatform().SetWindowRegion(*window, region, true));
+    const OutlineHandle region = ThePlatform().CreateOutline(SlotData(slot), SlotBytes(slot));
+    ASSERT_TRUE(ThePlatform().SetOutline(*window, region, true));
     HRGN actual = CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(GetWindowRgn(Hwnd(*window), actual), ERROR);
     HRGN expected = SystemRegion(slot);
@@ -214,7 +214,7 @@ TEST(Win32Windows, ShowingAWindowAsksItsOwnerToPaint) {
   spec.has_picture = true;
   spec.picture = PictureId::kBase0;
   spec.listener = &events;
-  auto window = ThePlatform().CreateWindow(spec);
+  auto window = ThePlatform().NewWindow(spec);
   window->Show();
   ASSERT_TRUE(PumpUntil([&] { return events.paints > 0; }));
 }

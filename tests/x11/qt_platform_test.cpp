@@ -33,7 +33,7 @@ namespace brizel::x11test {
 namespace {
 
 using platform::Platform;
-using platform::RegionHandle;
+using platform::OutlineHandle;
 using platform::WindowMessage;
 using platform::qt::IsYxBanded;
 using platform::qt::PreparedRegion;
@@ -269,16 +269,16 @@ std::unique_ptr<platform::Window> MakeWindow(Platform& p, Recorder& r, float lef
   spec.width = 34 * 15;
   spec.height = 47 * 15;
   spec.listener = &r;
-  return p.CreateWindow(spec);
+  return p.NewWindow(spec);
 }
 
 TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
   Recorder r;
   auto w = MakeWindow(p(), r, 1500, 1500);
   const auto block = Block({{2, 1, 20, 10}, {0, 10, 34, 30}});
-  const RegionHandle region = p().CreateRegion(block.data(), Bytes(block));
+  const OutlineHandle region = p().CreateOutline(block.data(), Bytes(block));
   ASSERT_NE(region, 0u);
-  ASSERT_TRUE(p().SetWindowRegion(*w, region, true));
+  ASSERT_TRUE(p().SetOutline(*w, region, true));
   EXPECT_FALSE(w->Visible());
   w->Show();
   const auto xid = static_cast<xcb_window_t>(w->Handle());
@@ -295,8 +295,8 @@ TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
     const auto now = x().NetWmState(xid);
     return std::find(now.begin(), now.end(), "_NET_WM_STATE_ABOVE") != now.end();
   }));
-  EXPECT_EQ(p().CreateRegion(block.data(), 16), 0u) << "a block shorter than its header";
-  EXPECT_FALSE(p().SetWindowRegion(*w, 0, true));
+  EXPECT_EQ(p().CreateOutline(block.data(), 16), 0u) << "a block shorter than its header";
+  EXPECT_FALSE(p().SetOutline(*w, 0, true));
 }
 
 TEST_F(QtBackend, PlacesAreTwipsAndReachTheServer) {
@@ -469,7 +469,7 @@ TEST_F(QtBackend, MessageBoxesHaveTheTitleBrizelAndOnlyOk) {
     buttons = static_cast<int>(box->buttons().size());
     box->button(QMessageBox::Ok)->click();
   });
-  p().MessageBox("ウィンドウの整形に失敗しました。");
+  p().ShowMessage("ウィンドウの整形に失敗しました。");
   EXPECT_EQ(title, "Brizel");
   EXPECT_EQ(text, "ウィンドウの整形に失敗しました。");
   EXPECT_EQ(buttons, 1);

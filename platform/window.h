@@ -1,0 +1,160 @@
+// Windows and outlines: the fan's borderless windows, what they tell their
+// owner, their outlines, moves and drags.
+//
+// Units: window places and sizes, and the places of a window's controls, are
+// in twips (15 twips to the pixel at 96 dpi; see twips.h). Outline rectangles,
+// picture copies and mouse coordinates are in window pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "art/picture_id.h"
+
+namespace brizel::platform {
+
+using art::PictureId;
+
+// Mouse button values, as the window events pass them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
+// 0x00RRGGBB.
+using Rgb = std::uint32_t;
+constexpr Rgb MakeRgb(int r, int g, int b) {
+  return (static_cast<Rgb>(r) << 16) | (static_cast<Rgb>(g) << 8) | static_cast<Rgb>(b);
+}
+
+// What a window tells its owner. Every handler runs on the GUI thread.
+class WindowListener {
+ public:
+  virtual ~WindowListener() = default;
+  // Part of the window must be drawn again (first show, uncovered, re-cut).
+  virtual void Paint() {}
+  // Mouse over the window itself (not over one of its picture controls).
+  // `button` is the button pressed or released; for a move, the set held.
+  virtual void MouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void MouseMove(int /*buttons*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  // Mouse over picture control `index` (as AddPictureControl returned it).
+  virtual void ControlMouseDown(int /*index*/, int /*button*/, int /*shift*/, float /*x*/,
+                                float /*y*/) {}
+  virtual void ControlMouseUp(int /*index*/, int /*button*/, int /*shift*/, float /*x*/,
+                              float /*y*/) {}
+  // The window system asks the window to close (a window manager's close).
+  // The layer closes nothing by itself; the owner decides.
+  virtual void QueryUnload() {}
+};
+
+// The two messages of a moving window that a replaced window procedure sees.
+enum class WindowMessage {
+  kMoving,  // a step of a move is about to happen; the window is still at its old place
+  kMove,    // the window has just moved
+};
+
+// A replacement window procedure: sees a window's move messages before the
+// layer passes them on to the procedure that was there before.
+class WindowProc {
+ public:
+  virtual ~WindowProc() = default;
+  virtual void Message(WindowMessage message) = 0;
+};
+
+struct WindowSpec {
+  // The place and size that the window is created with, hidden (twips).
+  float left = 0, top = 0, width = 0, height = 0;
+  // Background picture shown at the window's top-left corner.
+  bool has_picture = false;
+  PictureId picture{};
+  // The text that names the window to the window system (never shown as a caption).
+  std::string title = "Brizel";
+  WindowListener* listener = nullptr;
+};
+
+// A borderless, captionless top-level window that has no taskbar button.
+// Destroying the object destroys the window; no handler runs then.
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual float Left() const = 0;
+  virtual float Top() const = 0;
+  virtual float Width() const = 0;
+  virtual float Height() const = 0;
+  virtual void Move(float left, float top) = 0;
+  virtual void SetWidth(float width) = 0;
+  virtual void SetHeight(float height) = 0;
+
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+
+  // The window system's own handle (an HWND, an X window id, a sim number).
+  virtual std::uintptr_t Handle() const = 0;
+
+  // Background picture, shown at the top-left corner.
+  virtual void SetPicture(PictureId picture) = 0;
+  // Copy a rectangle of a picture onto the window as it stands: a plain
+  // source copy, no scaling, no blending. The window keeps no copy of it;
+  // what is painted is lost when the window is covered (Paint asks again).
+  virtual void PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
+                            int dst_x, int dst_y) = 0;
+
+  // Picture controls: a child that shows a picture at its own size, at a
+  // place in twips; its mouse presses and releases reach the listener's
+  // ControlMouseDown/Up with the index returned here (0, 1, 2, ...).
+  // A control is drawn at the pixel its twips round up to, so a move of a few
+  // twips down always shows (8 twips is about half a pixel).
+  virtual int AddPictureControl(PictureId picture, float left, float top) = 0;
+  virtual float ControlLeft(int index) const = 0;
+  virtual float ControlTop(int index) const = 0;
+  virtual void MoveControl(int index, float left, float top) = 0;
+
+  // A filled circle without border line, its diameter the box's height,
+  // centred in the box (twips). Returns its index (0, 1, 2, ...).
+  virtual int AddCircle(float left, float top, float width, float height, Rgb fill) = 0;
+  virtual void SetCircleFill(int index, Rgb fill) = 0;
+  virtual Rgb CircleFill(int index) const = 0;
+
+  // An image drawn over the background (under circles and picture controls),
+  // at a place in twips, hidden until shown. Returns its index.
+  virtual int AddImage(PictureId picture, float left, float top) = 0;
+  virtual void SetImageVisible(int index, bool visible) = 0;
+  virtual bool ImageVisible(int index) const = 0;
+};
+
+// An outline as CreateOutline returns it; 0 is a failure.
+using OutlineHandle = std::uintptr_t;
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  virtual std::unique_ptr<Window> NewWindow(const WindowSpec& spec) = 0;
+  // Shows the window and keeps it above ordinary windows, on top of the
+  // program's other windows; place and size stay. False when refused.
+  virtual bool SetTopMost(Window& window) = 0;
+
+  // An outline from a block in the Win32 region-data layout: a 32-byte header
+  // (dwSize, iType, nCount, nRgnSize, rcBound) and nCount rectangles, as
+  // 32-bit words; `byte_count` is 32 + 16 * nCount. 0 when refused.
+  // The blocks that Brizel passes live as long as the process and never
+  // change, so a layer may prepare a native outline once per block.
+  virtual OutlineHandle CreateOutline(const std::int32_t* region_data, int byte_count) = 0;
+  // Cuts the window to the outline (which then belongs to the layer) and,
+  // when `redraw`, asks the window to paint itself again. False when refused.
+  virtual bool SetOutline(Window& window, OutlineHandle outline, bool redraw) = 0;
+
+  // Lets the window system drag the window with the mouse while the left
+  // button stays down, as if a caption were dragged. Returns at once or when
+  // the drag ends, as the window system does it.
+  virtual void BeginDrag(Window& window) = 0;
+  // Puts `proc` in front of the window's procedure; returns the previous one.
+  virtual std::intptr_t ReplaceWindowProc(Window& window, WindowProc* proc) = 0;
+  // Puts a procedure that ReplaceWindowProc returned back.
+  virtual void RestoreWindowProc(Window& window, std::intptr_t previous) = 0;
+};
+
+}  // namespace brizel::platform
