@@ -137,12 +137,13 @@ class WindowSystem {
   // program's other windows; place and size stay. False when refused.
   virtual bool SetTopMost(Window& window) = 0;
 
-  // An outline from a block in the Win32 region-data layout: a 32-byte header
-  // (dwSize, iType, nCount, nRgnSize, rcBound) and nCount rectangles, as
-  // 32-bit words; `byte_count` is 32 + 16 * nCount. 0 when refused.
-  // The blocks that Brizel passes live as long as the process and never
-  // change, so a layer may prepare a native outline once per block.
-  virtual OutlineHandle CreateOutline(const std::int32_t* region_data, int byte_count) = 0;
+  // An outline of `count` rectangles in window pixels, four words each, one
+  // after another: left, top, right, bottom (right and bottom exclusive),
+  // banded (by top, then left). 0 when refused; a negative count, or no
+  // rectangles for a positive one, is always refused. The rectangles that
+  // Brizel passes live as long as the process and never change, so a layer
+  // may prepare a native outline once per block of them.
+  virtual OutlineHandle CreateOutline(const std::int32_t* rects, int count) = 0;
   // Cuts the window to the outline (which then belongs to the layer) and,
   // when `redraw`, asks the window to paint itself again. False when refused.
   virtual bool SetOutline(Window& window, OutlineHandle outline, bool redraw) = 0;

@@ -85,13 +85,13 @@ void Load_RGNData(app::FanState& fan) {
 void Set_RGN(app::Brizel& app, int slot, platform::Window& window) {
   if (slot < 0 || slot >= app::kSlotCount) return;
   const app::RGN_DATA& data = app.fan.RGN[slot];
-  const int byte_count = data.nRgnSize() + data.dwSize();
-  const platform::OutlineHandle region = app.platform.CreateOutline(data.words, byte_count);
-  if (region == 0) {
+  // The platform takes the rectangles; the header stays with the table.
+  const platform::OutlineHandle outline = app.platform.CreateOutline(data.rect(0), data.nCount());
+  if (outline == 0) {
     app.platform.ShowMessage(kRegionDataFailed);
     app.platform.ExitProcess(1);
   }
-  if (!app.platform.SetOutline(window, region, true)) {
+  if (!app.platform.SetOutline(window, outline, true)) {
     app.platform.ShowMessage(kWindowShapeFailed);
     app.platform.ExitProcess(1);
   }

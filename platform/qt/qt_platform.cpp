@@ -73,8 +73,8 @@ bool QtPlatform::SetTopMost(Window& window) {
   return true;
 }
 
-OutlineHandle QtPlatform::CreateOutline(const std::int32_t* region_data, int byte_count) {
-  return reinterpret_cast<OutlineHandle>(regions_.Prepare(region_data, byte_count));
+OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
+  return reinterpret_cast<OutlineHandle>(regions_.Prepare(rects, count));
 }
 
 bool QtPlatform::SetOutline(Window& window, OutlineHandle region, bool redraw) {

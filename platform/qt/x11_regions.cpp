@@ -8,31 +8,26 @@
 namespace brizel::platform::qt {
 namespace {
 
-constexpr int kHeaderWords = 8;
-constexpr std::int32_t kRdhRectangles = 1;
-
 std::int16_t Coord(std::int32_t v) {
   return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, INT16_MIN, INT16_MAX));
 }
 
-bool SameWords(const PreparedRegion& region, const std::int32_t* words, int byte_count) {
-  return region.words.size() * 4 == static_cast<std::size_t>(byte_count) &&
-         std::memcmp(region.words.data(), words, static_cast<std::size_t>(byte_count)) == 0;
+bool SameWords(const PreparedRegion& region, const std::int32_t* rects, int count) {
+  const std::size_t words = 4 * static_cast<std::size_t>(count);
+  return region.words.size() == words &&
+         (words == 0 || std::memcmp(region.words.data(), rects, words * 4) == 0);
 }
 
 }  // namespace
 
-bool ReadRegionData(const std::int32_t* words, int byte_count, PreparedRegion& out) {
-  if (!words || byte_count < kHeaderWords * 4) return false;
-  const std::int32_t header_size = words[0], type = words[1], count = words[2];
-  if (header_size != 32 || type != kRdhRectangles || count < 0) return false;
-  if (static_cast<long long>(byte_count) < 32LL + 16LL * count) return false;
+bool ReadOutline(const std::int32_t* rects, int count, PreparedRegion& out) {
+  if (count < 0 || (count > 0 && !rects)) return false;
 
-  out.words.assign(words, words + byte_count / 4);
+  out.words.assign(rects, rects + 4 * static_cast<std::size_t>(count));
   out.rects.clear();
   out.rects.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const std::int32_t* r = words + kHeaderWords + 4 * i;
+    const std::int32_t* r = rects + 4 * i;
     const std::int32_t left = r[0], top = r[1], right = r[2], bottom = r[3];
     if (right <= left || bottom <= top) continue;
     const std::int16_t x = Coord(left), y = Coord(top);
@@ -65,16 +60,16 @@ bool IsYxBanded(const std::vector<xcb_rectangle_t>& rects) {
   return true;
 }
 
-const PreparedRegion* RegionCache::Prepare(const std::int32_t* words, int byte_count) {
+const PreparedRegion* RegionCache::Prepare(const std::int32_t* rects, int count) {
   for (Entry& e : entries_) {
-    if (e.source != words) continue;
-    if (SameWords(*e.region, words, byte_count)) return e.region.get();
-    if (!ReadRegionData(words, byte_count, *e.region)) return nullptr;
+    if (e.source != rects) continue;
+    if (SameWords(*e.region, rects, count)) return e.region.get();
+    if (!ReadOutline(rects, count, *e.region)) return nullptr;
     return e.region.get();
   }
   auto region = std::make_unique<PreparedRegion>();
-  if (!ReadRegionData(words, byte_count, *region)) return nullptr;
-  entries_.push_back(Entry{words, std::move(region)});
+  if (!ReadOutline(rects, count, *region)) return nullptr;
+  entries_.push_back(Entry{rects, std::move(region)});
   return entries_.back().region.get();
 }
 

@@ -103,10 +103,8 @@ int SimWindow::AddImage(platform::PictureId picture, float left, float top) {
 
 std::vector<Rect> SimWindow::Outline() const {
   std::vector<Rect> rects;
-  if (!region_) return rects;
-  const int count = region_[2];
-  for (int i = 0; i < count; ++i) {
-    const std::int32_t* r = region_ + 8 + 4 * i;
+  for (int i = 0; i < region_count_; ++i) {
+    const std::int32_t* r = region_ + 4 * i;
     rects.push_back({r[0], r[1], r[2], r[3]});
   }
   return rects;
@@ -201,20 +199,25 @@ std::vector<const SimWindow*> SimPlatform::Stacking() const {
   return visible;
 }
 
-platform::OutlineHandle SimPlatform::CreateOutline(const std::int32_t* region_data, int byte_count) {
+platform::OutlineHandle SimPlatform::CreateOutline(const std::int32_t* rects, int count) {
   ++region_creations_;
   if (refuse_create_region) return 0;
-  if (region_data[0] != 32 || region_data[1] != 1 || byte_count != 32 + 16 * region_data[2])
-    return 0;
-  // The blocks never change: the block itself serves as the region.
-  return reinterpret_cast<platform::OutlineHandle>(region_data);
+  if (count < 0 || (count > 0 && !rects)) return 0;
+  for (const auto& outline : outlines_)
+    if (outline->rects == rects && outline->count == count)
+      return reinterpret_cast<platform::OutlineHandle>(outline.get());
+  outlines_.push_back(std::make_unique<Outline>(Outline{rects, count}));
+  return reinterpret_cast<platform::OutlineHandle>(outlines_.back().get());
 }
 
-bool SimPlatform::SetOutline(platform::Window& window, platform::OutlineHandle region,
-                                  bool redraw) {
+bool SimPlatform::SetOutline(platform::Window& window, platform::OutlineHandle outline,
+                             bool redraw) {
   if (refuse_set_region) return false;
+  // No outline takes the window's away, as SetWindowRgn does.
+  const auto* given = reinterpret_cast<const Outline*>(outline);
   auto* w = static_cast<SimWindow*>(&window);
-  w->region_ = reinterpret_cast<const std::int32_t*>(region);
+  w->region_ = given ? given->rects : nullptr;
+  w->region_count_ = given ? given->count : 0;
   ++w->region_changes_;
   if (redraw) w->QueuePaint();
   return true;

@@ -82,7 +82,7 @@ class SimWindow : public platform::Window {
   bool shaped() const { return region_ != nullptr; }
   // The rectangles of the outline in force (empty when never cut).
   std::vector<Rect> Outline() const;
-  // The region-data block of the outline in force, as it was passed.
+  // The rectangles of the outline in force, as they were passed.
   const std::int32_t* region() const { return region_; }
   int region_changes() const { return region_changes_; }
   int paint_count() const { return paint_count_; }
@@ -135,7 +135,8 @@ class SimWindow : public platform::Window {
   bool visible_ = false;
   bool has_picture_;
   platform::PictureId picture_;
-  const std::int32_t* region_ = nullptr;
+  const std::int32_t* region_ = nullptr;  // the outline's rectangles
+  int region_count_ = 0;
   int region_changes_ = 0;
   int paint_count_ = 0;
   int paint_events_ = 0;
@@ -192,7 +193,7 @@ class SimPlatform : public platform::Platform {
   // --- Platform ---
   std::unique_ptr<platform::Window> NewWindow(const platform::WindowSpec& spec) override;
   bool SetTopMost(platform::Window& window) override;
-  platform::OutlineHandle CreateOutline(const std::int32_t* region_data, int byte_count) override;
+  platform::OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
   bool SetOutline(platform::Window& window, platform::OutlineHandle region,
                        bool redraw) override;
   void BeginDrag(platform::Window& window) override;
@@ -291,6 +292,13 @@ class SimPlatform : public platform::Platform {
   std::vector<std::string> message_boxes_;
   int drags_ = 0;
   int region_creations_ = 0;
+  // One per block of rectangles ever passed, so that a handle names both the
+  // rectangles and their count; a block seen again gets its handle again.
+  struct Outline {
+    const std::int32_t* rects;
+    int count;
+  };
+  std::vector<std::unique_ptr<Outline>> outlines_;
   bool log_paints_ = false;
 };
 

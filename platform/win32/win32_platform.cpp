@@ -51,8 +51,8 @@ bool Win32Platform::SetTopMost(Window& window) {
                       SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW) != FALSE;
 }
 
-OutlineHandle Win32Platform::CreateOutline(const std::int32_t* region_data, int byte_count) {
-  return reinterpret_cast<OutlineHandle>(regions_.Create(region_data, byte_count));
+OutlineHandle Win32Platform::CreateOutline(const std::int32_t* rects, int count) {
+  return reinterpret_cast<OutlineHandle>(regions_.Create(rects, count));
 }
 
 bool Win32Platform::SetOutline(Window& window, OutlineHandle region, bool redraw) {

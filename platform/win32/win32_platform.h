@@ -19,7 +19,7 @@ class Win32Platform final : public Platform {
   std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
   bool SetTopMost(Window& window) override;
 
-  OutlineHandle CreateOutline(const std::int32_t* region_data, int byte_count) override;
+  OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
   bool SetOutline(Window& window, OutlineHandle region, bool redraw) override;
 
   void BeginDrag(Window& window) override;

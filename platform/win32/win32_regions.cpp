@@ -1,12 +1,37 @@
 #include "platform/win32/win32_regions.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace brizel::platform::win32 {
 namespace {
 
-HRGN BuildRegion(const std::int32_t* region_data, int byte_count) {
+// The rectangles in the region-data layout: a header with their count and
+// their bounding box, then the rectangles.
+HRGN BuildRegion(const std::int32_t* rects, int count) {
+  const std::size_t n = static_cast<std::size_t>(count);
+  std::vector<unsigned char> block(sizeof(RGNDATAHEADER) + sizeof(RECT) * n);
+  RECT bound{0, 0, 0, 0};
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t* r = rects + 4 * i;
+    const RECT rect{r[0], r[1], r[2], r[3]};
+    std::memcpy(block.data() + sizeof(RGNDATAHEADER) + sizeof(RECT) * i, &rect, sizeof rect);
+    if (rect.right <= rect.left || rect.bottom <= rect.top) continue;
+    if (bound.right <= bound.left) bound = rect;
+    bound = RECT{std::min(bound.left, rect.left), std::min(bound.top, rect.top),
+                 std::max(bound.right, rect.right), std::max(bound.bottom, rect.bottom)};
+  }
+  RGNDATAHEADER header{};
+  header.dwSize = sizeof(RGNDATAHEADER);
+  header.iType = RDH_RECTANGLES;
+  header.nCount = static_cast<DWORD>(n);
+  header.nRgnSize = static_cast<DWORD>(sizeof(RECT) * n);
+  header.rcBound = bound;
+  std::memcpy(block.data(), &header, sizeof header);
   const XFORM identity{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-  return ExtCreateRegion(&identity, static_cast<DWORD>(byte_count),
-                         reinterpret_cast<const RGNDATA*>(region_data));
+  return ExtCreateRegion(&identity, static_cast<DWORD>(block.size()),
+                         reinterpret_cast<const RGNDATA*>(block.data()));
 }
 
 }  // namespace
@@ -15,21 +40,21 @@ RegionCache::~RegionCache() {
   for (int i = 0; i < count_; ++i) DeleteObject(entries_[static_cast<std::size_t>(i)].prepared);
 }
 
-HRGN RegionCache::Create(const std::int32_t* region_data, int byte_count) {
-  if (!region_data || byte_count <= 0) return nullptr;
+HRGN RegionCache::Create(const std::int32_t* rects, int count) {
+  if (count < 0 || (count > 0 && !rects)) return nullptr;
   HRGN prepared = nullptr;
   for (int i = 0; i < count_; ++i) {
     const Entry& entry = entries_[static_cast<std::size_t>(i)];
-    if (entry.data == region_data && entry.byte_count == byte_count) {
+    if (entry.rects == rects && entry.count == count) {
       prepared = entry.prepared;
       break;
     }
   }
   if (!prepared) {
-    HRGN built = BuildRegion(region_data, byte_count);
+    HRGN built = BuildRegion(rects, count);
     if (!built) return nullptr;
     if (count_ == static_cast<int>(entries_.size())) return built;
-    entries_[static_cast<std::size_t>(count_++)] = {region_data, byte_count, built};
+    entries_[static_cast<std::size_t>(count_++)] = {rects, count, built};
     prepared = built;
   }
   HRGN copy = CreateRectRgn(0, 0, 0, 0);

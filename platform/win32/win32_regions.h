@@ -1,7 +1,8 @@
-// Native regions for Brizel's outline blocks.
+// Native regions for Brizel's outlines.
 //
-// The blocks never change, so each is turned into a GDI region once
-// (ExtCreateRegion with the identity transform) and every later request gets
+// The blocks of rectangles never change, so each is turned into a GDI region
+// once (a region-data block for ExtCreateRegion with the identity transform)
+// and every later request gets
 // a copy of it (CombineRgn RGN_COPY): SetWindowRgn takes ownership of the
 // region it is given, so each cut needs a region of its own, but no cut has
 // to parse rectangles again. Nothing here allocates once a block is known.
@@ -21,14 +22,15 @@ class RegionCache {
   RegionCache& operator=(const RegionCache&) = delete;
   ~RegionCache();
 
-  // A new region of the block's outline, owned by the caller; null when the
-  // system refuses the block.
-  HRGN Create(const std::int32_t* region_data, int byte_count);
+  // A new region of `count` rectangles (left, top, right, bottom each),
+  // owned by the caller; null for a negative count, none given for a
+  // positive one, or when the system refuses.
+  HRGN Create(const std::int32_t* rects, int count);
 
  private:
   struct Entry {
-    const std::int32_t* data = nullptr;
-    int byte_count = 0;
+    const std::int32_t* rects = nullptr;
+    int count = 0;
     HRGN prepared = nullptr;
   };
   // Brizel has 32 outline slots; a block beyond this many is built afresh

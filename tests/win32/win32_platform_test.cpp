@@ -37,13 +37,16 @@ const app::FanState& Slots() {
   return *fan;
 }
 
-const std::int32_t* SlotData(int slot) { return Slots().RGN[slot].words; }
-int SlotBytes(int slot) { return Slots().RGN[slot].dwSize() + Slots().RGN[slot].nRgnSize(); }
+// A slot's rectangles and their count, as the fan hands them to the platform.
+const std::int32_t* SlotRects(int slot) { return Slots().RGN[slot].rect(0); }
+int SlotCount(int slot) { return Slots().RGN[slot].nCount(); }
 
+// The system's own region of the slot's whole region-data block.
 HRGN SystemRegion(int slot) {
   const XFORM identity{1, 0, 0, 1, 0, 0};
-  return ExtCreateRegion(&identity, static_cast<DWORD>(SlotBytes(slot)),
-                         reinterpret_cast<const RGNDATA*>(SlotData(slot)));
+  const app::RGN_DATA& data = Slots().RGN[slot];
+  return ExtCreateRegion(&identity, static_cast<DWORD>(data.dwSize() + data.nRgnSize()),
+                         reinterpret_cast<const RGNDATA*>(data.words));
 }
 
 HWND Hwnd(const Window& window) { return reinterpret_cast<HWND>(window.Handle()); }
@@ -90,8 +93,8 @@ bool PumpUntil(const std::function<bool()>& done) {
 
 TEST(Win32Regions, EachRequestIsAFreshRegionOfTheBlock) {
   for (int slot : {0, 12, 14, 27, 28, 29, 31}) {
-    const OutlineHandle first = ThePlatform().CreateOutline(SlotData(slot), SlotBytes(slot));
-    const OutlineHandle second = ThePlatform().CreateOutline(SlotData(slot), SlotBytes(slot));
+    const OutlineHandle first = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
+    const OutlineHandle second = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
     ASSERT_NE(first, 0u) << "slot " << slot;
     ASSERT_NE(second, 0u) << "slot " << slot;
     EXPECT_NE(first, second) << "a window owns its region: each request needs its own";
@@ -105,16 +108,16 @@ TEST(Win32Regions, EachRequestIsAFreshRegionOfTheBlock) {
 }
 
 TEST(Win32Regions, ABlockTheSystemRefusesGivesNoRegion) {
-  // A header that claims to be shorter than a region-data header.
-  std::int32_t block[8 + 4] = {8, 1, 1, 16, 0, 0, 4, 4, 0, 0, 4, 4};
-  EXPECT_EQ(ThePlatform().CreateOutline(block, 48), 0u);
+  const std::int32_t rects[4] = {0, 0, 4, 4};
+  EXPECT_EQ(ThePlatform().CreateOutline(rects, -1), 0u) << "a negative count";
+  EXPECT_EQ(ThePlatform().CreateOutline(nullptr, 1), 0u) << "no rectangles for a count of one";
 }
 
 TEST(Win32Regions, AWindowIsCutToTheRegionItIsGiven) {
   Events events;
   auto window = MakeWindow(&events);
   for (int slot : {12, 13, 29, 31}) {
-    const OutlineHandle region = ThePlatform().CreateOutline(SlotData(slot), SlotBytes(slot));
+    const OutlineHandle region = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
     ASSERT_TRUE(ThePlatform().SetOutline(*window, region, true));
     HRGN actual = CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(GetWindowRgn(Hwnd(*window), actual), ERROR);

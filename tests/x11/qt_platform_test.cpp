@@ -38,24 +38,23 @@ using platform::WindowMessage;
 using platform::qt::IsYxBanded;
 using platform::qt::PreparedRegion;
 using platform::qt::QtPlatform;
-using platform::qt::ReadRegionData;
+using platform::qt::ReadOutline;
 
-// A region block in the Win32 layout: header, then the rectangles.
+// An outline as the platform takes it: the rectangles, four words each.
 std::vector<std::int32_t> Block(const std::vector<Rect>& rects) {
-  std::vector<std::int32_t> words = {32, 1, static_cast<std::int32_t>(rects.size()),
-                                     static_cast<std::int32_t>(16 * rects.size()), 0, 0, 0, 0};
+  std::vector<std::int32_t> words;
   for (const Rect& r : rects) words.insert(words.end(), {r.left, r.top, r.right, r.bottom});
   return words;
 }
-int Bytes(const std::vector<std::int32_t>& words) { return static_cast<int>(words.size() * 4); }
+int Count(const std::vector<std::int32_t>& words) { return static_cast<int>(words.size() / 4); }
 
 // ---------------------------------------------------------------------------
-// Region blocks, without a display.
+// Outlines, without a display.
 
 TEST(RegionData, ReadsTheRectanglesAndTellsTheirOrder) {
   PreparedRegion region;
-  ASSERT_TRUE(ReadRegionData(Block({{4, 12, 16, 13}, {2, 13, 18, 14}}).data(),
-                             Bytes(Block({{4, 12, 16, 13}, {2, 13, 18, 14}})), region));
+  const auto words = Block({{4, 12, 16, 13}, {2, 13, 18, 14}});
+  ASSERT_TRUE(ReadOutline(words.data(), Count(words), region));
   ASSERT_EQ(region.rects.size(), 2u);
   EXPECT_EQ(region.rects[0].x, 4);
   EXPECT_EQ(region.rects[0].y, 12);
@@ -67,40 +66,34 @@ TEST(RegionData, ReadsTheRectanglesAndTellsTheirOrder) {
 TEST(RegionData, LeavesOutEmptyRectanglesAndAcceptsAnEmptyRegion) {
   PreparedRegion region;
   const auto words = Block({{5, 5, 5, 9}, {1, 1, 3, 3}, {8, 9, 7, 12}});
-  ASSERT_TRUE(ReadRegionData(words.data(), Bytes(words), region));
+  ASSERT_TRUE(ReadOutline(words.data(), Count(words), region));
   ASSERT_EQ(region.rects.size(), 1u);
   EXPECT_EQ(region.rects[0].x, 1);
-  const auto none = Block({});
-  EXPECT_TRUE(ReadRegionData(none.data(), Bytes(none), region));
+  EXPECT_TRUE(ReadOutline(nullptr, 0, region));
   EXPECT_TRUE(region.rects.empty());
 }
 
 struct BadBlock {
   const char* name;
-  int word;             // which header word to spoil, -1 for none
-  std::int32_t value;
-  int bytes_less;       // bytes taken off the given length
+  bool rects_given;
+  int count;
 };
 
-// Test names show the case's name, not its bytes.
+// Test names show the case's name, not its values.
 void PrintTo(const BadBlock& c, std::ostream* os) { *os << c.name; }
 
 class RegionDataRefuses : public testing::TestWithParam<BadBlock> {};
 
 TEST_P(RegionDataRefuses, ABlockThatIsNotOne) {
-  auto words = Block({{0, 0, 4, 4}, {0, 4, 8, 8}});
-  if (GetParam().word >= 0) words[GetParam().word] = GetParam().value;
+  const auto words = Block({{0, 0, 4, 4}, {0, 4, 8, 8}});
   PreparedRegion region;
-  EXPECT_FALSE(ReadRegionData(words.data(), Bytes(words) - GetParam().bytes_less, region));
+  EXPECT_FALSE(
+      ReadOutline(GetParam().rects_given ? words.data() : nullptr, GetParam().count, region));
 }
 
 INSTANTIATE_TEST_SUITE_P(Qt, RegionDataRefuses,
-                         testing::Values(BadBlock{"HeaderSize", 0, 40, 0},
-                                         BadBlock{"NotRectangles", 1, 2, 0},
-                                         BadBlock{"NegativeCount", 2, -1, 0},
-                                         BadBlock{"CountBeyondTheBytes", 2, 3, 0},
-                                         BadBlock{"ShortBlock", -1, 0, 4},
-                                         BadBlock{"NoHeader", -1, 0, 40}),
+                         testing::Values(BadBlock{"NegativeCount", true, -1},
+                                         BadBlock{"NoRectanglesForACount", false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct OrderCase {
@@ -276,7 +269,7 @@ TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
   Recorder r;
   auto w = MakeWindow(p(), r, 1500, 1500);
   const auto block = Block({{2, 1, 20, 10}, {0, 10, 34, 30}});
-  const OutlineHandle region = p().CreateOutline(block.data(), Bytes(block));
+  const OutlineHandle region = p().CreateOutline(block.data(), Count(block));
   ASSERT_NE(region, 0u);
   ASSERT_TRUE(p().SetOutline(*w, region, true));
   EXPECT_FALSE(w->Visible());
@@ -295,7 +288,7 @@ TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
     const auto now = x().NetWmState(xid);
     return std::find(now.begin(), now.end(), "_NET_WM_STATE_ABOVE") != now.end();
   }));
-  EXPECT_EQ(p().CreateOutline(block.data(), 16), 0u) << "a block shorter than its header";
+  EXPECT_EQ(p().CreateOutline(block.data(), -1), 0u) << "a negative count";
   EXPECT_FALSE(p().SetOutline(*w, 0, true));
 }
 
