@@ -36,4 +36,12 @@ double Parse_Number(std::string_view text) {
 
 std::int32_t Parse_Long(std::string_view text) { return RoundHalfEven(Parse_Number(text)); }
 
+bool Begins_With_Number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
 }  // namespace brizel::app

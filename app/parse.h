@@ -15,4 +15,8 @@ double Parse_Number(std::string_view text);
 // beyond the 32-bit range gives the nearest end of that range.
 std::int32_t Parse_Long(std::string_view text);
 
+// Whether the text begins with a number as Parse_Number reads one, so that
+// its 0 is the text's own and not the 0 of text that holds none.
+bool Begins_With_Number(std::string_view text);
+
 }  // namespace brizel::app

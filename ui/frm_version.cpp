@@ -1,5 +1,9 @@
 #include "ui/frm_version.h"
 
+#include <string>
+
+#include "app/version.h"
+
 namespace brizel::ui {
 
 platform::DialogSpec Version_Dialog() {
@@ -26,7 +30,7 @@ platform::DialogSpec Version_Dialog() {
   d.controls.push_back(title);
 
   platform::DialogControl version;
-  version.text = "Version 2.2.1";
+  version.text = std::string("Version ") + kVersion;
   version.left = 1515, version.top = 525, version.width = 1515, version.height = 285;
   version.font_family = "Times New Roman";
   version.font_points = 9.75f;

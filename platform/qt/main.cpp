@@ -1,4 +1,6 @@
 // The brizel program on Linux/X11.
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -6,11 +8,48 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "startup/run.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/qt_platform.h"
 
+namespace {
+
+std::string JoinedArguments(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+// Where the settings file is, as the usage tells it: beside the program, or
+// in the user's configuration folder where the program's folder cannot be written.
+std::string SettingsWhere() {
+  std::string exe(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
+  exe.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : exe + ".ini";
+  return "Settings: " + beside +
+         ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that folder "
+         "cannot be written.";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Help and version need no display: answered before anything connects.
+  switch (brizel::app::Read_Request(JoinedArguments(argc, argv))) {
+    case brizel::app::Command_Request::kHelp:
+      std::fputs(brizel::app::Usage_Text(SettingsWhere()).c_str(), stdout);
+      return 0;
+    case brizel::app::Command_Request::kVersion:
+      std::puts(brizel::app::Version_Text().c_str());
+      return 0;
+    case brizel::app::Command_Request::kRun:
+      break;
+  }
   auto probe = std::make_unique<brizel::platform::qt::DisplayProbe>(argc, argv);
   if (!probe->ok()) return 1;
   // Qt's own event dispatcher, not GLib's: the spin tick processes events
@@ -23,6 +62,10 @@ int main(int argc, char** argv) {
   if (!platform.OnX11()) {
     std::fprintf(stderr, "brizel: needs an X display (Qt's xcb platform)\n");
     return 1;
+  }
+  if (const std::string warning = brizel::app::Color_Warning(platform.CommandLine());
+      !warning.empty()) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
   }
   return brizel::startup::RunBrizel(platform);
 }

@@ -1,10 +1,34 @@
 // brizel.exe: the fan on the Win32 platform layer.
 #include "platform/win32/windows_api.h"
 
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
 #include "startup/run.h"
 #include "platform/win32/win32_platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   brizel::platform::win32::Win32Platform platform(instance);
+  // A program without a console answers --help and --version in a message box.
+  switch (brizel::app::Read_Request(platform.CommandLine())) {
+    case brizel::app::Command_Request::kHelp: {
+      std::string ini = platform.ExeDirectory();
+      if (ini.empty() || ini.back() != '\\') ini += '\\';  // a drive's root has its own
+      ini += platform.ExeName() + ".ini";
+      platform.ShowMessage(brizel::app::Usage_Text("Settings: " + ini));
+      return 0;
+    }
+    case brizel::app::Command_Request::kVersion:
+      platform.ShowMessage(brizel::app::Version_Text());
+      return 0;
+    case brizel::app::Command_Request::kRun:
+      break;
+  }
+  // Heard only where the program was started with somewhere to write it.
+  if (const std::string warning = brizel::app::Color_Warning(platform.CommandLine());
+      !warning.empty()) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+  }
   return brizel::startup::RunBrizel(platform);
 }

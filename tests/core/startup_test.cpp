@@ -1,5 +1,6 @@
 // Start-up: the settings file or its defaults, the command line's colour,
 // the fixed-range step, and what start-up does with values out of range.
+#include "app/command_line.h"
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 
@@ -63,6 +64,7 @@ struct ColorCase {
   int color;          // the colour of the run
   const char* color_after;  // COLOR in the file after start-up
   const char* color_at_exit;
+  bool warns;  // the run tells the user the text gives no colour
 };
 
 // Test names show the case's name, not its bytes.
@@ -81,18 +83,22 @@ TEST_P(CommandLineColor, WinsOverTheStoredColourAndIsWrittenBackAtExit) {
   EXPECT_EQ(Ini("FAN", "COLOR"), c.color_after);
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
   EXPECT_EQ(Ini("FAN", "COLOR"), c.color_at_exit);
+  EXPECT_EQ(!app::Color_Warning(c.command_line).empty(), c.warns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineColor,
-    ::testing::Values(ColorCase{"stored", "2", true, 2, "0", "2"},
-                      ColorCase{"first_run", "2", false, 2, "0", "2"},
-                      ColorCase{"not_a_number", "abc", true, 0, "0", "0"},
-                      ColorCase{"empty", "", true, 0, "0", "0"},
-                      ColorCase{"huge", "99999999999999", false, 0, "0", "0"},
-                      ColorCase{"negative", "-3", false, 0, "0", "0"},
-                      ColorCase{"half_to_even", "2.5", false, 2, "0", "2"},
-                      ColorCase{"rounds_out_of_range", "3.5", false, 0, "0", "0"}),
+    ::testing::Values(ColorCase{"stored", "2", true, 2, "0", "2", false},
+                      ColorCase{"first_run", "2", false, 2, "0", "2", false},
+                      ColorCase{"not_a_number", "abc", true, 0, "0", "0", true},
+                      ColorCase{"zero_then_text", "0abc", true, 0, "0", "0", false},
+                      ColorCase{"empty", "", true, 0, "0", "0", false},
+                      ColorCase{"huge", "99999999999999", false, 0, "0", "0", true},
+                      ColorCase{"negative", "-3", false, 0, "0", "0", true},
+                      ColorCase{"seven", "7", false, 0, "0", "0", true},
+                      ColorCase{"half_to_even", "2.5", false, 2, "0", "2", false},
+                      ColorCase{"rounds_out_of_range", "3.5", false, 0, "0", "0", true},
+                      ColorCase{"a_long_option", "--colour", false, 0, "0", "0", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FanTest, StoredColourIsReadOnlyWithoutACommandLine) {
