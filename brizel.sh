@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev
               libxcb-shape0-dev fonts-noto-cjk xvfb x11-utils)
 TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox
-               g++-mingw-w64-x86-64 wine64 wine)
+               g++-mingw-w64-x86-64 wine64 wine
+               debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
 
 say() { echo "brizel: $*"; }
 
@@ -29,6 +30,12 @@ ensure_packages() {
   fi
 }
 
+# The program alone (the run preset: no tests, no benchmarks).
+build_run() {
+  cmake --preset run >/dev/null
+  cmake --build --preset run
+}
+
 build_linux() {
   cmake --preset linux >/dev/null
   cmake --build --preset linux -- -k 0
@@ -45,15 +52,15 @@ free_display() {
 
 run() {
   ensure_packages "${RUN_PACKAGES[@]}"
-  build_linux
-  local exe=build/linux/platform/qt/brizel
+  build_run
+  local exe=build/run/platform/qt/brizel
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$exe" "$@"
   fi
   say "no display here; running the fan on a virtual display (Xvfb) for 5 seconds"
   local n shot
   n=$(free_display)
-  shot="$PWD/build/linux/brizel-screenshot.png"
+  shot="$PWD/build/run/brizel-screenshot.png"
   Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
@@ -62,7 +69,7 @@ run() {
   DISPLAY=":$n" "$exe" "$@" &
   local fan=$!
   sleep 5
-  DISPLAY=":$n" build/linux/tools/screenshot/screenshot "$shot"
+  DISPLAY=":$n" build/run/tools/screenshot/screenshot "$shot"
   kill "$fan" 2>/dev/null || true
   wait "$fan" 2>/dev/null || true
   say "screenshot saved to $shot"
@@ -77,6 +84,9 @@ test_all() {
   ctest --preset sanitize
   # Windows: cross-built, its tests run under Wine.
   BRIZEL_INSTALL_DEPS=0 BRIZEL_WIN_BUILD="$PWD/build/windows-tests" tests/win32/run_wine_tests.sh
+  # The run preset without the test packages, the install rules, the Debian
+  # package and the Windows ZIP.
+  tests/package/check_package.sh "$PWD/build/windows-tests"
   build_linux
   ctest --preset linux
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <initializer_list>
 
 namespace brizel::tools {
 namespace {
@@ -150,17 +151,22 @@ std::uint32_t Adler32(const std::uint8_t* data, std::size_t size) {
   return (b << 16) | a;
 }
 
-bool WritePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& rgb) {
-  // Each row: filter byte 2 (each byte less the one above it), then R, G, B.
+namespace {
+
+// Each row: filter byte 2 (each byte less the one above it), then the
+// channels (R, G, B, and A when `alpha`).
+bool WriteChannels(const std::string& path, int width, int height,
+                   const std::vector<std::uint32_t>& pixels, bool alpha) {
+  const std::initializer_list<int> rgb_shifts = {16, 8, 0}, rgba_shifts = {16, 8, 0, 24};
+  const std::initializer_list<int>& shifts = alpha ? rgba_shifts : rgb_shifts;
   std::vector<std::uint8_t> raw;
-  raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * width));
+  raw.reserve(static_cast<std::size_t>(height) * (1 + shifts.size() * width));
   for (int y = 0; y < height; ++y) {
     raw.push_back(2);
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = rgb[static_cast<std::size_t>(y) * width + x];
-      const std::uint32_t up = y > 0 ? rgb[static_cast<std::size_t>(y - 1) * width + x] : 0;
-      for (int shift : {16, 8, 0})
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+      const std::uint32_t up = y > 0 ? pixels[static_cast<std::size_t>(y - 1) * width + x] : 0;
+      for (int shift : shifts)
         raw.push_back(static_cast<std::uint8_t>((p >> shift) - (up >> shift)));
     }
   }
@@ -168,13 +174,26 @@ bool WritePng(const std::string& path, int width, int height,
   std::vector<std::uint8_t> header;
   PutBigEndian(header, static_cast<std::uint32_t>(width));
   PutBigEndian(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+  // 8 bits a channel, colour type 6 (RGBA) or 2 (RGB), no interlace.
+  header.insert(header.end(), {8, static_cast<std::uint8_t>(alpha ? 6 : 2), 0, 0, 0});
   PutChunk(out, "IHDR", header);
   PutChunk(out, "IDAT", Zlib(raw));
   PutChunk(out, "IEND", {});
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(file);
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint32_t>& rgb) {
+  return WriteChannels(path, width, height, rgb, false);
+}
+
+bool WritePngWithAlpha(const std::string& path, int width, int height,
+                       const std::vector<std::uint32_t>& argb) {
+  return WriteChannels(path, width, height, argb, true);
 }
 
 }  // namespace brizel::tools
