@@ -16,7 +16,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-windows_build=${1:-}
+windows_build=${1:+$(cd "$1" && pwd)}
 jobs=$(nproc); [ "$jobs" -gt 6 ] && jobs=6
 version=$(sed -n 's/^project(brizel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/brizel-package.XXXXXX")
@@ -184,9 +184,9 @@ if [ -n "$windows_build" ]; then
   echo "== The Windows ZIP"
   zip=$windows_build/brizel-$version-windows.zip
   if [ -f "$zip" ]; then
-    same "the ZIP holds brizel.exe, the licence and the read-me" "brizel.exe
-LICENSE.txt
-README.txt" "$(cmake -E tar tf "$zip" | LC_ALL=C sort)"
+    same "the ZIP holds brizel.exe, the licence and the read-me" "LICENSE.txt
+README.txt
+brizel.exe" "$(cmake -E tar tf "$zip" | LC_ALL=C sort)"
     (cd "$work" && cmake -E tar xf "$zip" README.txt)
     grep -q "Brizel $version" "$work/README.txt" && pass "the read-me names the version" ||
       fail "the read-me names the version"

@@ -14,6 +14,7 @@
 
 #include "app/fan_state.h"
 #include "art/picture_id.h"
+#include "brizel_version.h"
 #include "shape/rgn_proc.h"
 
 namespace {
@@ -188,12 +189,7 @@ class Brizel : public ::testing::Test {
   // Starts the program and waits until its head and base (and the remote,
   // when `with_remote`) are on the screen.
   void Start(const std::wstring& arguments = L"", bool with_remote = false) {
-    std::wstring command = L"\"" + exe_ + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    ASSERT_TRUE(CreateProcessW(exe_.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder_.c_str(), &startup, &process_));
-    WaitForInputIdle(process_.hProcess, kPatience);
+    Launch(arguments);
     const std::size_t expected = with_remote ? 3 : 2;
     std::vector<HWND> windows;
     for (DWORD waited = 0; waited < kPatience; waited += 50) {
@@ -218,6 +214,16 @@ class Brizel : public ::testing::Test {
     }
     ASSERT_TRUE(head_ && base_) << "expected one head and one base outline";
     ASSERT_EQ(remote_ != nullptr, with_remote);
+  }
+
+  // Starts the program and waits until it is idle for input.
+  void Launch(const std::wstring& arguments) {
+    std::wstring command = L"\"" + exe_ + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    ASSERT_TRUE(CreateProcessW(exe_.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder_.c_str(), &startup, &process_));
+    WaitForInputIdle(process_.hProcess, kPatience);
   }
 
   // Waits for a menu window of the program to be open.
@@ -442,6 +448,40 @@ TEST_F(Brizel, TheRemotesPowerButtonAndMenu) {
                                       "Top=" + std::to_string(remote.top * 15)}));
 }
 
+// With no console to print to, --help and --version answer in a message box;
+// no fan comes up, and closing the box ends the program with 0.
+TEST_F(Brizel, HelpAndVersionAnswerInAMessageBox) {
+  const std::string version(brizel::kVersion);
+  const struct {
+    const wchar_t* argument;
+    std::wstring says;
+  } cases[] = {{L"--version", L"brizel " + std::wstring(version.begin(), version.end())},
+               {L"--help", L"3 Yellow"},
+               {L" -h", L"Settings: " + folder_ + L"\\brizel.ini"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    Launch(c.argument);
+    HWND box = nullptr;
+    for (DWORD waited = 0; waited < kPatience && !box; waited += 50) {
+      const std::vector<HWND> boxes = VisibleWindows(process_.dwProcessId, L"#32770");
+      if (!boxes.empty()) box = boxes.front();
+      else Sleep(50);
+    }
+    ASSERT_NE(box, nullptr) << "no message box";
+    wchar_t title[64] = {}, text[2048] = {};
+    GetWindowTextW(box, title, 64);
+    GetDlgItemTextW(box, 0xFFFF, text, 2048);  // the message box's text control
+    EXPECT_STREQ(title, L"Brizel");
+    EXPECT_NE(std::wstring(text).find(c.says), std::wstring::npos) << "the box says: " << text;
+    EXPECT_TRUE(VisibleWindows(process_.dwProcessId, L"BrizelWindow").empty());
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing is written";
+  }
+}
+
 TEST(BrizelExe, CarriesItsIconAndVersion) {
   const std::wstring exe = BrizelExe();
   DWORD handle = 0;
@@ -452,8 +492,9 @@ TEST(BrizelExe, CarriesItsIconAndVersion) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, (2u << 16) | 2u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 1u << 16);
+  // The version of project(VERSION), as the program itself has it.
+  EXPECT_EQ(fixed->dwFileVersionMS, (brizel::kVersionMajor << 16) | brizel::kVersionMinor);
+  EXPECT_EQ(fixed->dwFileVersionLS, brizel::kVersionPatch << 16);
 
   HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
