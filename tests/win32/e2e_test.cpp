@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/fan_state.h"
+#include "app/version.h"
 #include "art/picture_id.h"
-#include "brizel_version.h"
 #include "shape/rgn_proc.h"
 
 namespace {
