@@ -6,12 +6,7 @@
 namespace brizel::app {
 
 std::string Ini_Path(Brizel& app) {
-  platform::Platform& p = app.platform;
-  std::string path = p.ExeDirectory();
-  if (path.empty() || path.back() != p.PathSeparator()) path += p.PathSeparator();
-  path += p.ExeName();
-  path += ".ini";
-  return p.SettingsFile(path);
+  return app.platform.SettingsFile(platform::FileBesideExe(app.platform, ".ini"));
 }
 
 std::string Get_Ini(Brizel& app, const std::string& section, const std::string& key) {

@@ -20,4 +20,13 @@ class Environment {
   [[noreturn]] virtual void ExitProcess(int code) = 0;
 };
 
+// The file beside the executable that bears its name, with `extension`
+// (".ini" for the settings file).
+inline std::string FileBesideExe(const Environment& environment, const std::string& extension) {
+  std::string path = environment.ExeDirectory();
+  const char separator = environment.PathSeparator();
+  if (path.empty() || path.back() != separator) path += separator;
+  return path + environment.ExeName() + extension;
+}
+
 }  // namespace brizel::platform

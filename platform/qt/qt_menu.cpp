@@ -49,12 +49,14 @@ void AddItems(QMenu& menu, const MenuNode& node, QObject* filter) {
 
 }  // namespace
 
-int ShowPopupMenu(const MenuNode& root) {
+int ShowPopupMenu(const MenuNode& root, QWindow* owner) {
   LeftButtonOnly filter;
   QMenu menu;
   menu.installEventFilter(&filter);
   AddItems(menu, root, &filter);
   if (menu.isEmpty()) return -1;
+  menu.winId();  // the menu's own window, made now so that it can name its owner
+  if (owner && menu.windowHandle()) menu.windowHandle()->setTransientParent(owner);
   const QPoint cursor = QCursor::pos();
   const QSize size = menu.sizeHint();
   // Right-aligned: the menu's top-right corner at the cursor.

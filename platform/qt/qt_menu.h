@@ -1,13 +1,17 @@
 // The popup menu: a QMenu built from the menu tree each time it opens.
 #pragma once
 
+#include <QWindow>
+
 #include "platform/platform.h"
 
 namespace brizel::platform::qt {
 
 // Opens the children of `root` with the menu's top-right corner at the mouse
 // cursor; items are chosen with the left button or the keyboard. Timers and
-// paints go on while it is open. Returns the chosen item's id, or -1.
-int ShowPopupMenu(const MenuNode& root);
+// paints go on while it is open. The menu is the `owner`'s: the window
+// system is told whose it is (WM_TRANSIENT_FOR). Returns the chosen item's
+// id, or -1.
+int ShowPopupMenu(const MenuNode& root, QWindow* owner);
 
 }  // namespace brizel::platform::qt

@@ -116,7 +116,9 @@ void QtPlatform::ExitProcess(int code) {
   std::_Exit(code);
 }
 
-int QtPlatform::PopupMenu(const MenuNode& root, Window&) { return ShowPopupMenu(root); }
+int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
+  return ShowPopupMenu(root, Native(owner).NativeWindowHandle());
+}
 
 void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
 

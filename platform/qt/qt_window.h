@@ -80,6 +80,8 @@ class QtWindow final : public Window, public Paintable {
   void SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering, QRect bound,
                  bool redraw);
   void BeginDrag();
+  // Qt's window of this window (what a popup names as its owner).
+  QWindow* NativeWindowHandle() const { return native_.get(); }
   std::intptr_t ReplaceProc(WindowProc* proc);
   void RestoreProc(std::intptr_t previous);
 

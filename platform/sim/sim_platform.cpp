@@ -49,7 +49,14 @@ void SimWindow::Move(float left, float top) {
   top_px_ = TwipsToPixels(top);
   ++move_count_;
   // A window procedure sees the program's own moves too.
-  if (proc_) proc_->Message(platform::WindowMessage::kMove);
+  DeliverMessage(platform::WindowMessage::kMove);
+}
+
+void SimWindow::DeliverMessage(platform::WindowMessage message) {
+  // As the real window systems chain them: the newest first, then the ones
+  // it replaced; a procedure may give itself back on the way.
+  for (std::size_t i = procs_.size(); i-- > 0;)
+    if (i < procs_.size() && procs_[i]) procs_[i]->Message(message);
 }
 
 void SimWindow::SetWidth(float width) { width_px_ = TwipsToPixels(width); }
@@ -157,10 +164,11 @@ void SimTimer::SetInterval(int milliseconds) {
   Restart();
 }
 
+// Enabling starts the countdown afresh, also for a timer that is enabled
+// already, as the real window systems' timers do.
 void SimTimer::SetEnabled(bool enabled) {
-  const bool was = enabled_;
   enabled_ = enabled;
-  if (enabled && !was) Restart();
+  if (enabled) Restart();
 }
 
 void SimTimer::Restart() {
@@ -231,23 +239,26 @@ void SimPlatform::BeginDrag(platform::Window& window) {
   // The window system's own move loop: a message before each step, the
   // move, a message after it.
   for (const auto& [dx, dy] : steps) {
-    if (w->proc_) w->proc_->Message(platform::WindowMessage::kMoving);
+    w->DeliverMessage(platform::WindowMessage::kMoving);
     w->left_px_ += dx;
     w->top_px_ += dy;
     ++w->move_count_;
-    if (w->proc_) w->proc_->Message(platform::WindowMessage::kMove);
+    w->DeliverMessage(platform::WindowMessage::kMove);
   }
 }
 
 std::intptr_t SimPlatform::ReplaceWindowProc(platform::Window& window, platform::WindowProc* proc) {
   auto* w = static_cast<SimWindow*>(&window);
-  const auto previous = reinterpret_cast<std::intptr_t>(w->proc_);
-  w->proc_ = proc;
+  const auto previous = reinterpret_cast<std::intptr_t>(w->window_proc());
+  w->procs_.push_back(proc);
   return previous;
 }
 
 void SimPlatform::RestoreWindowProc(platform::Window& window, std::intptr_t previous) {
-  static_cast<SimWindow*>(&window)->proc_ = reinterpret_cast<platform::WindowProc*>(previous);
+  // Every procedure put in front since `previous` goes.
+  auto& procs = static_cast<SimWindow*>(&window)->procs_;
+  const auto* target = reinterpret_cast<const platform::WindowProc*>(previous);
+  while (!procs.empty() && procs.back() != target) procs.pop_back();
 }
 
 std::unique_ptr<platform::Timer> SimPlatform::CreateTimer(platform::TimerListener* listener) {
@@ -376,11 +387,7 @@ void SimPlatform::WriteSetting(const std::string& section, const std::string& ke
   writes.push_back(section + "/" + key + "=" + value);
 }
 
-std::string SimPlatform::SettingsPath() const {
-  std::string dir = exe_directory;
-  if (dir.empty() || dir.back() != path_separator) dir += path_separator;
-  return dir + exe_name + ".ini";
-}
+std::string SimPlatform::SettingsPath() const { return platform::FileBesideExe(*this, ".ini"); }
 
 bool SimPlatform::HasSettingsFile() const { return files.count(SettingsPath()) != 0; }
 

@@ -92,7 +92,8 @@ class SimWindow : public platform::Window {
   int paint_events() const { return paint_events_; }  // Paint handler calls
   int move_count() const { return move_count_; }
   platform::WindowListener* listener() const { return listener_; }
-  platform::WindowProc* window_proc() const { return proc_; }
+  // The newest replacement window procedure, or null.
+  platform::WindowProc* window_proc() const { return procs_.empty() ? nullptr : procs_.back(); }
   // Picture controls and their pixel places.
   int control_count() const { return static_cast<int>(controls_.size()); }
   int control_left_px(int index) const;
@@ -125,12 +126,14 @@ class SimWindow : public platform::Window {
   };
 
   void QueuePaint();
+  // A move message to every replacement procedure, the newest first.
+  void DeliverMessage(platform::WindowMessage message);
 
   SimPlatform& sim_;
   std::uintptr_t handle_;
   std::string title_;
   platform::WindowListener* listener_;
-  platform::WindowProc* proc_ = nullptr;
+  std::vector<platform::WindowProc*> procs_;  // the newest, first to see a move, is the last
   int left_px_, top_px_, width_px_, height_px_;
   bool visible_ = false;
   bool has_picture_;

@@ -217,17 +217,27 @@ bool Win32Window::ImageVisible(int index) const {
 }
 
 LONG_PTR Win32Window::Subclass(WindowProc* proc) {
-  proc_ = proc;
+  if (!procs_.empty()) {
+    const LONG_PTR previous = reinterpret_cast<LONG_PTR>(procs_.back());
+    procs_.push_back(proc);
+    return previous;
+  }
   const LONG_PTR previous = SetWindowLongPtrW(
       hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Window::SubclassProc));
   previous_proc_ = reinterpret_cast<WNDPROC>(previous);
+  procs_.push_back(proc);
   return previous;
 }
 
 void Win32Window::Unsubclass(LONG_PTR previous) {
-  if (previous) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, previous);
-  proc_ = nullptr;
-  previous_proc_ = nullptr;
+  if (procs_.empty()) return;  // given back already
+  // The window's own procedure matches none of ours: then all of them go.
+  const auto* target = reinterpret_cast<const WindowProc*>(previous);
+  while (!procs_.empty() && procs_.back() != target) procs_.pop_back();
+  if (procs_.empty()) {
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
+    previous_proc_ = nullptr;
+  }
 }
 
 void Win32Window::DrawContents(HDC dc) {
@@ -385,9 +395,11 @@ LRESULT CALLBACK Win32Window::SubclassProc(HWND window, UINT message, WPARAM wpa
   // The owner's procedure sees the move first; the previous procedure then
   // handles the message as before, its result returned unchanged.
   const WNDPROC previous = self->previous_proc_;
-  if (self->proc_) {
-    if (message == WM_MOVING) self->proc_->Message(WindowMessage::kMoving);
-    else if (message == WM_MOVE) self->proc_->Message(WindowMessage::kMove);
+  if (message == WM_MOVING || message == WM_MOVE) {
+    const WindowMessage move = message == WM_MOVING ? WindowMessage::kMoving : WindowMessage::kMove;
+    // The newest first; a procedure may give itself back on the way.
+    for (std::size_t i = self->procs_.size(); i-- > 0;)
+      if (i < self->procs_.size() && self->procs_[i]) self->procs_[i]->Message(move);
   }
   return CallWindowProcW(previous, window, message, wparam, lparam);
 }

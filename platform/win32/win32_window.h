@@ -57,8 +57,12 @@ class Win32Window final : public Window {
 
   HWND hwnd() const { return hwnd_; }
 
-  // Window-procedure replacement (the base window's move messages).
+  // Window-procedure replacement (the base window's move messages). The
+  // first replacement subclasses the window and returns its own procedure;
+  // a later one goes in front of the one before and returns that. Each sees
+  // the moves, the newest first, before the window's own procedure.
   LONG_PTR Subclass(WindowProc* proc);
+  // Back to the state before the replacement that returned `previous`.
   void Unsubclass(LONG_PTR previous);
 
  private:
@@ -108,8 +112,8 @@ class Win32Window final : public Window {
   int press_target_ = -1;  // control that got the last press, -1 the window itself
   int buttons_down_ = 0;
 
-  WindowProc* proc_ = nullptr;
-  WNDPROC previous_proc_ = nullptr;
+  std::vector<WindowProc*> procs_;  // the newest, first to see a move, is the last
+  WNDPROC previous_proc_ = nullptr;  // the window's own procedure while subclassed
 };
 
 }  // namespace brizel::platform::win32

@@ -253,6 +253,32 @@ TEST(Win32WindowProcs, AReplacedProcedureSeesMovesAndChainsToThePrevious) {
   EXPECT_EQ(log.seen.size(), 1u);
 }
 
+TEST(Win32WindowProcs, ASecondReplacementChainsToTheFirst) {
+  Events events;
+  auto window = MakeWindow(&events);
+  const HWND hwnd = Hwnd(*window);
+  const LONG_PTR original = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+  MoveLog first, second;
+  const std::intptr_t before_first = ThePlatform().ReplaceWindowProc(*window, &first);
+  const std::intptr_t before_second = ThePlatform().ReplaceWindowProc(*window, &second);
+  EXPECT_EQ(before_first, original);
+  EXPECT_EQ(before_second, reinterpret_cast<std::intptr_t>(static_cast<WindowProc*>(&first)));
+
+  SetWindowPos(hwnd, nullptr, 320, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(second.seen, std::vector<WindowMessage>{WindowMessage::kMove});
+  EXPECT_EQ(first.seen, std::vector<WindowMessage>{WindowMessage::kMove});
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.left, 320) << "the window's own procedure still handles the move";
+
+  ThePlatform().RestoreWindowProc(*window, before_second);
+  SetWindowPos(hwnd, nullptr, 330, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(second.seen.size(), 1u) << "given back";
+  EXPECT_EQ(first.seen.size(), 2u) << "still in place";
+  ThePlatform().RestoreWindowProc(*window, before_first);
+  EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original);
+}
+
 struct Ticker : TimerListener {
   std::function<void()> on_tick;
   int ticks = 0;

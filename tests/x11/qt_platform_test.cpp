@@ -425,9 +425,11 @@ TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
   auto w = MakeWindow(p(), r, 0, 0);
   QStringList captions, checked;
   int separators = 0;
+  xcb_window_t owner_on_server = 0;
   WhenOpen([] { return QApplication::activePopupWidget(); }, [&](QWidget* popup) {
     auto* menu = qobject_cast<QMenu*>(popup);
     ASSERT_NE(menu, nullptr);
+    owner_on_server = x().TransientFor(static_cast<xcb_window_t>(menu->winId()));
     for (QAction* a : menu->actions()) {
       if (a->isSeparator()) ++separators;
       else captions << a->text();
@@ -445,6 +447,8 @@ TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
   EXPECT_EQ(captions, (QStringList{"風量", "首振り", "終了"})) << "hidden items are left out";
   EXPECT_EQ(separators, 1);
   EXPECT_EQ(checked, (QStringList{"強", "首振り"}));
+  EXPECT_EQ(owner_on_server, static_cast<xcb_window_t>(w->Handle()))
+      << "the window system knows whose menu it is";
 
   WhenOpen([] { return QApplication::activePopupWidget(); },
            [](QWidget* popup) { PressKey(popup, Qt::Key_Escape); });

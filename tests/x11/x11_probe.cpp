@@ -74,6 +74,15 @@ std::vector<xcb_window_t> Display::WindowsOf(std::uint32_t pid) {
   return out;
 }
 
+xcb_window_t Display::TransientFor(xcb_window_t window) {
+  auto reply = Take(xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+      nullptr));
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return 0;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
 bool Display::Mapped(xcb_window_t window) {
   auto reply = Take(xcb_get_window_attributes_reply(
       connection_, xcb_get_window_attributes(connection_, window), nullptr));

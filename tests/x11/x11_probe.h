@@ -40,6 +40,8 @@ class Display {
   std::vector<xcb_window_t> WindowsOf(std::uint32_t pid);
   bool Mapped(xcb_window_t window);
   bool OverrideRedirect(xcb_window_t window);
+  // The window's WM_TRANSIENT_FOR: the window it belongs to, or 0.
+  xcb_window_t TransientFor(xcb_window_t window);
   Place PlaceOf(xcb_window_t window);
   // The window's title (_NET_WM_NAME, UTF-8).
   std::string Title(xcb_window_t window);

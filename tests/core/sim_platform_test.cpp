@@ -1,0 +1,85 @@
+// The sim platform does what the real window systems do where the fan's
+// logic could tell them apart (CONTRIBUTING.md, "Backends").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_platform.h"
+
+namespace brizel::testing {
+namespace {
+
+struct Tag : platform::WindowProc {
+  Tag(std::string& log, char name) : log(log), name(name) {}
+  void Message(platform::WindowMessage message) override {
+    log += name;
+    log += message == platform::WindowMessage::kMoving ? '~' : '.';
+  }
+  std::string& log;
+  char name;
+};
+
+std::unique_ptr<platform::Window> AWindow(sim::SimPlatform& sim) {
+  platform::WindowSpec spec;
+  spec.width = spec.height = 450;
+  return sim.NewWindow(spec);
+}
+
+// Qt and Win32 chain replaced procedures: each one put in front sees a move,
+// and so does every one it was put in front of.
+TEST(SimPlatform, ReplacedWindowProceduresChainNewestFirst) {
+  sim::SimPlatform sim;
+  auto w = AWindow(sim);
+  std::string log;
+  Tag a(log, 'a'), b(log, 'b');
+  const std::intptr_t none = sim.ReplaceWindowProc(*w, &a);
+  const std::intptr_t before_b = sim.ReplaceWindowProc(*w, &b);
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(before_b, reinterpret_cast<std::intptr_t>(static_cast<platform::WindowProc*>(&a)));
+
+  w->Move(150, 0);
+  EXPECT_EQ(log, "b.a.");
+  log.clear();
+  sim.ScriptDrag({{1, 0}});
+  sim.BeginDrag(*w);
+  EXPECT_EQ(log, "b~a~b.a.") << "a drag step: both see the step coming and the move";
+
+  log.clear();
+  sim.RestoreWindowProc(*w, before_b);
+  w->Move(300, 0);
+  EXPECT_EQ(log, "a.") << "giving b back leaves a in place";
+  sim.ReplaceWindowProc(*w, &b);
+  log.clear();
+  sim.RestoreWindowProc(*w, none);
+  w->Move(450, 0);
+  EXPECT_EQ(log, "") << "back to the first one's previous: every later one goes";
+}
+
+struct Counter : platform::TimerListener {
+  int ticks = 0;
+  void Tick() override { ++ticks; }
+};
+
+// Qt and Win32 start the countdown afresh whenever a timer is enabled,
+// also when it is enabled already.
+TEST(SimPlatform, EnablingAnEnabledTimerStartsItsCountdownAfresh) {
+  sim::SimPlatform sim;
+  Counter counter;
+  auto timer = sim.CreateTimer(&counter);
+  timer->SetInterval(100);
+  timer->SetEnabled(true);
+  sim.AdvanceBy(60);
+  timer->SetEnabled(true);
+  sim.AdvanceBy(99);
+  EXPECT_EQ(counter.ticks, 0) << "due 100 ms after the second enabling, not the first";
+  sim.AdvanceBy(1);
+  EXPECT_EQ(counter.ticks, 1);
+  timer->SetEnabled(false);
+  timer->SetEnabled(false);
+  sim.AdvanceBy(500);
+  EXPECT_EQ(counter.ticks, 1) << "disabling twice arms nothing";
+}
+
+}  // namespace
+}  // namespace brizel::testing
