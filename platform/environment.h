@@ -1,10 +1,25 @@
 // The process and its surroundings: the screen, the command line, the
-// executable's place and name, and the end of the process.
+// executable's place and name, and the end of the process, the program's own
+// or the session's.
 #pragma once
 
 #include <string>
 
 namespace brizel::platform {
+
+// What the session asks of the program, besides its own commands: the
+// requests come from the event loop on the GUI thread (a termination signal
+// is turned into one there), never from inside a signal handler.
+class SessionListener {
+ public:
+  virtual ~SessionListener() = default;
+  // The program is to end now: a termination signal, the end of the user's
+  // session, the window system gone. `code` is the exit status to end with.
+  virtual void EndRequested(int code) = 0;
+  // A session manager asks for the settings to be saved; the session may go
+  // on (a logout can still be cancelled), so the program does not end.
+  virtual void SaveRequested() = 0;
+};
 
 class Environment {
  public:
@@ -18,6 +33,10 @@ class Environment {
   virtual char PathSeparator() const = 0;
   // Ends the process at once, without any window's close handling.
   [[noreturn]] virtual void ExitProcess(int code) = 0;
+  // From now on the session's requests go to `listener`. One that came
+  // before (while the program was starting) reaches it from the event loop
+  // where the window system lets the program live on that long.
+  virtual void SetSessionListener(SessionListener* listener) = 0;
 };
 
 // The file beside the executable that bears its name, with `extension`

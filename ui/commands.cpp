@@ -109,7 +109,9 @@ void Timer3_Timer(Forms& app) {
 }
 
 void rimoon_Click(Forms& app) {
-  app.fan.sRemocon = app.fan.sRemocon == "NO" ? "YES" : "NO";
+  // As the user sees it: the remote is in use only at "YES", so any other
+  // text (missing, empty, another case) turns it on.
+  app.fan.sRemocon = app.fan.sRemocon == "YES" ? "NO" : "YES";
   Set_Remocon(app);
 }
 
@@ -126,12 +128,21 @@ void COL_Click(Forms& app, int index) {
 
 void mver_Click(Forms& app) { Show_Version(app); }
 
-void mend_Click(Forms& app) {
-  app.platform.RestoreWindowProc(app.frmBase().window(), app.fan.nOldProc);
-  app.frmBrizel().Unload();
-  app.platform.ExitProcess(0);
-}
+void mend_Click(Forms& app) { Exit_Fan(app, 0); }
 
 void mremoend_Click(Forms& app) { mend_Click(app); }
+
+void Exit_Fan(Forms& app, int code) {
+  if (app.ending) return;
+  app.ending = true;
+  app.platform.RestoreWindowProc(app.frmBase().window(), app.fan.nOldProc);
+  app.frmBrizel().Unload();
+  app.platform.ExitProcess(code);
+}
+
+void Save_Settings(Forms& app) {
+  app.frmBrizel().Write_Settings();
+  if (app.RimoLoaded()) app.frmRimo().Write_Place();
+}
 
 }  // namespace brizel::ui

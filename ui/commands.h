@@ -19,6 +19,15 @@ void mver_Click(Forms& app);                  // version dialog
 void mend_Click(Forms& app);                  // exit
 void mremoend_Click(Forms& app);              // exit from the remote's menu
 
+// The exit's whole work, for the exit items and for every other orderly end
+// (a termination signal, a logout, the window system gone): the base's
+// procedure put back, every setting and place written, the process ended
+// with `code`. Only the first call does it.
+void Exit_Fan(Forms& app, int code);
+// What the exit writes, without ending anything: the head's settings and
+// place, then the remote's place when the remote exists.
+void Save_Settings(Forms& app);
+
 void Timer3_Timer(Forms& app);
 
 // Opens a popup menu from `owner` and runs the chosen item's handler.

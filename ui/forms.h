@@ -35,6 +35,9 @@ class Forms : public app::Brizel {
 
   platform::Window& HeadWindow() override;
 
+  // The exit is under way: no second one starts.
+  bool ending = false;
+
  private:
   std::unique_ptr<FrmMenu> frm_menu_;
   std::unique_ptr<FrmBrizel> frm_brizel_;

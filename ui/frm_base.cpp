@@ -7,21 +7,33 @@
 
 namespace brizel::ui {
 
+namespace {
+
+struct Pole {
+  float lift;  // how far the head stands above the base
+  int slot;    // the base's outline
+};
+constexpr Pole kPoles[3] = {
+    {150, app::kSlotBaseHigh}, {75, app::kSlotBaseMid}, {0, app::kSlotBaseLow}};
+
+bool Has_Seat(int hei) { return hei >= 0 && hei <= 2; }
+
+}  // namespace
+
+Seat Head_Seat(int hei) {
+  if (!Has_Seat(hei)) return {0, 0};
+  return {-15, -kPoles[hei].lift};
+}
+
 void Move_Head(Forms& app) {
   platform::Window& base = app.frmBase().window();
-  // The head's seat: one pixel left of the base, lifted by the pole.
-  struct Seat {
-    float lift;
-    int slot;
-  };
-  static constexpr Seat kSeats[3] = {
-      {150, app::kSlotBaseHigh}, {75, app::kSlotBaseMid}, {0, app::kSlotBaseLow}};
   const int hei = app.fan.nHei;
-  if (hei >= 0 && hei <= 2) {
+  if (Has_Seat(hei)) {
     const float left = base.Left();
     const float top = base.Top();
-    app.frmBrizel().window().Move(left - 15, top - kSeats[hei].lift);
-    shape::Set_RGN(app, kSeats[hei].slot, base);
+    const Seat seat = Head_Seat(hei);
+    app.frmBrizel().window().Move(left + seat.left, top + seat.top);
+    shape::Set_RGN(app, kPoles[hei].slot, base);
   }
   base.Show();
 }
@@ -47,8 +59,11 @@ void FrmBase::Show() {
 
 void FrmBase::Load() {
   shape::Size_Base(*window_);
+  // Under the head, which stands at its place already: seating it moves it
+  // no more, so the place the head is saved at is the place it comes back to.
   platform::Window& head = app_.frmBrizel().window();
-  window_->Move(head.Left(), head.Top());
+  const Seat seat = Head_Seat(app_.fan.nHei);
+  window_->Move(head.Left() - seat.left, head.Top() - seat.top);
   app_.fan.hBaseWnd = window_->Handle();
   shape::Set_RGN(app_, app::kSlotBaseLow, *window_);
   Move_Head(app_);
@@ -69,11 +84,10 @@ void FrmBase::MouseUp(int button, int, float, float) {
   if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus.mpop, *window_);
 }
 
-// A close from the window system: the previous procedure goes back and the
-// base closes; the close is never refused.
-void FrmBase::QueryUnload() {
-  app_.platform.RestoreWindowProc(*window_, app_.fan.nOldProc);
-  window_->Hide();
-}
+// A close from the window system (a window manager's close, Alt+F4) closes
+// the fan for good, as its exit does: everything saved, the previous
+// procedure back, the process ended. A base closed on its own would leave a
+// head that cannot be moved.
+void FrmBase::QueryUnload() { Exit_Fan(app_, 0); }
 
 }  // namespace brizel::ui

@@ -9,6 +9,14 @@
 
 namespace brizel::ui {
 
+// Where the head sits on the base at pole height `hei`: its top-left corner
+// relative to the base's (twips). One pixel left, lifted by the pole; at a
+// height without a seat, the base's own corner.
+struct Seat {
+  float left, top;
+};
+Seat Head_Seat(int hei);
+
 // Seats the head on the base for nHei, re-cuts the base, shows the base.
 void Move_Head(Forms& app);
 

@@ -1,5 +1,7 @@
 #include "ui/frm_brizel.h"
 
+#include <algorithm>
+
 #include "anim/frames.h"
 #include "anim/spin.h"
 #include "app/parse.h"
@@ -8,6 +10,7 @@
 #include "ui/commands.h"
 #include "ui/frm_base.h"
 #include "ui/frm_menu.h"
+#include "ui/on_screen.h"
 
 namespace brizel::ui {
 
@@ -27,6 +30,8 @@ void FrmBrizel::Form_main() {
   platform::Window& w = *window_;
   fan.nHold = app::HOLD_NONE;
 
+  // The stored place is the head's own; the base goes under it at its seat.
+  const Seat seat = Head_Seat(fan.nHei);
   const std::string left_text = app::Get_Ini(app_, "Location", "Left");
   const std::string top_text = app::Get_Ini(app_, "Location", "Top");
   float left, top;
@@ -34,27 +39,35 @@ void FrmBrizel::Form_main() {
     left = static_cast<float>(app::Parse_Long(left_text));
     top = static_cast<float>(app::Parse_Long(top_text));
   } else {
-    // Centred for the window's size as it is now (not yet the final one).
-    left = static_cast<float>(app::RoundHalfEven(p.ScreenWidth() - w.Width()) / 2);
-    top = static_cast<float>(app::RoundHalfEven(p.ScreenHeight() - w.Height()) / 2);
+    // Centred for the window's size as it is now (not yet the final one):
+    // the base takes that point, and the head sits on it.
+    left = static_cast<float>(app::RoundHalfEven(p.ScreenWidth() - w.Width()) / 2) + seat.left;
+    top = static_cast<float>(app::RoundHalfEven(p.ScreenHeight() - w.Height()) / 2) + seat.top;
   }
-  // The lower bound first: on a screen smaller than the window it loses.
-  if (left < 0) left = 0;
-  if (p.ScreenWidth() - w.Width() < left)
-    left = static_cast<float>(app::RoundHalfEven(p.ScreenWidth() - w.Width()));
-  if (top < 0) top = 0;
-  if (p.ScreenHeight() - w.Height() < top)
-    top = static_cast<float>(app::RoundHalfEven(p.ScreenHeight() - w.Height()));
-  w.Move(left, top);
 
   w.SetHeight(app_.frmMenu().Picture1Height());
   w.SetWidth(app_.frmMenu().Picture1Width());
 
-  // Showing the base loads it: it takes the head's place and seats the head.
+  // Head and base wholly on the screen at their final sizes, so that the
+  // base, the fan's only handle, can always be grabbed.
+  const platform::Window& base = app_.frmBase().window();
+  const Extent fan_box{std::min(0.0f, -seat.left), std::min(0.0f, -seat.top),
+                       std::max(w.Width(), base.Width() - seat.left),
+                       std::max(w.Height(), base.Height() - seat.top)};
+  Keep_On_Screen(p, fan_box, left, top);
+  w.Move(left, top);
+
+  // Showing the base loads it: it goes under the head and seats it.
   app_.frmBase().Show();
 }
 
 void FrmBrizel::Unload() {
+  Write_Settings();
+  app_.UnloadRimo();
+  window_->Hide();
+}
+
+void FrmBrizel::Write_Settings() {
   const app::FanState& fan = app_.fan;
   using app::Integer_Text;
   app::Put_Ini(app_, "FAN", "SPEED", Integer_Text(fan.nSpeed));
@@ -67,8 +80,6 @@ void FrmBrizel::Unload() {
   app::Put_Ini(app_, "KUBI", "HEI", Integer_Text(fan.nHei));
   app::Put_Ini(app_, "Location", "Left", app::Position_Text(window_->Left()));
   app::Put_Ini(app_, "Location", "Top", app::Position_Text(window_->Top()));
-  app_.UnloadRimo();
-  window_->Hide();
 }
 
 void FrmBrizel::Paint() { anim::Repaint_Head(app_); }

@@ -18,6 +18,8 @@ class FrmBrizel : public platform::WindowListener {
   void Form_main();
   // Writes every setting and the head's place, closes the remote, hides.
   void Unload();
+  // The writes of Unload: every setting, then the head's place.
+  void Write_Settings();
 
   void Paint() override;
   void MouseMove(int buttons, int shift, float x, float y) override;

@@ -32,7 +32,8 @@ FrmMenu::FrmMenu(Forms& app)
       on_timer3_(app, &Timer3_Timer),
       timer1_(app.platform.CreateTimer(&on_timer1_)),
       timer2_(app.platform.CreateTimer(&on_timer2_)),
-      timer3_(app.platform.CreateTimer(&on_timer3_)) {
+      timer3_(app.platform.CreateTimer(&on_timer3_)),
+      session_end_(app) {
   // All three start enabled; only Timer1 has an interval.
   timer1_->SetInterval(500);
   timer1_->SetEnabled(true);
@@ -134,6 +135,10 @@ void FrmMenu::Load() {
   timer1_->SetEnabled(true);
   app::Set_TopMost(app_, app_.frmBase().window());
   app::Set_TopMost(app_, head.window());
+
+  // From here on, whatever ends the session ends the fan as its exit does:
+  // the fan stands where its place will be read from.
+  p.SetSessionListener(&session_end_);
 }
 
 }  // namespace brizel::ui

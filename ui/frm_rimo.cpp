@@ -11,6 +11,7 @@
 #include "ui/frm_brizel.h"
 #include "ui/frm_menu.h"
 #include "ui/show_power.h"
+#include "ui/on_screen.h"
 
 namespace brizel::ui {
 namespace {
@@ -93,23 +94,25 @@ void FrmRimo::Form_main() {
     left = static_cast<float>(app::RoundHalfEven(head.Left() + head.Width()));
     top = static_cast<float>(app::RoundHalfEven(head.Top()));
   }
-  // Clamped for the initial 300 x 900 size, lower bounds first.
-  if (left < 0) left = 0;
-  if (left > p.ScreenWidth() - w.Width()) left = p.ScreenWidth() - w.Width();
-  if (top < 0) top = 0;
-  if (top > p.ScreenHeight() - w.Height()) top = p.ScreenHeight() - w.Height();
+  // Wholly on the screen at its working size, which it takes first: a remote
+  // put against the bottom edge comes back there.
+  shape::Size_Rimo(w);
+  Keep_On_Screen(p, Extent{0, 0, w.Width(), w.Height()}, left, top);
   w.Move(left, top);
   w.Show();
-  shape::Size_Rimo(w);
 }
 
 void FrmRimo::Load_RGN010() { shape::Set_RGN(app_, app::kSlotRemote, *window_); }
 void FrmRimo::Load_RGN020() { shape::Set_RGN(app_, app::kSlotRemoteSignal, *window_); }
 
 void FrmRimo::Unload() {
+  Write_Place();
+  window_->Hide();
+}
+
+void FrmRimo::Write_Place() {
   app::Put_Ini(app_, "LocationR", "Left", app::Position_Text(window_->Left()));
   app::Put_Ini(app_, "LocationR", "Top", app::Position_Text(window_->Top()));
-  window_->Hide();
 }
 
 void FrmRimo::ControlMouseDown(int index, int, int, float, float) {

@@ -23,6 +23,8 @@ class FrmRimo : public platform::WindowListener {
   void Load_RGN020();  // the outline of the signal look
   // Writes the remote's place; the caller then destroys the window.
   void Unload();
+  // The writes of Unload: the remote's place.
+  void Write_Place();
 
   void SetLamp(int index, platform::Rgb colour) { window_->SetCircleFill(lamps_[index], colour); }
 

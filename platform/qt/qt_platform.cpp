@@ -17,6 +17,7 @@
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/session_watch.h"
 #include "platform/qt/x11_server.h"
 #include "platform/twips.h"
 
@@ -37,14 +38,17 @@ QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
 
 QtPlatform::QtPlatform(std::vector<std::string> arguments)
     : arguments_(std::move(arguments)), exe_path_(ReadExePath()) {
+  xcb_connection_t* server = nullptr;
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
+      server = connection;
       x11_ = std::make_unique<X11Server>(connection);
       frames_ = std::make_unique<FrameWatch>(connection);
       events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_);
       qApp->installNativeEventFilter(events_.get());
     }
   }
+  session_ = std::make_unique<SessionWatch>(server);
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(art::PictureId::kIcon))));
   // The spin timer asks for 1 ms: let the kernel wake the loop on time, not
@@ -115,6 +119,8 @@ void QtPlatform::ExitProcess(int code) {
   if (x11_) x11_->Flush();
   std::_Exit(code);
 }
+
+void QtPlatform::SetSessionListener(SessionListener* listener) { session_->SetListener(listener); }
 
 int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
   return ShowPopupMenu(root, Native(owner).NativeWindowHandle());

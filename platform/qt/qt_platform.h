@@ -18,6 +18,7 @@
 
 namespace brizel::platform::qt {
 
+class SessionWatch;
 class X11Server;
 
 class QtPlatform final : public Platform {
@@ -43,6 +44,7 @@ class QtPlatform final : public Platform {
   void ProcessPendingEvents() override;
   int Run() override;
   [[noreturn]] void ExitProcess(int code) override;
+  void SetSessionListener(SessionListener* listener) override;
 
   int PopupMenu(const MenuNode& root, Window& owner) override;
   void ShowModalDialog(const DialogSpec& dialog) override;
@@ -73,6 +75,7 @@ class QtPlatform final : public Platform {
   std::unique_ptr<FrameWatch> frames_;
   std::unique_ptr<X11EventFilter> events_;
   RegionCache regions_;
+  std::unique_ptr<SessionWatch> session_;
 };
 
 }  // namespace brizel::platform::qt

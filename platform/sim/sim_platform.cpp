@@ -340,6 +340,25 @@ int SimPlatform::Run() { return 0; }
 
 void SimPlatform::ExitProcess(int code) { throw SimExit{code}; }
 
+void SimPlatform::SetSessionListener(platform::SessionListener* listener) {
+  session_ = listener;
+  if (!session_) return;
+  for (auto& request : session_waiting_) Post(std::move(request));
+  session_waiting_.clear();
+}
+
+void SimPlatform::RequestEnd(int code) {
+  auto request = [this, code] { session_->EndRequested(code); };
+  if (session_) Post(request);
+  else session_waiting_.push_back(request);
+}
+
+void SimPlatform::RequestSave() {
+  auto request = [this] { session_->SaveRequested(); };
+  if (session_) Post(request);
+  else session_waiting_.push_back(request);
+}
+
 namespace {
 // The item with `id` if it can be chosen: it and every menu above it visible.
 bool Choosable(const MenuNode& node, int id) {

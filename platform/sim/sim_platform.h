@@ -206,6 +206,7 @@ class SimPlatform : public platform::Platform {
   void ProcessPendingEvents() override;
   int Run() override;
   [[noreturn]] void ExitProcess(int code) override;
+  void SetSessionListener(platform::SessionListener* listener) override;
   int PopupMenu(const MenuNode& root, platform::Window& owner) override;
   void ShowModalDialog(const platform::DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
@@ -259,6 +260,11 @@ class SimPlatform : public platform::Platform {
   // The steps of the next drag (pixel offsets of the window, one per step).
   void ScriptDrag(std::vector<std::pair<int, int>> steps);
   void LogPaints(bool on) { log_paints_ = on; }
+  // The session asks the program to end (a signal, a logout, the window
+  // system gone) or to save: queued, it runs at the next ProcessPendingEvents;
+  // before the program listens, it waits for it.
+  void RequestEnd(int code);
+  void RequestSave();
 
   // --- read back ---
   const std::vector<SimWindow*>& windows() const { return windows_; }
@@ -303,6 +309,8 @@ class SimPlatform : public platform::Platform {
   };
   std::vector<std::unique_ptr<Outline>> outlines_;
   bool log_paints_ = false;
+  platform::SessionListener* session_ = nullptr;
+  std::vector<std::function<void()>> session_waiting_;  // requests before a listener
 };
 
 }  // namespace brizel::sim

@@ -114,6 +114,10 @@ int Win32Platform::Run() {
 
 void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
 
+void Win32Platform::SetSessionListener(SessionListener* listener) {
+  Win32Window::SetSessionListener(listener);
+}
+
 int Win32Platform::PopupMenu(const MenuNode& root, Window& owner) {
   return ShowPopupMenu(root, Native(owner).hwnd());
 }

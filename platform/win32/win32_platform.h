@@ -30,6 +30,7 @@ class Win32Platform final : public Platform {
   void ProcessPendingEvents() override;
   int Run() override;
   [[noreturn]] void ExitProcess(int code) override;
+  void SetSessionListener(SessionListener* listener) override;
 
   int PopupMenu(const MenuNode& root, Window& owner) override;
   void ShowModalDialog(const DialogSpec& dialog) override;

@@ -375,6 +375,14 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CALLBACK Win32Window::ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  // The session ends: the fan never holds it up, and saves and ends as its
+  // exit does once the end is certain. Windows ends the process after
+  // WM_ENDSESSION in any case.
+  if (message == WM_QUERYENDSESSION) return TRUE;
+  if (message == WM_ENDSESSION) {
+    if (wparam && session_listener_) session_listener_->EndRequested(0);
+    return 0;
+  }
   if (message == WM_NCCREATE) {
     // The platform's hidden dialog owner is of this class too, without an object.
     auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);

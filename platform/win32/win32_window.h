@@ -21,6 +21,8 @@ class Win32Window final : public Window {
  public:
   static const wchar_t kClassName[];
   static void RegisterClass(HINSTANCE instance, HICON icon);
+  // Who hears that the Windows session ends (any window of the class hears it).
+  static void SetSessionListener(SessionListener* listener) { session_listener_ = listener; }
 
   Win32Window(const WindowSpec& spec, PictureBitmaps& pictures);
   ~Win32Window() override;
@@ -81,6 +83,7 @@ class Win32Window final : public Window {
   };
 
   static LRESULT CALLBACK ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static inline SessionListener* session_listener_ = nullptr;
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void OnPaint();

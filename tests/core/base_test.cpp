@@ -1,4 +1,5 @@
 // The base: its outline per height, dragging it, and the height command.
+#include "app/settings.h"
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 
@@ -18,9 +19,11 @@ TEST_F(FanTest, TheBaseIsCutForItsHeightAndSeatsTheHead) {
     EXPECT_EQ(SlotOf(base()), c.slot);
     EXPECT_EQ(base().Width(), 510);
     EXPECT_EQ(base().Height(), 705);
-    EXPECT_EQ(base().Left(), 3000);
-    EXPECT_EQ(head().Left(), 2985);
-    EXPECT_EQ(head().Top(), 4500 - c.lift);
+    // The stored place is the head's; the base stands under it.
+    EXPECT_EQ(head().Left(), 3000);
+    EXPECT_EQ(head().Top(), 4500);
+    EXPECT_EQ(base().Left(), 3015);
+    EXPECT_EQ(base().Top(), 4500 + c.lift);
     EXPECT_EQ(fan().hBaseWnd, base().Handle());
     EXPECT_NE(base().window_proc(), nullptr);
   }
@@ -86,12 +89,23 @@ TEST_F(FanTest, HeightOutsideTheSeatsMovesNothingAndStillShowsTheBase) {
   EXPECT_TRUE(base().Visible());
 }
 
-TEST_F(FanTest, ALeftPressDragsAndACloseRequestGivesTheProcedureBack) {
+// A window manager's close (Alt+F4) on the base ends the fan as its exit
+// does, never leaving a base that has lost its procedure.
+TEST_F(FanTest, ACloseRequestOnTheBaseEndsTheFanAsItsExitDoes) {
+  StoredFan(1, 0, "NO", 2, 0, 1, 96, 0);
   Start();
+  sim.ScriptDrag({{-20, 10}});
   base().MouseDown(platform::kLeftButton);
   EXPECT_EQ(sim.drags(), 1);
-  app->frmBase().QueryUnload();
+  sim.writes.clear();
+  EXPECT_EQ(ExitCodeOf([&] { base().listener()->QueryUnload(); }), 0);
   EXPECT_EQ(base().window_proc(), nullptr);
+  EXPECT_FALSE(head().Visible());
+  ASSERT_EQ(sim.writes.size(), 10u);
+  EXPECT_EQ(sim.writes[0], "FAN/SPEED=1");
+  EXPECT_EQ(sim.writes[8], "Location/Left=" + app::Position_Text(head().Left()));
+  EXPECT_EQ(sim.writes[9], "Location/Top=" + app::Position_Text(head().Top()));
+  EXPECT_EQ(Ini("Location", "Left"), app::Position_Text(base().Left() - 15));
 }
 
 }  // namespace

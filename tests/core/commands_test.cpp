@@ -144,19 +144,32 @@ TEST_F(FanTest, ColourCommandReCutsAndRepaintsTheHeadAndRecoloursTheBase) {
   EXPECT_EQ(head().region_changes(), cuts + 2);
 }
 
-TEST_F(FanTest, TheRemoteItemTogglesBetweenNoAndYes) {
-  Start();
-  ui::rimoon_Click(*app);
-  EXPECT_EQ(fan().sRemocon, "YES");
-  EXPECT_TRUE(remote().Visible());
-  EXPECT_TRUE(menus().rimoon->checked);
-  ui::rimoon_Click(*app);
-  EXPECT_EQ(fan().sRemocon, "NO");
-  EXPECT_FALSE(app->RimoLoaded());
-  EXPECT_FALSE(menus().rimoon->checked);
-  fan().sRemocon = "yes";  // anything but "NO" turns it off
-  ui::rimoon_Click(*app);
-  EXPECT_EQ(fan().sRemocon, "NO");
+// The item follows what the user sees: one click turns a remote that is not
+// in use on, whatever the file said, and the next turns it off.
+TEST_F(FanTest, TheRemoteItemTurnsTheRemoteOnWheneverItIsNotOn) {
+  struct Case {
+    const char* name;
+    const char* stored;  // REMOCON's line, or nullptr for none
+  };
+  for (const Case c : {Case{"NO", "REMOCON=NO"}, Case{"missing", nullptr}, Case{"empty", "REMOCON="},
+                       Case{"lower_case", "REMOCON=yes"}, Case{"other", "REMOCON=1"}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {"[FAN]", "SPEED=2", "POWER=4", "COLOR=0"};
+    if (c.stored) lines.push_back(c.stored);
+    Settings(lines);
+    Start();
+    EXPECT_FALSE(menus().rimoon->checked);
+    ui::rimoon_Click(*app);
+    EXPECT_EQ(fan().sRemocon, "YES");
+    EXPECT_TRUE(remote().Visible());
+    EXPECT_TRUE(menus().rimoon->checked);
+    EXPECT_FALSE(menus().mFile->visible);
+    ui::rimoon_Click(*app);
+    EXPECT_EQ(fan().sRemocon, "NO");
+    EXPECT_FALSE(app->RimoLoaded());
+    EXPECT_FALSE(menus().rimoon->checked);
+    EXPECT_TRUE(menus().mFile->visible);
+  }
 }
 
 TEST_F(FanTest, TheVersionItemShowsTheDialogModally) {

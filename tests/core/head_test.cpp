@@ -11,7 +11,7 @@ struct PlaceCase {
   const char* left;  // nullptr: key absent
   const char* top;
   int hei;
-  float want_base_left, want_base_top;  // where Form_main put it: the base's place
+  float want_head_left, want_head_top;
 };
 
 // Test names show the case's name, not its bytes.
@@ -19,7 +19,9 @@ void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadPlacement : public FanTest, public ::testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(HeadPlacement, StoredOrCentredThenClampedThenSeated) {
+// The stored place is the head's; the base stands under it at the seat. Head
+// and base both lie wholly on the 1024 x 768 screen (15360 x 11520 twips).
+TEST_P(HeadPlacement, StoredOrCentredThenTheWholeFanOnTheScreen) {
   const PlaceCase& c = GetParam();
   std::vector<std::string> lines = {"[FAN]", "SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=0",
                                     "[KUBI]", "SWITCH=1", "START=1", "END=6",
@@ -29,39 +31,73 @@ TEST_P(HeadPlacement, StoredOrCentredThenClampedThenSeated) {
   if (c.top) lines.push_back(std::string("Top=") + c.top);
   Settings(lines);
   Start();
-  EXPECT_EQ(base().Left(), c.want_base_left);
-  EXPECT_EQ(base().Top(), c.want_base_top);
+  EXPECT_EQ(head().Left(), c.want_head_left);
+  EXPECT_EQ(head().Top(), c.want_head_top);
   const float lift[3] = {150, 75, 0};
-  EXPECT_EQ(head().Left(), c.want_base_left - 15);
-  EXPECT_EQ(head().Top(), c.want_base_top - lift[c.hei]);
-  EXPECT_EQ(head().Width(), 510);
-  EXPECT_EQ(head().Height(), 705);
+  EXPECT_EQ(base().Left(), c.want_head_left + 15);
+  EXPECT_EQ(base().Top(), c.want_head_top + lift[c.hei]);
+  for (sim::SimWindow* w : {&head(), &base()}) {
+    EXPECT_EQ(w->Width(), 510);
+    EXPECT_EQ(w->Height(), 705);
+    EXPECT_GE(w->Left(), 0);
+    EXPECT_GE(w->Top(), 0);
+    EXPECT_LE(w->Left() + w->Width(), 15360);
+    EXPECT_LE(w->Top() + w->Height(), 11520);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeadPlacement,
-    ::testing::Values(PlaceCase{"centred", nullptr, nullptr, 2, 7455, 5535},
+    // Centred for a 450 x 450 window: the base at (7455, 5535), the head on it.
+    ::testing::Values(PlaceCase{"centred", nullptr, nullptr, 2, 7440, 5535},
+                      PlaceCase{"centred_high", nullptr, nullptr, 0, 7440, 5385},
                       PlaceCase{"stored", "3000", "4500", 2, 3000, 4500},
                       PlaceCase{"stored_high", "3000", "4500", 0, 3000, 4500},
                       PlaceCase{"stored_mid", "3000", "4500", 1, 3000, 4500},
-                      PlaceCase{"beyond_right", "99999", "150", 2, 14910, 150},
-                      PlaceCase{"beyond_bottom", "150", "99999", 2, 150, 11070},
+                      // The base's right edge at the screen's: 15360 - 15 - 510.
+                      PlaceCase{"beyond_right", "99999", "150", 2, 14835, 150},
+                      // The base's bottom edge at the screen's: 11520 - lift - 705.
+                      PlaceCase{"beyond_bottom", "150", "99999", 2, 150, 10815},
+                      PlaceCase{"beyond_bottom_mid", "150", "99999", 1, 150, 10740},
+                      PlaceCase{"beyond_bottom_high", "150", "99999", 0, 150, 10665},
+                      PlaceCase{"beyond_left_and_top", "-15000", "-15000", 0, 0, 0},
                       PlaceCase{"negative", "-15", "-15", 2, 0, 0},
-                      PlaceCase{"only_left", "3000", nullptr, 2, 7455, 5535},
-                      PlaceCase{"empty_top", "3000", "", 2, 7455, 5535},
+                      PlaceCase{"only_left", "3000", nullptr, 2, 7440, 5535},
+                      PlaceCase{"empty_top", "3000", "", 2, 7440, 5535},
                       PlaceCase{"letters", "abc", "abc", 2, 0, 0},
-                      PlaceCase{"second_monitor", "20000", "3000", 2, 14910, 3000}),
+                      PlaceCase{"second_monitor", "20000", "3000", 2, 14835, 3000},
+                      PlaceCase{"at_the_corner", "14835", "10665", 0, 14835, 10665}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FanTest, EveryRestartMovesTheFanByTheSeatOffset) {
-  // The head's place is stored; the base takes it at the next start.
-  StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
-  sim.SettingsText() += "[Location]\r\nLeft=3000\r\nTop=3000\r\n";
-  for (int run = 1; run <= 3; ++run) {
+// Start, exit, start, exit: the file stays as the first exit wrote it and
+// the fan stands where it stood, at every pole height, from a first run's
+// centring and from a place at the screen's edge alike.
+TEST_F(FanTest, StartAndExitLeaveTheFileAndTheFanAsTheyWere) {
+  struct Case {
+    int hei;
+    const char* location;  // empty: none stored
+  };
+  for (const Case c : {Case{0, ""}, Case{1, ""}, Case{2, ""}, Case{0, "Left=3000\r\nTop=3000"},
+                       Case{1, "Left=3000\r\nTop=3000"}, Case{2, "Left=3000\r\nTop=3000"},
+                       Case{0, "Left=14835\r\nTop=0"}, Case{2, "Left=0\r\nTop=10815"}}) {
+    SCOPED_TRACE(::testing::Message() << "HEI " << c.hei << " " << c.location);
+    sim.files.clear();
+    StoredFan(2, 4, "NO", 0, 1, 1, 6, c.hei);
+    if (*c.location) sim.SettingsText() += std::string("[Location]\r\n") + c.location + "\r\n";
     Start();
     EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
-    EXPECT_EQ(Ini("Location", "Left"), std::to_string(3000 - 15 * run));
-    EXPECT_EQ(Ini("Location", "Top"), std::to_string(3000 - 150 * run));
+    const std::string after_first = sim.SettingsText();
+    const float head_left = head().Left(), head_top = head().Top();
+    const float base_left = base().Left(), base_top = base().Top();
+    for (int run = 2; run <= 3; ++run) {
+      Start();
+      EXPECT_EQ(head().Left(), head_left);
+      EXPECT_EQ(head().Top(), head_top);
+      EXPECT_EQ(base().Left(), base_left);
+      EXPECT_EQ(base().Top(), base_top);
+      EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
+      EXPECT_EQ(sim.SettingsText(), after_first) << "run " << run;
+    }
   }
 }
 

@@ -54,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RemotePlaceCase{"saved", "4500", "3000", 4500, 3000},
                       RemotePlaceCase{"never_placed", "-120", "10350", 0, 7785},
                       RemotePlaceCase{"beyond_right", "99999", "3000", 15060, 3000},
-                      RemotePlaceCase{"near_bottom", "4500", "11000", 4500, 10620},
+                      // Clamped for its working size, 300 x 675: a remote at the
+                      // bottom edge comes back there.
+                      RemotePlaceCase{"near_bottom", "4500", "11000", 4500, 10845},
+                      RemotePlaceCase{"at_the_bottom_edge", "4500", "10845", 4500, 10845},
                       RemotePlaceCase{"negative", "-3000", "-15", 0, 0},
                       RemotePlaceCase{"empty_top", "4500", "", 0, 7785}),
     [](const auto& info) { return std::string(info.param.name); });
