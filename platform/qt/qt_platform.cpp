@@ -38,17 +38,15 @@ QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
 
 QtPlatform::QtPlatform(std::vector<std::string> arguments)
     : arguments_(std::move(arguments)), exe_path_(ReadExePath()) {
-  xcb_connection_t* server = nullptr;
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
-      server = connection;
       x11_ = std::make_unique<X11Server>(connection);
       frames_ = std::make_unique<FrameWatch>(connection);
       events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_);
       qApp->installNativeEventFilter(events_.get());
     }
   }
-  session_ = std::make_unique<SessionWatch>(server);
+  session_ = std::make_unique<SessionWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(art::PictureId::kIcon))));
   // The spin timer asks for 1 ms: let the kernel wake the loop on time, not

@@ -104,6 +104,12 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
 QtWindow::~QtWindow() {
   for (auto& c : controls_) paints_.Unregister(c.get());
   paints_.Unregister(this);
+  if (abandoned_) {
+    // Left to the end of the process: Qt cannot take them down any more.
+    for (auto& c : controls_) (void)c->native.release();
+    (void)native_.release();
+    return;
+  }
   frames_.Forget(Xid());
   controls_.clear();
   native_.reset();
@@ -119,6 +125,7 @@ void QtWindow::Move(float left, float top) { MoveTo(QPoint(TwipsToPixels(left), 
 void QtWindow::MoveTo(QPoint place) {
   if (place == place_) return;
   place_ = place;
+  if (abandoned_) return;
   native_->setPosition(place);
   // As a window system tells a window procedure of a move it was asked for.
   DeliverMessage(WindowMessage::kMove);
@@ -131,12 +138,14 @@ void QtWindow::SetHeight(float height) {
 }
 
 void QtWindow::Show() {
-  if (native_->isVisible()) return;
+  if (abandoned_ || native_->isVisible()) return;
   // A window manager drops _NET_WM_STATE when a window is withdrawn: give it again.
   x11_.AddNetWmStateToUnmapped(Xid(), true, topmost_);
   native_->show();
 }
-void QtWindow::Hide() { native_->hide(); }
+void QtWindow::Hide() {
+  if (!abandoned_) native_->hide();
+}
 bool QtWindow::Visible() const { return native_->isVisible(); }
 std::uintptr_t QtWindow::Handle() const { return static_cast<std::uintptr_t>(native_->winId()); }
 

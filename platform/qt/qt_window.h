@@ -74,6 +74,11 @@ class QtWindow final : public Window, public Paintable {
   void SetImageVisible(int index, bool visible) override;
   bool ImageVisible(int index) const override;
 
+  // The process ends because the X server has gone, from inside exit(), when
+  // much of Qt is torn down already: from now on the windows keep the places
+  // last known and neither show, hide nor destroy anything.
+  static void AbandonAll() { abandoned_ = true; }
+
   // The layer's own operations on it.
   void MakeTopMost();
   // Cuts the window; `bound` is the box around the rectangles.
@@ -143,6 +148,7 @@ class QtWindow final : public Window, public Paintable {
   QPoint drag_start_cursor_, drag_start_place_;
   // On the screen, at the newest mouse event in any of the program's windows.
   static inline QPoint last_mouse_;
+  static inline bool abandoned_ = false;
   QTimer drag_check_;  // after a system move is asked for: did the window manager take it?
 };
 

@@ -4,15 +4,16 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
-#include <QThread>
 #include <QTimer>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
+
+#include "platform/qt/qt_window.h"
 
 namespace brizel::platform::qt {
 namespace {
@@ -39,7 +40,7 @@ SessionWatch* the_watch = nullptr;
 
 }  // namespace
 
-SessionWatch::SessionWatch(xcb_connection_t* connection) : connection_(connection) {
+SessionWatch::SessionWatch() : gui_thread_(std::this_thread::get_id()) {
   the_watch = this;
   if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
     signal_pipe = pipe_[1];
@@ -61,10 +62,6 @@ SessionWatch::SessionWatch(xcb_connection_t* connection) : connection_(connectio
   QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &context_,
                    [this](QSessionManager&) { Save(); });
 #endif
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &context_,
-                     [this] { CheckServer(); });
-  }
   static const bool registered = std::atexit(&SessionWatch::OnProcessExit) == 0;
   (void)registered;
 }
@@ -107,17 +104,12 @@ void SessionWatch::Save() {
   else waiting_save_ = true;
 }
 
-void SessionWatch::CheckServer() {
-  if (server_gone_ || !connection_ || !xcb_connection_has_error(connection_)) return;
-  // The places and states that are saved are the last ones known here.
-  server_gone_ = true;
-  End(kServerGoneCode);
-}
-
 void SessionWatch::OnProcessExit() {
-  // Only an end on the GUI thread can run the program's own exit.
+  // Only an end on the GUI thread can run the program's own exit, and only
+  // with the windows let go: Qt is half torn down by now.
   SessionWatch* watch = the_watch;
-  if (!watch || !watch->listener_ || QThread::currentThread() != qApp->thread()) return;
+  if (!watch || !watch->listener_ || std::this_thread::get_id() != watch->gui_thread_) return;
+  QtWindow::AbandonAll();
   watch->listener_->EndRequested(kServerGoneCode);
 }
 

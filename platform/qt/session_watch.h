@@ -5,17 +5,15 @@
 //   which the loop watches;
 // - a session manager's request to save (the session may go on) and its
 //   request to quit;
-// - the X server gone: noticed when the loop wakes, before Qt ends the
-//   process on it, and in any case when the process is ended from elsewhere
-//   (Qt and Xlib call exit() on a broken connection).
+// - the X server gone: Qt (or Xlib) then ends the process with exit(1), and
+//   the program's exit runs inside that, on the places last known.
 // Only SIGKILL ends the program unsaved.
 #pragma once
-
-#include <xcb/xcb.h>
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <memory>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -23,8 +21,8 @@ namespace brizel::platform::qt {
 
 class SessionWatch {
  public:
-  // Create it once, after the QApplication; `connection` may be null.
-  explicit SessionWatch(xcb_connection_t* connection);
+  // Create it once, on the GUI thread, after the QApplication.
+  SessionWatch();
   ~SessionWatch();
   SessionWatch(const SessionWatch&) = delete;
   SessionWatch& operator=(const SessionWatch&) = delete;
@@ -34,15 +32,13 @@ class SessionWatch {
  private:
   void End(int code);
   void Save();
-  void CheckServer();
   static void OnProcessExit();
 
-  xcb_connection_t* connection_;
+  std::thread::id gui_thread_;
   SessionListener* listener_ = nullptr;
   // A request that came before there was a listener: -1 none.
   int waiting_end_ = -1;
   bool waiting_save_ = false;
-  bool server_gone_ = false;
   int pipe_[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> notifier_;
   QObject context_;  // the connections to Qt's signals end with it

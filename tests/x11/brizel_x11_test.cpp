@@ -675,7 +675,213 @@ INSTANTIATE_TEST_SUITE_P(
                     // Never placed: beside the head's initial place, -2505 + 450
                     // twips clamped to 0, and its Top of 7785 twips.
                     RemotePlaceCase{"NeverPlaced", "[LocationR]\nLeft=-120\nTop=10350\n",
-                                    {0, 519, 20, 45}}),
+                                    {0, 519, 20, 45}},
+                    // Wholly on the screen at its working size, against the edges.
+                    RemotePlaceCase{"FarOffTheBottomRight", "[LocationR]\nLeft=99999\nTop=99999\n",
+                                    {1004, 723, 20, 45}},
+                    RemotePlaceCase{"FarOffTheTopLeft", "[LocationR]\nLeft=-99999\nTop=-99999\n",
+                                    {0, 0, 20, 45}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+
+// Drags the base by (dx, dy) pixels with the left button, in four steps, as
+// without a window manager; true when the base and the head got there.
+bool DragBase(RunningFan& f, int dx, int dy) {
+  Display& x = f.x();
+  XServer& s = f.server();
+  const Place start = x.PlaceOf(f.fan().base);
+  const Place head = x.PlaceOf(f.fan().head);
+  const int grab_x = start.x + 16, grab_y = start.y + 43;  // on the foot
+  s.Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y), "mousedown", "1"});
+  for (int i = 1; i <= 4; ++i) {
+    s.Xdotool({"mousemove", std::to_string(grab_x + i * dx / 4), std::to_string(grab_y + i * dy / 4)});
+  }
+  const bool moved = WaitUntil([&] {
+    const Place b = x.PlaceOf(f.fan().base), h = x.PlaceOf(f.fan().head);
+    return b.x == start.x + dx && b.y == start.y + dy && h.x == head.x + dx && h.y == head.y + dy;
+  }, 5s);
+  s.Xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(100ms);  // the release reaches the program
+  return moved;
+}
+
+// Chooses colour `index` from the main menu's "選べる４色" and waits for the
+// menu to close; true when it did.
+bool ChooseColour(RunningFan& f, int index) {
+  xcb_window_t menu = 0;
+  OpenMenu(f, &menu);
+  if (!menu) return false;
+  // The seventh item; into its submenu, then down to the colour.
+  std::vector<std::string> keys = {"key"};
+  for (int i = 0; i < 7; ++i) keys.push_back("Down");
+  keys.push_back("Right");
+  for (int i = 0; i < index; ++i) keys.push_back("Down");
+  keys.push_back("Return");
+  f.server().Xdotool(keys);
+  const bool closed = WaitUntil([&] {
+    for (xcb_window_t w : f.x().WindowsOf(static_cast<std::uint32_t>(f.run().pid()))) {
+      if (f.x().Mapped(w) && f.x().OverrideRedirect(w)) return false;
+    }
+    return true;
+  });
+  std::this_thread::sleep_for(200ms);  // the command runs once the menu has gone
+  return closed;
+}
+
+// "終了" from the main menu; the program's exit status.
+std::optional<int> ExitFromTheMenu(RunningFan& f) {
+  xcb_window_t menu = 0;
+  OpenMenu(f, &menu);
+  if (!menu) return std::nullopt;
+  f.server().Xdotool({"key", "Up", "Return"});  // the last item
+  return f.run().WaitForExit();
+}
+
+// The file as the exit writes it after a first run at the low pole, with
+// the head at (x, y) pixels.
+std::string SavedFirstRun(int colour, int x, int y) {
+  return "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=" + std::to_string(colour) +
+         "\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
+         "[LocationR]\nLeft=-120\nTop=10350\n"
+         "[Location]\nLeft=" + std::to_string(x * 15) + "\nTop=" + std::to_string(y * 15) + "\n";
+}
+
+enum class Ending { kSignal, kServerKilled, kCloseRequest };
+
+struct EndCase {
+  const char* name;
+  Ending ending;
+  int signal;  // for kSignal
+  int status;  // the program's exit status
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class OrderlyEnd : public testing::TestWithParam<EndCase> {};
+
+// However the session ends the program, short of SIGKILL, it saves what the
+// exit saves: here a place it was dragged to and a colour chosen.
+TEST_P(OrderlyEnd, SavesThePlaceAndColourOfTheMoment) {
+  const EndCase& c = GetParam();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  ASSERT_TRUE(DragBase(f, -60, -45)) << "the drag did not move the fan";
+  ASSERT_TRUE(ChooseColour(f, 1)) << "the colour menu did not close";
+  const Place head = f.x().PlaceOf(f.fan().head);
+  switch (c.ending) {
+    case Ending::kSignal: kill(f.run().pid(), c.signal); break;
+    case Ending::kServerKilled: f.server().Kill(); break;
+    case Ending::kCloseRequest: f.x().RequestClose(f.fan().base); break;
+  }
+  const std::optional<int> status = f.run().WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_EQ(*status, c.status) << "stderr: " << f.run().Errors();
+  EXPECT_EQ(WithoutCarriageReturns(f.run().Settings()), SavedFirstRun(1, head.x, head.y))
+      << "stderr: " << f.run().Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, OrderlyEnd,
+    testing::Values(EndCase{"Sigterm", Ending::kSignal, SIGTERM, 0},
+                    EndCase{"Sighup", Ending::kSignal, SIGHUP, 0},
+                    EndCase{"Sigint", Ending::kSignal, SIGINT, 0},
+                    // As Qt itself ends a program whose X server has gone.
+                    EndCase{"XServerKilled", Ending::kServerKilled, 0, 1},
+                    // A window manager's close (Alt+F4) on the base.
+                    EndCase{"CloseRequestOnTheBase", Ending::kCloseRequest, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only SIGKILL ends it unsaved: the file stays as start-up left it.
+TEST(OrderlyEnd, SigkillAloneLeavesTheFileAsItWas) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  const std::string before = f.run().Settings();
+  ASSERT_TRUE(DragBase(f, -60, -45));
+  kill(f.run().pid(), SIGKILL);
+  ASSERT_TRUE(f.run().WaitForExit().has_value());
+  EXPECT_EQ(f.run().Settings(), before);
+}
+
+class RoundTrip : public testing::TestWithParam<int> {};
+
+// Start, exit, start, exit, at each pole height, from a first run's
+// centring: the second exit writes the file the first one wrote, and the fan
+// comes back where it stood.
+TEST_P(RoundTrip, StartAndExitLeaveTheFileAndTheFanAsTheyWere) {
+  const std::string hei = std::to_string(GetParam());
+  std::string settings = "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
+                         "[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=" + hei + "\n";
+  Place head, base;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    RunningFan f;
+    ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, settings));
+    const Place h = f.x().PlaceOf(f.fan().head), b = f.x().PlaceOf(f.fan().base);
+    if (run > 1) {
+      EXPECT_EQ(h, head);
+      EXPECT_EQ(b, base);
+    }
+    head = h;
+    base = b;
+    const std::optional<int> status = ExitFromTheMenu(f);
+    ASSERT_TRUE(status.has_value()) << "still running after the exit command";
+    const std::string saved = f.run().Settings();
+    if (run > 1) EXPECT_EQ(saved, settings);
+    settings = saved;
+  }
+  EXPECT_NE(settings.find("Left=" + std::to_string(head.x * 15)), std::string::npos) << settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, RoundTrip, testing::Values(0, 1, 2),
+                         [](const auto& info) { return "Hei" + std::to_string(info.param); });
+
+struct OffScreenCase {
+  const char* name;
+  const char* left;
+  const char* top;
+};
+
+void PrintTo(const OffScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class FarOffTheScreen : public testing::TestWithParam<OffScreenCase> {};
+
+// A place stored far off an edge (a screen that has since shrunk, a second
+// monitor gone): head and base both come back wholly on the screen at the
+// high pole, and the base can be grabbed and dragged.
+TEST_P(FarOffTheScreen, HeadAndBaseComeBackWhollyOnTheScreenAndTheBaseDrags) {
+  const OffScreenCase& c = GetParam();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
+                                  std::string("[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
+                                              "[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=0\n"
+                                              "[Location]\nLeft=") +
+                                      c.left + "\nTop=" + c.top + "\n"));
+  Display& x = f.x();
+  for (xcb_window_t w : {f.fan().head, f.fan().base}) {
+    const Place p = x.PlaceOf(w);
+    EXPECT_GE(p.x, 0) << "window " << w;
+    EXPECT_GE(p.y, 0) << "window " << w;
+    EXPECT_LE(p.x + p.width, x.ScreenWidth()) << "window " << w;
+    EXPECT_LE(p.y + p.height, x.ScreenHeight()) << "window " << w;
+  }
+  // Against the edge it was stored beyond.
+  const Place base = x.PlaceOf(f.fan().base), head = x.PlaceOf(f.fan().head);
+  const int left = std::min(base.x, head.x), top = std::min(base.y, head.y);
+  const int right = std::max(base.x + base.width, head.x + head.width);
+  const int bottom = std::max(base.y + base.height, head.y + head.height);
+  EXPECT_TRUE(left == 0 || top == 0 || right == x.ScreenWidth() || bottom == x.ScreenHeight());
+  // Towards the middle of the screen.
+  const int dx = base.x < x.ScreenWidth() / 2 ? 40 : -40;
+  const int dy = base.y < x.ScreenHeight() / 2 ? 30 : -30;
+  EXPECT_TRUE(DragBase(f, dx, dy)) << "the base could not be dragged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, FarOffTheScreen,
+    testing::Values(OffScreenCase{"Left", "-99999", "5000"}, OffScreenCase{"Right", "99999", "5000"},
+                    OffScreenCase{"Top", "7000", "-99999"}, OffScreenCase{"Bottom", "7000", "99999"},
+                    OffScreenCase{"BottomRight", "99999", "99999"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,6 +63,9 @@ class Display {
   void PretendWindowManager();
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
+  // Asks the window's client to close it, as a window manager's close
+  // (Alt+F4) does: WM_DELETE_WINDOW.
+  void RequestClose(xcb_window_t window);
 
  private:
   xcb_atom_t Atom(const char* name);

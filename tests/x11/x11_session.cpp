@@ -130,6 +130,13 @@ XServer::~XServer() {
   Stop(xvfb_);
 }
 
+void XServer::Kill() {
+  if (xvfb_ <= 0) return;
+  kill(xvfb_, SIGKILL);
+  waitpid(xvfb_, nullptr, 0);
+  xvfb_ = -1;
+}
+
 int XServer::Run(const std::vector<std::string>& argv) const {
   const pid_t pid = Spawn(argv, display_, {}, "", "");
   if (pid < 0) return -1;

@@ -32,6 +32,8 @@ class XServer {
   int Run(const std::vector<std::string>& argv) const;
   // xdotool with these arguments.
   int Xdotool(const std::vector<std::string>& args) const;
+  // The X server dies (SIGKILL), as when the session's server crashes.
+  void Kill();
 
  private:
   pid_t xvfb_ = -1, openbox_ = -1;
