@@ -305,8 +305,9 @@ struct PoleCase {
 
 class StoredPlace : public Brizel, public ::testing::WithParamInterface<PoleCase> {};
 
-// A stored place and pole height are read through the profile API; the base
-// takes the head's stored place and the head sits on it at the pole's height.
+// A stored place and pole height are read through the profile API; the head
+// comes back to its stored place and the base stands under it at the pole's
+// height.
 // Moving the base moves the head: the base's replaced window procedure sees
 // the move and chains to the old one.
 TEST_P(StoredPlace, SeatsTheHeadAndFollowsTheBase) {
@@ -318,10 +319,10 @@ TEST_P(StoredPlace, SeatsTheHeadAndFollowsTheBase) {
   EXPECT_TRUE(HasOutlineOfSlot(base_, pole.slot));
   RECT base = WindowPlace(base_);
   RECT head = WindowPlace(head_);
-  EXPECT_EQ(base.left, 200);
-  EXPECT_EQ(base.top, 300);
-  EXPECT_EQ(head.left, 199);
-  EXPECT_EQ(head.top, 300 - pole.lift);
+  EXPECT_EQ(head.left, 200);
+  EXPECT_EQ(head.top, 300);
+  EXPECT_EQ(base.left, 201);
+  EXPECT_EQ(base.top, 300 + pole.lift);
 
   SetWindowPos(base_, nullptr, 400, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   head = WindowPlace(head_);
@@ -480,6 +481,40 @@ TEST_F(Brizel, HelpAndVersionAnswerInAMessageBox) {
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing is written";
   }
+}
+
+// The end of the Windows session saves what the exit saves: the colour of
+// the run and the place the fan was moved to. A session that goes on after
+// all (WM_ENDSESSION with FALSE) changes nothing.
+TEST_F(Brizel, TheEndOfTheSessionSavesAsTheExitDoes) {
+  WriteFile(ini_, "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
+                  "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=2\r\n");
+  Start(L"3");
+  const std::string after_start = ReadFile(ini_);
+  SetWindowPos(base_, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT head = WindowPlace(head_);
+  ASSERT_EQ(head.left, 299);
+
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(head_, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK,
+                                  kPatience, &answer));
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE)) << "the fan held the session up";
+  SendMessageTimeoutW(head_, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF, SMTO_BLOCK, kPatience, &answer);
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 300), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "a session that goes on ended the fan";
+  EXPECT_EQ(ReadFile(ini_), after_start);
+
+  // The program ends inside this message: no answer comes back.
+  SendMessageTimeoutW(head_, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 2000, &answer);
+  DWORD code = 1;
+  ASSERT_TRUE(WaitForExit(&code)) << "the program did not end with the session";
+  EXPECT_EQ(code, 0u);
+  const std::string file = ReadFile(ini_);
+  EXPECT_EQ(SectionLines(file, "FAN"),
+            (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=3"}));
+  EXPECT_EQ(SectionLines(file, "Location"),
+            (std::vector<std::string>{"Left=" + std::to_string(head.left * 15),
+                                      "Top=" + std::to_string(head.top * 15)}));
 }
 
 TEST(BrizelExe, CarriesItsIconAndVersion) {
