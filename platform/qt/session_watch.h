@@ -3,8 +3,8 @@
 // - SIGTERM (a session manager, systemd, kill), SIGHUP (the terminal gone)
 //   and SIGINT (Ctrl+C): the handler only writes a byte to a pipe of its own,
 //   which the loop watches;
-// - a session manager's request to save (the session may go on) and its
-//   request to quit;
+// - a session manager's request to save (the session may go on), and its
+//   request to quit (Qt's Quit event) or any other end of the event loop;
 // - the X server gone: Qt (or Xlib) then ends the process with exit(1), and
 //   the program's exit runs inside that, on the places last known.
 // Only SIGKILL ends the program unsaved.
@@ -33,6 +33,7 @@ class SessionWatch {
   void End(int code);
   void Save();
   static void OnProcessExit();
+  class QuitFilter;
 
   std::thread::id gui_thread_;
   SessionListener* listener_ = nullptr;
@@ -41,6 +42,7 @@ class SessionWatch {
   bool waiting_save_ = false;
   int pipe_[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> notifier_;
+  std::unique_ptr<QObject> quit_filter_;
   QObject context_;  // the connections to Qt's signals end with it
 };
 

@@ -18,6 +18,7 @@
 #include "art/xpm.h"
 #include "shape/outline_art.h"
 #include "shape/rgn_proc.h"
+#include "session_manager.h"
 #include "x11_probe.h"
 #include "x11_session.h"
 
@@ -148,12 +149,13 @@ class RunningFan {
   // given, paints the desktop before the program starts.
   void Start(bool window_manager, const std::vector<std::string>& args = {},
              std::optional<std::uint32_t> desktop_colour = std::nullopt,
-             const std::string& settings = "", bool pretend_window_manager = false) {
+             const std::string& settings = "", bool pretend_window_manager = false,
+             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     desktop_ = std::make_unique<Desktop>(window_manager);
     ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
     if (pretend_window_manager) x().PretendWindowManager();
     if (desktop_colour) x().SetRootColour(*desktop_colour);
-    run_ = std::make_unique<BrizelRun>(desktop_->server().display(), args, settings);
+    run_ = std::make_unique<BrizelRun>(desktop_->server().display(), args, settings, env);
     const std::optional<Fan> fan = WaitForFan(x(), run_->pid());
     ASSERT_TRUE(fan) << "the fan never showed; stderr: " << run_->Errors();
     fan_ = *fan;
@@ -801,6 +803,32 @@ TEST(OrderlyEnd, SigkillAloneLeavesTheFileAsItWas) {
   kill(f.run().pid(), SIGKILL);
   ASSERT_TRUE(f.run().WaitForExit().has_value());
   EXPECT_EQ(f.run().Settings(), before);
+}
+
+// A logout under a session manager: asked to save, the fan saves what its
+// exit saves and runs on (the logout may yet be cancelled); told to die, it
+// saves again, as things then stand, and ends.
+TEST(OrderlyEnd, ALogoutSavesWhenAskedAndAgainWhenTheSessionEnds) {
+  SessionManager manager;
+  ASSERT_TRUE(manager.ok()) << "no session manager";
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(
+      f.Start(false, {}, std::nullopt, "", false, {{"SESSION_MANAGER", manager.address()}}));
+  ASSERT_TRUE(manager.WaitForClient(10s)) << "the fan never registered with the session manager";
+  ASSERT_TRUE(DragBase(f, -60, -45));
+  ASSERT_TRUE(ChooseColour(f, 1));
+  Place head = f.x().PlaceOf(f.fan().head);
+  ASSERT_TRUE(manager.SaveForLogout(10s)) << "the fan did not answer the save request";
+  EXPECT_EQ(WithoutCarriageReturns(f.run().Settings()), SavedFirstRun(1, head.x, head.y));
+  EXPECT_FALSE(f.run().WaitForExit(300ms).has_value()) << "the save request ended the fan";
+
+  ASSERT_TRUE(DragBase(f, 30, 15));
+  head = f.x().PlaceOf(f.fan().head);
+  manager.Die();
+  const std::optional<int> status = f.run().WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the session manager's die";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(WithoutCarriageReturns(f.run().Settings()), SavedFirstRun(1, head.x, head.y));
 }
 
 class RoundTrip : public testing::TestWithParam<int> {};

@@ -152,7 +152,8 @@ int XServer::Xdotool(const std::vector<std::string>& args) const {
 }
 
 BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>& args,
-                     const std::string& settings) {
+                     const std::string& settings,
+                     const std::vector<std::pair<std::string, std::string>>& env) {
   char pattern[] = "/tmp/brizel-x11-XXXXXX";
   if (!mkdtemp(pattern)) return;
   directory_ = pattern;
@@ -163,10 +164,11 @@ BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>&
   if (!settings.empty()) std::ofstream(SettingsPath(), std::ios::binary) << settings;
   std::vector<std::string> argv{exe};
   argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = Spawn(argv, display,
-               {{"HOME", directory_}, {"XDG_CONFIG_HOME", directory_ + "/config"},
-                {"XDG_RUNTIME_DIR", directory_}},
-               directory_, directory_ + "/stderr.txt");
+  std::vector<std::pair<std::string, std::string>> environment = {
+      {"HOME", directory_}, {"XDG_CONFIG_HOME", directory_ + "/config"},
+      {"XDG_RUNTIME_DIR", directory_}};
+  environment.insert(environment.end(), env.begin(), env.end());
+  pid_ = Spawn(argv, display, environment, directory_, directory_ + "/stderr.txt");
 }
 
 BrizelRun::~BrizelRun() {

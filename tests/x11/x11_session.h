@@ -43,10 +43,11 @@ class XServer {
 class BrizelRun {
  public:
   // Copies the brizel binary into a new directory (the settings file lies
-  // beside it) and starts it there with `args`; `display` empty runs it
-  // without any display.
+  // beside it) and starts it there with `args` and `env` added to its
+  // environment; `display` empty runs it without any display.
   BrizelRun(const std::string& display, const std::vector<std::string>& args,
-            const std::string& settings = "");
+            const std::string& settings = "",
+            const std::vector<std::pair<std::string, std::string>>& env = {});
   ~BrizelRun();
   BrizelRun(const BrizelRun&) = delete;
   BrizelRun& operator=(const BrizelRun&) = delete;
