@@ -30,6 +30,9 @@ std::string SettingsWhere() {
   std::string exe(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
   exe.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  // The program's name less its extension, as the settings file bears it.
+  const std::size_t slash = exe.rfind('/'), dot = exe.rfind('.');
+  if (dot != std::string::npos && slash != std::string::npos && dot > slash + 1) exe.resize(dot);
   std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : exe + ".ini";
   return "Settings: " + beside +
          ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that folder "

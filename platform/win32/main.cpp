@@ -6,19 +6,17 @@
 
 #include "app/command_line.h"
 #include "startup/run.h"
+#include "platform/environment.h"
 #include "platform/win32/win32_platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   brizel::platform::win32::Win32Platform platform(instance);
   // A program without a console answers --help and --version in a message box.
   switch (brizel::app::Read_Request(platform.CommandLine())) {
-    case brizel::app::Command_Request::kHelp: {
-      std::string ini = platform.ExeDirectory();
-      if (ini.empty() || ini.back() != '\\') ini += '\\';  // a drive's root has its own
-      ini += platform.ExeName() + ".ini";
-      platform.ShowMessage(brizel::app::Usage_Text("Settings: " + ini));
+    case brizel::app::Command_Request::kHelp:
+      platform.ShowMessage(brizel::app::Usage_Text(
+          "Settings: " + brizel::platform::FileBesideExe(platform, ".ini")));
       return 0;
-    }
     case brizel::app::Command_Request::kVersion:
       platform.ShowMessage(brizel::app::Version_Text());
       return 0;
