@@ -227,10 +227,13 @@ class Brizel : public ::testing::Test {
   }
 
   // Waits for a menu window of the program to be open.
-  HWND WaitForMenu() {
+  HWND WaitForMenu() { return WaitForWindow(L"#32768"); }
+
+  // Waits for a visible window of the program of the given class.
+  HWND WaitForWindow(const wchar_t* class_name) {
     for (DWORD waited = 0; waited < kPatience; waited += 50) {
-      std::vector<HWND> menus = VisibleWindows(process_.dwProcessId, L"#32768");
-      if (!menus.empty()) return menus.front();
+      std::vector<HWND> windows = VisibleWindows(process_.dwProcessId, class_name);
+      if (!windows.empty()) return windows.front();
       Sleep(50);
     }
     return nullptr;
@@ -462,12 +465,7 @@ TEST_F(Brizel, HelpAndVersionAnswerInAMessageBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
     Launch(c.argument);
-    HWND box = nullptr;
-    for (DWORD waited = 0; waited < kPatience && !box; waited += 50) {
-      const std::vector<HWND> boxes = VisibleWindows(process_.dwProcessId, L"#32770");
-      if (!boxes.empty()) box = boxes.front();
-      else Sleep(50);
-    }
+    HWND box = WaitForWindow(L"#32770");
     ASSERT_NE(box, nullptr) << "no message box";
     wchar_t title[64] = {}, text[2048] = {};
     GetWindowTextW(box, title, 64);
