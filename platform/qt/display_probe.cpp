@@ -9,6 +9,12 @@
 namespace brizel::platform::qt {
 
 DisplayProbe::DisplayProbe(int argc, char** argv) {
+  // Pixels are the program's own: Qt scales nothing, whatever the screen's dpi.
+  if (const char* factor = std::getenv("QT_SCALE_FACTOR")) toolkit_scale_factor_ = factor;
+  unsetenv("QT_SCALE_FACTOR");
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+
   // A Wayland client can neither place itself nor stay on top: use XWayland.
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || !*platform) {
@@ -16,9 +22,6 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
     platform = "xcb";
   }
   if (std::strncmp(platform, "xcb", 3) != 0) return;  // the user's choice; Qt reports on it
-
-  // Pixels are pixels: 15 twips to the pixel, whatever the screen's dpi.
-  if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
 
   const char* display = nullptr;
   for (int i = 1; i + 1 < argc; ++i) {

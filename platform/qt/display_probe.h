@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+#include <string>
+
 namespace brizel::platform::qt {
 
 // Chooses Qt's xcb platform unless the user chose one (QT_QPA_PLATFORM), and,
@@ -11,6 +13,11 @@ namespace brizel::platform::qt {
 // when it does not. The probe's connection stays open until the object goes:
 // keep it until Qt has connected, so that a server with no other client does
 // not reset in between.
+//
+// Qt's own scaling is kept off, so that nothing is scaled twice: the program
+// scales its windows itself (screen_scale.h). A scale factor the user set
+// for Qt (QT_SCALE_FACTOR) is taken away from Qt and kept as a request for
+// that scale.
 class DisplayProbe {
  public:
   DisplayProbe(int argc, char** argv);
@@ -18,9 +25,12 @@ class DisplayProbe {
   DisplayProbe(const DisplayProbe&) = delete;
   DisplayProbe& operator=(const DisplayProbe&) = delete;
   bool ok() const { return ok_; }
+  // QT_SCALE_FACTOR as the user set it; empty when unset.
+  const std::string& toolkit_scale_factor() const { return toolkit_scale_factor_; }
 
  private:
   bool ok_ = true;
+  std::string toolkit_scale_factor_;
   xcb_connection_t* connection_ = nullptr;
 };
 

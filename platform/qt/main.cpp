@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +14,25 @@
 #include "startup/run.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/screen_scale.h"
+
+namespace {
+
+// The scale of the run; takes "--scale N" out of the arguments.
+int ChosenScale(std::vector<std::string>& arguments, const std::string& toolkit_scale_factor) {
+  const int asked = brizel::platform::TakeScaleArgument(arguments);
+  if (asked < 0) {
+    std::fprintf(stderr, "brizel: --scale wants a whole number 1..%d; the display's scale is used\n",
+                 brizel::platform::kMaxScale);
+  }
+  // Xft.dpi when it is set, or else the screen's logical dpi, as Qt reads them.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  return brizel::platform::ChooseScale(asked, std::getenv("BRIZEL_SCALE"),
+                                       toolkit_scale_factor.c_str(), dpi);
+}
+
+}  // namespace
 
 namespace {
 
@@ -55,13 +76,15 @@ int main(int argc, char** argv) {
   }
   auto probe = std::make_unique<brizel::platform::qt::DisplayProbe>(argc, argv);
   if (!probe->ok()) return 1;
+  const std::string toolkit_scale_factor = probe->toolkit_scale_factor();
   // Qt's own event dispatcher, not GLib's: the spin tick processes events
   // every millisecond, and the plain poll loop does that with less work.
   setenv("QT_NO_GLIB", "1", 0);
   QApplication application(argc, argv);  // takes Qt's own arguments out of argv
   probe.reset();
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  brizel::platform::qt::QtPlatform platform(std::move(arguments));
+  const int scale = ChosenScale(arguments, toolkit_scale_factor);
+  brizel::platform::qt::QtPlatform platform(std::move(arguments), scale);
   if (!platform.OnX11()) {
     std::fprintf(stderr, "brizel: needs an X display (Qt's xcb platform)\n");
     return 1;

@@ -32,7 +32,7 @@ QString FirstContaining(const QStringList& installed, const QStringList& parts) 
   return {};
 }
 
-QFont ControlFont(const DialogControl& c) {
+QFont ControlFont(const DialogControl& c, int scale) {
   QFont font = QGuiApplication::font();
   if (!c.font_family.empty()) {
     font.setFamily(StandInFamily(QString::fromStdString(c.font_family), c.japanese_charset));
@@ -41,14 +41,15 @@ QFont ControlFont(const DialogControl& c) {
   // size, 8 points: the places of a dialog's controls are made for the
   // classic 8-point dialog font, so its texts fit them.
   const double points = c.font_points > 0 ? c.font_points : 8.0;
-  font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)) * scale);
   font.setBold(c.bold);
   return font;
 }
 
-QRect ControlRect(const DialogControl& c) {
-  return QRect(TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.width),
-               TwipsToPixels(c.height));
+// Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
+QRect ControlRect(const DialogControl& c, int scale) {
+  return QRect(TwipsToPixels(c.left) * scale, TwipsToPixels(c.top) * scale,
+               TwipsToPixels(c.width) * scale, TwipsToPixels(c.height) * scale);
 }
 
 void CentreOnScreen(QWidget& widget) {
@@ -86,7 +87,9 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   dialog.setWindowTitle(QString::fromStdString(spec.caption));
   dialog.setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(spec.icon))));
-  const int width = TwipsToPixels(spec.client_width), height = TwipsToPixels(spec.client_height);
+  const int k = x11.scale();
+  const int width = TwipsToPixels(spec.client_width) * k,
+            height = TwipsToPixels(spec.client_height) * k;
   dialog.setFixedSize(width, height);
 
   bool first_button = true;
@@ -95,23 +98,26 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
     switch (c.kind) {
       case DialogControl::Kind::kImage: {
         auto* image = new QLabel(&dialog);
-        image->setPixmap(QPixmap::fromImage(PictureImage(c.picture)));
+        const QImage picture = PictureImage(c.picture);
+        image->setPixmap(QPixmap::fromImage(
+            k == 1 ? picture : picture.scaled(picture.size() * k, Qt::IgnoreAspectRatio,
+                                              Qt::FastTransformation)));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        image->setGeometry(ControlRect(c));
+        image->setGeometry(ControlRect(c, k));
         break;
       }
       case DialogControl::Kind::kLabel: {
         auto* label = new QLabel(QString::fromStdString(c.text), &dialog);
-        label->setFont(ControlFont(c));
+        label->setFont(ControlFont(c, k));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(ControlRect(c));
+        label->setGeometry(ControlRect(c, k));
         break;
       }
       case DialogControl::Kind::kLine: {
         auto* line = new QWidget(&dialog);
-        const int left = TwipsToPixels(c.left);
-        const int line_width = c.width > 0 ? TwipsToPixels(c.width) : width - left;
-        line->setGeometry(left, TwipsToPixels(c.top), line_width, std::max(1, c.line_pixels));
+        const int left = TwipsToPixels(c.left) * k;
+        const int line_width = c.width > 0 ? TwipsToPixels(c.width) * k : width - left;
+        line->setGeometry(left, TwipsToPixels(c.top) * k, line_width, std::max(1, c.line_pixels) * k);
         QPalette palette = line->palette();
         const QColor colour = c.system_text_color
                                   ? dialog.palette().color(QPalette::WindowText)
@@ -123,8 +129,8 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
       }
       case DialogControl::Kind::kButton: {
         auto* button = new QPushButton(QString::fromStdString(c.text), &dialog);
-        button->setFont(ControlFont(c));
-        button->setGeometry(ControlRect(c));
+        button->setFont(ControlFont(c, k));
+        button->setGeometry(ControlRect(c, k));
         if (first_button) QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
         if (c.default_button || (first_button && !default_button)) {
           if (default_button) default_button->setDefault(false);

@@ -19,6 +19,7 @@
 #include "platform/qt/qt_window.h"
 #include "platform/qt/session_watch.h"
 #include "platform/qt/x11_server.h"
+#include "platform/screen_scale.h"
 #include "platform/twips.h"
 
 namespace brizel::platform::qt {
@@ -36,11 +37,11 @@ QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
 
 }  // namespace
 
-QtPlatform::QtPlatform(std::vector<std::string> arguments)
-    : arguments_(std::move(arguments)), exe_path_(ReadExePath()) {
+QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
+    : arguments_(std::move(arguments)), scale_(std::max(1, scale)), exe_path_(ReadExePath()) {
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
-      x11_ = std::make_unique<X11Server>(connection);
+      x11_ = std::make_unique<X11Server>(connection, scale_);
       frames_ = std::make_unique<FrameWatch>(connection);
       events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_);
       qApp->installNativeEventFilter(events_.get());
@@ -130,12 +131,12 @@ void QtPlatform::ShowMessage(const std::string& text) { qt::ShowMessage(text); }
 
 float QtPlatform::ScreenWidth() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? PixelsToTwips(screen->geometry().width()) : 0.0f;
+  return screen ? PhysicalToTwips(screen->geometry().width(), scale_) : 0.0f;
 }
 
 float QtPlatform::ScreenHeight() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? PixelsToTwips(screen->geometry().height()) : 0.0f;
+  return screen ? PhysicalToTwips(screen->geometry().height(), scale_) : 0.0f;
 }
 
 std::string QtPlatform::CommandLine() const {

@@ -24,7 +24,8 @@ class X11Server;
 class QtPlatform final : public Platform {
  public:
   // `arguments`: the program's arguments after its name, Qt's own taken out.
-  explicit QtPlatform(std::vector<std::string> arguments);
+  // `scale`: physical pixels to the logical pixel (see screen_scale.h).
+  explicit QtPlatform(std::vector<std::string> arguments, int scale = 1);
   ~QtPlatform() override;
 
   // False when Qt does not run on an X server (another QT_QPA_PLATFORM).
@@ -69,12 +70,13 @@ class QtPlatform final : public Platform {
   void BeforeWait();
 
   std::vector<std::string> arguments_;
+  int scale_;
   std::string exe_path_;
   std::unique_ptr<X11Server> x11_;
   PaintQueue paints_;
   std::unique_ptr<FrameWatch> frames_;
   std::unique_ptr<X11EventFilter> events_;
-  RegionCache regions_;
+  RegionCache regions_{scale_};
   std::unique_ptr<SessionWatch> session_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/x11_server.h"
+#include "platform/screen_scale.h"
 #include "platform/twips.h"
 
 namespace brizel::platform::qt {
@@ -80,14 +81,14 @@ void NativeWindow::closeEvent(QCloseEvent* e) {
 }
 
 QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames)
-    : x11_(x11), paints_(paints), frames_(frames), listener_(spec.listener),
-      place_(TwipsToPixels(spec.left), TwipsToPixels(spec.top)), has_picture_(spec.has_picture),
-      picture_(spec.picture) {
+    : x11_(x11), paints_(paints), frames_(frames), listener_(spec.listener), k_(x11.scale()),
+      place_(PlaceToPhysical(spec.left, k_), PlaceToPhysical(spec.top, k_)),
+      has_picture_(spec.has_picture), picture_(spec.picture) {
   native_ = std::make_unique<NativeWindow>(*this, -1, nullptr);
   native_->setFlags(Qt::Tool | Qt::FramelessWindowHint);
   native_->setTitle(QString::fromStdString(spec.title));
-  native_->setGeometry(place_.x(), place_.y(),
-                       std::max(1, TwipsToPixels(spec.width)), std::max(1, TwipsToPixels(spec.height)));
+  native_->setGeometry(place_.x(), place_.y(), std::max(1, SizeToPhysical(spec.width, k_)),
+                       std::max(1, SizeToPhysical(spec.height, k_)));
   native_->create();
   x11_.KeepContentsOnExpose(Xid());
   x11_.DropPointerCrossings(Xid());
@@ -115,12 +116,14 @@ QtWindow::~QtWindow() {
   native_.reset();
 }
 
-float QtWindow::Left() const { return PixelsToTwips(place_.x()); }
-float QtWindow::Top() const { return PixelsToTwips(place_.y()); }
-float QtWindow::Width() const { return PixelsToTwips(native_->width()); }
-float QtWindow::Height() const { return PixelsToTwips(native_->height()); }
+float QtWindow::Left() const { return PhysicalToTwips(place_.x(), k_); }
+float QtWindow::Top() const { return PhysicalToTwips(place_.y(), k_); }
+float QtWindow::Width() const { return PhysicalToTwips(native_->width(), k_); }
+float QtWindow::Height() const { return PhysicalToTwips(native_->height(), k_); }
 
-void QtWindow::Move(float left, float top) { MoveTo(QPoint(TwipsToPixels(left), TwipsToPixels(top))); }
+void QtWindow::Move(float left, float top) {
+  MoveTo(QPoint(PlaceToPhysical(left, k_), PlaceToPhysical(top, k_)));
+}
 
 void QtWindow::MoveTo(QPoint place) {
   if (place == place_) return;
@@ -131,10 +134,10 @@ void QtWindow::MoveTo(QPoint place) {
   DeliverMessage(WindowMessage::kMove);
 }
 void QtWindow::SetWidth(float width) {
-  native_->resize(std::max(1, TwipsToPixels(width)), native_->height());
+  native_->resize(std::max(1, SizeToPhysical(width, k_)), native_->height());
 }
 void QtWindow::SetHeight(float height) {
-  native_->resize(native_->width(), std::max(1, TwipsToPixels(height)));
+  native_->resize(native_->width(), std::max(1, SizeToPhysical(height, k_)));
 }
 
 void QtWindow::Show() {
@@ -157,7 +160,8 @@ void QtWindow::SetPicture(PictureId picture) {
 
 void QtWindow::PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
                             int dst_x, int dst_y) {
-  x11_.CopyPicture(source, Xid(), src_x, src_y, width, height, dst_x, dst_y);
+  const int k = k_;
+  x11_.CopyPicture(source, Xid(), src_x * k, src_y * k, width * k, height * k, dst_x * k, dst_y * k);
 }
 
 int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
@@ -168,7 +172,7 @@ int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
   control->native = std::make_unique<NativeWindow>(*this, index, native_.get());
   int w = 0, h = 0;
   x11_.PictureSize(picture, &w, &h);
-  control->native->setGeometry(ControlTwipsToPixels(left), ControlTwipsToPixels(top),
+  control->native->setGeometry(ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_,
                                std::max(1, w), std::max(1, h));
   control->native->create();
   x11_.KeepContentsOnExpose(static_cast<xcb_window_t>(control->native->winId()));
@@ -189,12 +193,12 @@ void QtWindow::MoveControl(int index, float left, float top) {
   Control& c = *controls_[index];
   c.left = left;
   c.top = top;
-  c.native->setPosition(ControlTwipsToPixels(left), ControlTwipsToPixels(top));
+  c.native->setPosition(ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_);
 }
 
 int QtWindow::AddCircle(float left, float top, float width, float height, Rgb fill) {
   const CirclePixels p = CircleInBox(left, top, width, height);
-  circles_.push_back(Circle{p.left, p.top, p.diameter, fill});
+  circles_.push_back(Circle{p.left * k_, p.top * k_, p.diameter * k_, fill});
   paints_.Request(this);
   return static_cast<int>(circles_.size()) - 1;
 }
@@ -211,7 +215,8 @@ Rgb QtWindow::CircleFill(int index) const {
 }
 
 int QtWindow::AddImage(PictureId picture, float left, float top) {
-  images_.push_back(Image{picture, ControlTwipsToPixels(left), ControlTwipsToPixels(top), false});
+  images_.push_back(
+      Image{picture, ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_, false});
   return static_cast<int>(images_.size()) - 1;
 }
 void QtWindow::SetImageVisible(int index, bool visible) {
@@ -383,7 +388,8 @@ void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton but
     }
   }
   if (!listener_) return;
-  const float x = static_cast<float>(position.x()), y = static_cast<float>(position.y());
+  // The fan's own code sees logical pixels.
+  const float x = static_cast<float>(position.x() / k_), y = static_cast<float>(position.y() / k_);
   const int shift = ShiftSet(modifiers);
   switch (type) {
     case QEvent::MouseButtonPress:

@@ -130,6 +130,7 @@ class QtWindow final : public Window, public Paintable {
   PaintQueue& paints_;
   FrameWatch& frames_;
   WindowListener* listener_;
+  int k_;  // physical pixels to the logical pixel
   // Where the window is: set at once by a move from here, and by every move
   // that the X server or the window manager reports.
   QPoint place_;

@@ -8,8 +8,8 @@
 namespace brizel::platform::qt {
 namespace {
 
-std::int16_t Coord(std::int32_t v) {
-  return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, INT16_MIN, INT16_MAX));
+std::int16_t Coord(std::int64_t v) {
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
 }
 
 bool SameWords(const PreparedRegion& region, const std::int32_t* rects, int count) {
@@ -20,7 +20,7 @@ bool SameWords(const PreparedRegion& region, const std::int32_t* rects, int coun
 
 }  // namespace
 
-bool ReadOutline(const std::int32_t* rects, int count, PreparedRegion& out) {
+bool ReadOutline(const std::int32_t* rects, int count, PreparedRegion& out, int scale) {
   if (count < 0 || (count > 0 && !rects)) return false;
 
   out.words.assign(rects, rects + 4 * static_cast<std::size_t>(count));
@@ -28,7 +28,8 @@ bool ReadOutline(const std::int32_t* rects, int count, PreparedRegion& out) {
   out.rects.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const std::int32_t* r = rects + 4 * i;
-    const std::int32_t left = r[0], top = r[1], right = r[2], bottom = r[3];
+    const std::int64_t k = scale;
+    const std::int64_t left = r[0] * k, top = r[1] * k, right = r[2] * k, bottom = r[3] * k;
     if (right <= left || bottom <= top) continue;
     const std::int16_t x = Coord(left), y = Coord(top);
     out.rects.push_back(xcb_rectangle_t{
@@ -64,11 +65,11 @@ const PreparedRegion* RegionCache::Prepare(const std::int32_t* rects, int count)
   for (Entry& e : entries_) {
     if (e.source != rects) continue;
     if (SameWords(*e.region, rects, count)) return e.region.get();
-    if (!ReadOutline(rects, count, *e.region)) return nullptr;
+    if (!ReadOutline(rects, count, *e.region, scale_)) return nullptr;
     return e.region.get();
   }
   auto region = std::make_unique<PreparedRegion>();
-  if (!ReadOutline(rects, count, *region)) return nullptr;
+  if (!ReadOutline(rects, count, *region, scale_)) return nullptr;
   entries_.push_back(Entry{rects, std::move(region)});
   return entries_.back().region.get();
 }

@@ -23,14 +23,16 @@ struct PreparedRegion {
 
 // Reads `count` rectangles (left, top, right, bottom each); false for a
 // negative count, or none given for a positive one. Empty rectangles are
-// left out.
-bool ReadOutline(const std::int32_t* rects, int count, PreparedRegion& out);
+// left out. Every edge is multiplied by `scale`, so the outline covers the
+// same logical pixels at every scale.
+bool ReadOutline(const std::int32_t* rects, int count, PreparedRegion& out, int scale = 1);
 
 // True when the rectangles are in the X server's YX-banded order.
 bool IsYxBanded(const std::vector<xcb_rectangle_t>& rects);
 
 class RegionCache {
  public:
+  explicit RegionCache(int scale = 1) : scale_(scale) {}
   // The prepared outline for the block, made the first time it is seen (or
   // when its words changed); null for rectangles that ReadOutline refuses.
   const PreparedRegion* Prepare(const std::int32_t* rects, int count);
@@ -40,6 +42,7 @@ class RegionCache {
     const std::int32_t* source;
     std::unique_ptr<PreparedRegion> region;
   };
+  int scale_;
   std::vector<Entry> entries_;
 };
 

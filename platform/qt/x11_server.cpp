@@ -47,7 +47,8 @@ xcb_visualtype_t* RootVisual(xcb_screen_t* screen) {
 
 }  // namespace
 
-X11Server::X11Server(xcb_connection_t* connection) : connection_(connection) {
+X11Server::X11Server(xcb_connection_t* connection, int scale)
+    : connection_(connection), scale_(std::max(1, scale)) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   screen_ = xcb_setup_roots_iterator(setup).data;
   visual_ = RootVisual(screen_);
@@ -102,22 +103,24 @@ std::uint32_t X11Server::PixelOf(Rgb rgb) const {
 
 void X11Server::Upload(art::PictureId id, Uploaded& slot) {
   const art::Image& image = art::DecodedPicture(id);
-  slot.width = image.width;
-  slot.height = image.height;
+  const int k = scale_;
+  slot.width = image.width * k;
+  slot.height = image.height * k;
   if (image.width <= 0 || image.height <= 0) return;
   slot.pixmap = xcb_generate_id(connection_);
   xcb_create_pixmap(connection_, screen_->root_depth, slot.pixmap, screen_->root,
-                    static_cast<std::uint16_t>(image.width), static_cast<std::uint16_t>(image.height));
+                    static_cast<std::uint16_t>(slot.width), static_cast<std::uint16_t>(slot.height));
 
   const int bytes_per_pixel = bits_per_pixel_ / 8;
   if (bytes_per_pixel != 2 && bytes_per_pixel != 4) return;  // no such visual on any X server in use
   const bool msb_first = xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-  const int stride = (image.width * bytes_per_pixel + 3) & ~3;
-  upload_buffer_.assign(static_cast<std::size_t>(stride) * image.height, 0);
-  for (int y = 0; y < image.height; ++y) {
+  const int stride = (slot.width * bytes_per_pixel + 3) & ~3;
+  upload_buffer_.assign(static_cast<std::size_t>(stride) * slot.height, 0);
+  // Nearest neighbour: each picture pixel becomes a k x k square.
+  for (int y = 0; y < slot.height; ++y) {
     std::uint8_t* row = upload_buffer_.data() + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t pixel = PixelOf(image.At(x, y) & 0xffffffu);
+    for (int x = 0; x < slot.width; ++x) {
+      const std::uint32_t pixel = PixelOf(image.At(x / k, y / k) & 0xffffffu);
       std::uint8_t* p = row + x * bytes_per_pixel;
       for (int i = 0; i < bytes_per_pixel; ++i) {
         const int byte = msb_first ? bytes_per_pixel - 1 - i : i;
@@ -128,10 +131,10 @@ void X11Server::Upload(art::PictureId id, Uploaded& slot) {
   // Several requests where one would pass the server's request limit.
   const std::uint32_t max_bytes = xcb_get_maximum_request_length(connection_) * 4u - 64u;
   const int rows_per_request = std::max(1, static_cast<int>(max_bytes / static_cast<std::uint32_t>(stride)));
-  for (int y = 0; y < image.height; y += rows_per_request) {
-    const int rows = std::min(rows_per_request, image.height - y);
+  for (int y = 0; y < slot.height; y += rows_per_request) {
+    const int rows = std::min(rows_per_request, slot.height - y);
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, slot.pixmap, gc_,
-                  static_cast<std::uint16_t>(image.width), static_cast<std::uint16_t>(rows), 0,
+                  static_cast<std::uint16_t>(slot.width), static_cast<std::uint16_t>(rows), 0,
                   static_cast<std::int16_t>(y), 0, screen_->root_depth,
                   static_cast<std::uint32_t>(stride) * rows,
                   upload_buffer_.data() + static_cast<std::size_t>(y) * stride);

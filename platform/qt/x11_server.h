@@ -17,23 +17,27 @@ namespace brizel::platform::qt {
 
 class X11Server {
  public:
-  // `connection` belongs to Qt and outlives this object.
-  explicit X11Server(xcb_connection_t* connection);
+  // `connection` belongs to Qt and outlives this object. Pictures are drawn
+  // `scale` physical pixels to each of their own (see screen_scale.h).
+  X11Server(xcb_connection_t* connection, int scale);
   ~X11Server();
   X11Server(const X11Server&) = delete;
   X11Server& operator=(const X11Server&) = delete;
 
   xcb_connection_t* connection() const { return connection_; }
   bool HasShape() const { return has_shape_; }
+  int scale() const { return scale_; }
 
   // The pixel value of a colour on the root visual.
   std::uint32_t PixelOf(Rgb rgb) const;
-  // The picture as a pixmap on the server, uploaded the first time it is asked for.
+  // The picture as a pixmap on the server, uploaded the first time it is
+  // asked for, each of its pixels a square of scale() x scale().
   xcb_pixmap_t Pixmap(art::PictureId id);
-  // The size of a picture in pixels.
+  // The size of a picture's pixmap in physical pixels.
   void PictureSize(art::PictureId id, int* width, int* height);
 
-  // Plain copies and fills on a window; no exposure events come back.
+  // Plain copies and fills on a window, in physical pixels; no exposure
+  // events come back.
   void CopyPicture(art::PictureId id, xcb_window_t window, int src_x, int src_y, int width,
                    int height, int dst_x, int dst_y);
   void FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height);
@@ -86,6 +90,7 @@ class X11Server {
   void UseForeground(Rgb rgb);
 
   xcb_connection_t* connection_;
+  int scale_;
   xcb_screen_t* screen_ = nullptr;
   xcb_visualtype_t* visual_ = nullptr;
   std::uint8_t bits_per_pixel_ = 32;
