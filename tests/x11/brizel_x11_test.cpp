@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -55,14 +56,15 @@ int TopOf(const std::vector<Rect>& rects) {
   return top;
 }
 
-// A point of the screen that lies inside the window's outline, near its middle.
+// A point of the screen that lies inside the window's outline, near the
+// middle of its top square.
 bool PointInside(Display& x, xcb_window_t window, int* px, int* py) {
   const Place place = x.PlaceOf(window);
   const std::vector<bool> in = PixelsOf(x.ShapeRects(window), place.width, place.height);
-  for (int radius = 0; radius < 20; ++radius) {
+  for (int radius = 0; radius < place.width / 2; ++radius) {
     for (int dy = -radius; dy <= radius; ++dy) {
       for (int dx = -radius; dx <= radius; ++dx) {
-        const int cx = 17 + dx, cy = 17 + dy;
+        const int cx = place.width / 2 + dx, cy = place.width / 2 + dy;
         if (cx < 0 || cy < 0 || cx >= place.width || cy >= place.height) continue;
         if (in[static_cast<std::size_t>(cy) * place.width + cx]) {
           *px = place.x + cx;
@@ -81,17 +83,18 @@ struct Fan {
   xcb_window_t head = 0, base = 0;
 };
 
-std::optional<Fan> WaitForFan(Display& x, pid_t pid) {
+// At scale `k` every window is k times its size.
+std::optional<Fan> WaitForFan(Display& x, pid_t pid, int k = 1) {
   Fan fan;
   const bool found = WaitUntil([&] {
     fan = Fan{};
     for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
       if (!x.Mapped(w) || x.OverrideRedirect(w)) continue;
       const Place p = x.PlaceOf(w);
-      if (p.width != kFanWidth || p.height != kFanHeight) continue;
+      if (p.width != kFanWidth * k || p.height != kFanHeight * k) continue;
       const std::vector<Rect> shape = x.ShapeRects(w);
       if (shape.empty()) continue;
-      (TopOf(shape) < 10 ? fan.head : fan.base) = w;
+      (TopOf(shape) < 10 * k ? fan.head : fan.base) = w;
     }
     return fan.head && fan.base;
   });
@@ -130,7 +133,8 @@ xcb_window_t WaitForRemote(Display& x, pid_t pid) {
 // One test's desktop: its X server, a client connection to it, the program.
 class Desktop {
  public:
-  explicit Desktop(bool window_manager) : server_(window_manager) {
+  explicit Desktop(bool window_manager, const std::string& screen = "1024x768x24")
+      : server_(window_manager, screen) {
     if (server_.ok()) display_ = std::make_unique<Display>(server_.display());
   }
   bool ok() const { return server_.ok() && display_ && display_->ok(); }
@@ -155,10 +159,19 @@ class RunningFan {
     ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
     if (pretend_window_manager) x().PretendWindowManager();
     if (desktop_colour) x().SetRootColour(*desktop_colour);
-    run_ = std::make_unique<BrizelRun>(desktop_->server().display(), args, settings, env);
-    const std::optional<Fan> fan = WaitForFan(x(), run_->pid());
-    ASSERT_TRUE(fan) << "the fan never showed; stderr: " << run_->Errors();
-    fan_ = *fan;
+    ASSERT_NO_FATAL_FAILURE(Launch(args, settings, env, 1));
+  }
+  // The program on an X server with one screen of `screen` (Xvfb's form,
+  // "1024x768x24"), made ready by `prepare` (its resources, its monitors)
+  // before the program starts; the program is to draw at scale `k`.
+  void StartPrepared(const std::string& screen, const std::function<void(XServer&)>& prepare,
+                     int k, const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& env,
+                     const std::string& settings) {
+    desktop_ = std::make_unique<Desktop>(false, screen);
+    ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
+    if (prepare) ASSERT_NO_FATAL_FAILURE(prepare(server()));
+    ASSERT_NO_FATAL_FAILURE(Launch(args, settings, env, k));
   }
   Display& x() { return desktop_->x(); }
   XServer& server() { return desktop_->server(); }
@@ -166,6 +179,14 @@ class RunningFan {
   const Fan& fan() const { return fan_; }
 
  private:
+  void Launch(const std::vector<std::string>& args, const std::string& settings,
+              const std::vector<std::pair<std::string, std::string>>& env, int k) {
+    run_ = std::make_unique<BrizelRun>(desktop_->server().display(), args, settings, env);
+    const std::optional<Fan> fan = WaitForFan(x(), run_->pid(), k);
+    ASSERT_TRUE(fan) << "the fan never showed; stderr: " << run_->Errors();
+    fan_ = *fan;
+  }
+
   std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<BrizelRun> run_;
   Fan fan_;
@@ -910,6 +931,164 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OffScreenCase{"Left", "-99999", "5000"}, OffScreenCase{"Right", "99999", "5000"},
                     OffScreenCase{"Top", "7000", "-99999"}, OffScreenCase{"Bottom", "7000", "99999"},
                     OffScreenCase{"BottomRight", "99999", "99999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---------------------------------------------------------------------------
+// Drawn at a whole-number scale k: every pixel of the fan a k x k square, the
+// settings in the same twips as at 1x.
+
+struct ScaleCase {
+  const char* name;
+  int k;
+  const char* resources;  // the desktop's xrdb lines
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::string>> env;
+  int colour;
+  // Where a base stored far beyond the bottom-right corner is pulled back to
+  // (physical pixels): the logical screen, 1024 / k x 768 / k, less the head's
+  // first 30 x 30 logical pixels.
+  int clamped_x, clamped_y;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Rect> SlotRectsTimes(int slot, int k) {
+  static const app::FanState* table = [] {
+    auto* fan = new app::FanState;
+    shape::Load_RGNData(*fan);
+    return fan;
+  }();
+  const shape::RGN_DATA& data = table->RGN[slot];
+  std::vector<Rect> rects;
+  for (int i = 0; i < data.nCount(); ++i) {
+    const std::int32_t* r = data.rect(i);
+    rects.push_back(Rect{r[0] * k, r[1] * k, r[2] * k, r[3] * k});
+  }
+  return rects;
+}
+
+std::string StoredSettings(int colour, const std::string& location) {
+  return "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=" + std::to_string(colour) +
+         "\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n[Location]\n" + location;
+}
+
+// Pixels of the head, where the base does not cover it, that are not frame 12
+// of `colour` with each of its pixels a k x k square.
+int UnscaledPixels(Display& x, const Fan& fan, int colour, int k) {
+  const int w = kFanWidth * k, h = kFanHeight * k;
+  const Place head = x.PlaceOf(fan.head), base = x.PlaceOf(fan.base);
+  const std::vector<bool> outline = PixelsOf(x.ShapeRects(fan.head), w, h);
+  const std::vector<bool> base_outline = PixelsOf(x.ShapeRects(fan.base), w, h);
+  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(colour));
+  const std::vector<std::uint32_t> shot = x.Screenshot(head.x, head.y, w, h);
+  if (sheet.width == 0 || shot.size() != static_cast<std::size_t>(w) * h) return -1;
+  int wrong = 0;
+  for (int py = 0; py < h; ++py) {
+    for (int px = 0; px < w; ++px) {
+      const int bx = head.x + px - base.x, by = head.y + py - base.y;
+      const bool on_base = bx >= 0 && bx < w && by >= 0 && by < h &&
+                           base_outline[static_cast<std::size_t>(by) * w + bx];
+      if (!outline[static_cast<std::size_t>(py) * w + px] || on_base) continue;
+      // Frame 12 is column 4, row 0 of the sheet.
+      if (shot[static_cast<std::size_t>(py) * w + px] != (sheet.At(4 * 35 + px / k, py / k) & 0xffffffu)) {
+        ++wrong;
+      }
+    }
+  }
+  return wrong;
+}
+
+// Gives the X server's resource database these lines (none when empty).
+std::function<void(XServer&)> Resources(std::string lines) {
+  return [lines](XServer& s) {
+    if (!lines.empty()) ASSERT_EQ(s.MergeResources(lines), 0) << "xrdb failed";
+  };
+}
+
+class Scaled : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(Scaled, KTimesEveryPixelMenuAtTheCursorDraggedTogetherAndSavedInLogicalTwips) {
+  const ScaleCase& c = GetParam();
+  const int k = c.k, w = kFanWidth * k, h = kFanHeight * k;
+  RunningFan f;
+  // Stored at 3000, 1500 twips: 200, 100 logical pixels, high enough for
+  // the menu to open below the cursor at 3x.
+  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", Resources(c.resources), k, c.args, c.env,
+                                        StoredSettings(c.colour, "Left=3000\nTop=1500\n")));
+  Display& x = f.x();
+  XServer& s = f.server();
+  const Fan fan = f.fan();  // found at 34k x 47k
+
+  EXPECT_EQ(PixelsOf(x.ShapeRects(fan.head), w, h), PixelsOf(SlotRectsTimes(12, k), w, h))
+      << "the head's outline is not slot 12's rectangles x " << k;
+  EXPECT_EQ(PixelsOf(x.ShapeRects(fan.base), w, h), PixelsOf(SlotRectsTimes(29, k), w, h))
+      << "the base's outline is not slot 29's rectangles x " << k;
+  // The base at the stored place, the head seated 1 logical pixel to its left.
+  EXPECT_EQ(x.PlaceOf(fan.base), (Place{200 * k, 100 * k, w, h}));
+  EXPECT_EQ(x.PlaceOf(fan.head), (Place{199 * k, 100 * k, w, h}));
+  int wrong = 0;
+  WaitUntil([&] { return (wrong = UnscaledPixels(x, fan, c.colour, k)) == 0; }, 5s);
+  EXPECT_EQ(wrong, 0) << "the head does not show frame 12 with k x k pixels";
+
+  // The menu opens with its top-right corner at the cursor.
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(PointInside(x, fan.head, &cx, &cy));
+  s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  const xcb_window_t menu = WaitForMenu(x, f.run().pid());
+  ASSERT_NE(menu, 0u) << "no menu opened";
+  const Place m = x.PlaceOf(menu);
+  EXPECT_EQ(m.x + m.width, cx);
+  EXPECT_EQ(m.y, cy);
+  s.Xdotool({"key", "Escape"});
+  ASSERT_TRUE(WaitUntil([&] { return !x.Mapped(menu); })) << "Escape did not close the menu";
+
+  // Dragged by its foot in steps of 12 x 9 logical pixels, the head riding along.
+  const int grab_x = 200 * k + 16 * k, grab_y = 100 * k + 43 * k;
+  s.Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y), "mousedown", "1"});
+  const int steps = 3, dx = -12 * k, dy = -9 * k;
+  for (int i = 1; i <= steps; ++i) {
+    s.Xdotool({"mousemove", std::to_string(grab_x + i * dx), std::to_string(grab_y + i * dy)});
+    const Place want_base{200 * k + i * dx, 100 * k + i * dy, w, h};
+    const Place want_head{want_base.x - k, want_base.y, w, h};
+    EXPECT_TRUE(WaitUntil([&] {
+      return x.PlaceOf(fan.base) == want_base && x.PlaceOf(fan.head) == want_head;
+    }, 5s)) << "step " << i << ": base at " << x.PlaceOf(fan.base).x << "," << x.PlaceOf(fan.base).y
+            << ", head at " << x.PlaceOf(fan.head).x << "," << x.PlaceOf(fan.head).y;
+  }
+  s.Xdotool({"mouseup", "1"});
+
+  // "終了": what a 1x run writes for the head at logical (163, 73).
+  s.Xdotool({"mousemove", std::to_string(grab_x + steps * dx), std::to_string(grab_y + steps * dy)});
+  ASSERT_TRUE(PointInside(x, fan.head, &cx, &cy));
+  s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  ASSERT_NE(WaitForMenu(x, f.run().pid()), 0u);
+  s.Xdotool({"key", "Up", "Return"});
+  const std::optional<int> status = f.run().WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the exit command";
+  const std::string saved = WithoutCarriageReturns(f.run().Settings());
+  EXPECT_NE(saved.find("COLOR=" + std::to_string(c.colour) + "\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[Location]\nLeft=2445\nTop=1095\n"), std::string::npos) << saved;
+}
+
+TEST_P(Scaled, APlaceBeyondTheScreenIsPulledBackOntoTheLogicalScreen) {
+  const ScaleCase& c = GetParam();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", Resources(c.resources), c.k, c.args, c.env,
+                                        StoredSettings(c.colour, "Left=99999\nTop=99999\n")));
+  EXPECT_EQ(f.x().PlaceOf(f.fan().base).x, c.clamped_x);
+  EXPECT_EQ(f.x().PlaceOf(f.fan().base).y, c.clamped_y);
+  EXPECT_EQ(f.x().PlaceOf(f.fan().head).x, c.clamped_x - c.k);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, Scaled,
+    testing::Values(
+        // 7680 - 450 twips across, 5760 - 450 down, at 2 pixels a logical pixel.
+        ScaleCase{"XftDpi192", 2, "Xft.dpi: 192", {}, {}, 0, 964, 708},
+        // "--scale 3" is no colour: the 1 after it is.
+        ScaleCase{"ScaleArgument3", 3, "", {"--scale", "3", "1"}, {}, 1, 934, 678},
+        ScaleCase{"QtScaleFactor2", 2, "", {}, {{"QT_SCALE_FACTOR", "2"}}, 0, 964, 708}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

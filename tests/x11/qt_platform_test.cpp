@@ -73,6 +73,23 @@ TEST(RegionData, LeavesOutEmptyRectanglesAndAcceptsAnEmptyRegion) {
   EXPECT_TRUE(region.rects.empty());
 }
 
+TEST(RegionData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
+  const auto words = Block({{4, 12, 16, 13}, {2, 13, 18, 14}});
+  for (int k : {2, 3}) {
+    SCOPED_TRACE(k);
+    PreparedRegion region;
+    ASSERT_TRUE(ReadRegionData(words.data(), Bytes(words), region, k));
+    ASSERT_EQ(region.rects.size(), 2u);
+    EXPECT_EQ(region.rects[1].x, 2 * k);
+    EXPECT_EQ(region.rects[1].y, 13 * k);
+    EXPECT_EQ(region.rects[1].width, 16 * k);
+    EXPECT_EQ(region.rects[1].height, 1 * k);
+    EXPECT_EQ(region.ordering, XCB_CLIP_ORDERING_YX_BANDED);
+    EXPECT_EQ(region.left, 2 * k);
+    EXPECT_EQ(region.bottom, 14 * k);
+  }
+}
+
 struct BadBlock {
   const char* name;
   bool rects_given;

@@ -38,6 +38,9 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display,
   }
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("QT_QPA_PLATFORM");
+  // The scale of a run is each test's own choice.
+  unsetenv("BRIZEL_SCALE");
+  unsetenv("QT_SCALE_FACTOR");
   for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
   if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
   const int null_fd = open("/dev/null", O_RDWR);
@@ -94,11 +97,11 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-XServer::XServer(bool window_manager) {
+XServer::XServer(bool window_manager, const std::string& screen) {
   // Xvfb picks a free display number itself and writes it to the pipe.
   int fds[2];
   if (pipe(fds) != 0) return;
-  xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+  xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                  "-nolisten", "tcp", "-noreset"},
                 "", {}, "", "", fds[1]);
   close(fds[1]);
@@ -149,6 +152,17 @@ int XServer::Xdotool(const std::vector<std::string>& args) const {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
   return Run(argv);
+}
+
+int XServer::MergeResources(const std::string& lines) const {
+  char pattern[] = "/tmp/brizel-xrdb-XXXXXX";
+  const int fd = mkstemp(pattern);
+  if (fd < 0) return -1;
+  close(fd);
+  std::ofstream(pattern) << lines << '\n';
+  const int status = Run({"xrdb", "-merge", pattern});
+  unlink(pattern);
+  return status;
 }
 
 BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>& args,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brizel::x11test {
@@ -20,8 +21,9 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds dead
 
 class XServer {
  public:
-  // Starts Xvfb with one 1024 x 768 x 24 screen; with `window_manager`, openbox too.
-  explicit XServer(bool window_manager);
+  // Starts Xvfb with one screen of `screen` (width x height x depth); with
+  // `window_manager`, openbox too.
+  explicit XServer(bool window_manager, const std::string& screen = "1024x768x24");
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -34,6 +36,9 @@ class XServer {
   int Xdotool(const std::vector<std::string>& args) const;
   // The X server dies (SIGKILL), as when the session's server crashes.
   void Kill();
+  // Adds resource lines ("Xft.dpi: 192") to the server's resource database, as
+  // a desktop's settings do; 0 when xrdb took them.
+  int MergeResources(const std::string& lines) const;
 
  private:
   pid_t xvfb_ = -1, openbox_ = -1;
