@@ -4,8 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace brizel::platform {
+
+// One monitor's part of the desktop, in twips. The primary monitor's
+// top-left corner is usually 0, 0; the others lie around it.
+struct Monitor {
+  float left = 0, top = 0, width = 0, height = 0;
+};
 
 // What the session asks of the program, besides its own commands: the
 // requests come from the event loop on the GUI thread (a termination signal
@@ -27,6 +34,8 @@ class Environment {
 
   virtual float ScreenWidth() const = 0;   // primary screen, twips
   virtual float ScreenHeight() const = 0;  // primary screen, twips
+  // Every monitor of the desktop, the primary one first (at least that one).
+  virtual std::vector<Monitor> Monitors() const = 0;
   virtual std::string CommandLine() const = 0;    // the argument text
   virtual std::string ExeDirectory() const = 0;   // without a trailing separator, except at a root
   virtual std::string ExeName() const = 0;        // without its extension

@@ -139,6 +139,23 @@ float QtPlatform::ScreenHeight() const {
   return screen ? PhysicalToTwips(screen->geometry().height(), scale_) : 0.0f;
 }
 
+std::vector<Monitor> QtPlatform::Monitors() const {
+  std::vector<Monitor> monitors;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  auto add = [&](const QScreen* screen) {
+    const QRect g = screen->geometry();
+    monitors.push_back(Monitor{PhysicalToTwips(g.x(), scale_), PhysicalToTwips(g.y(), scale_),
+                               PhysicalToTwips(g.width(), scale_),
+                               PhysicalToTwips(g.height(), scale_)});
+  };
+  if (primary) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) add(screen);
+  }
+  if (monitors.empty()) monitors.push_back(Monitor{0, 0, ScreenWidth(), ScreenHeight()});
+  return monitors;
+}
+
 std::string QtPlatform::CommandLine() const {
   std::string line;
   for (const std::string& a : arguments_) {

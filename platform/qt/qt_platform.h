@@ -53,6 +53,7 @@ class QtPlatform final : public Platform {
 
   float ScreenWidth() const override;
   float ScreenHeight() const override;
+  std::vector<Monitor> Monitors() const override;
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;

@@ -4,13 +4,15 @@
 #include <stdexcept>
 
 #include "platform/ini/ini_text.h"
+#include "platform/screen_scale.h"
 #include "platform/twips.h"
 
 namespace brizel::sim {
 
 using platform::ControlTwipsToPixels;
-using platform::PixelsToTwips;
-using platform::TwipsToPixels;
+using platform::PhysicalToTwips;
+using platform::PlaceToPhysical;
+using platform::SizeToPhysical;
 
 // ---------------------------------------------------------------- SimWindow
 
@@ -19,10 +21,10 @@ SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec, std::ui
       handle_(handle),
       title_(spec.title),
       listener_(spec.listener),
-      left_px_(TwipsToPixels(spec.left)),
-      top_px_(TwipsToPixels(spec.top)),
-      width_px_(TwipsToPixels(spec.width)),
-      height_px_(TwipsToPixels(spec.height)),
+      left_px_(PlaceToPhysical(spec.left, sim.scale)),
+      top_px_(PlaceToPhysical(spec.top, sim.scale)),
+      width_px_(SizeToPhysical(spec.width, sim.scale)),
+      height_px_(SizeToPhysical(spec.height, sim.scale)),
       has_picture_(spec.has_picture),
       picture_(spec.picture) {
   paints_.reserve(4096);
@@ -39,14 +41,14 @@ SimWindow::~SimWindow() {
   t.erase(std::remove(t.begin(), t.end(), this), t.end());
 }
 
-float SimWindow::Left() const { return PixelsToTwips(left_px_); }
-float SimWindow::Top() const { return PixelsToTwips(top_px_); }
-float SimWindow::Width() const { return PixelsToTwips(width_px_); }
-float SimWindow::Height() const { return PixelsToTwips(height_px_); }
+float SimWindow::Left() const { return PhysicalToTwips(left_px_, sim_.scale); }
+float SimWindow::Top() const { return PhysicalToTwips(top_px_, sim_.scale); }
+float SimWindow::Width() const { return PhysicalToTwips(width_px_, sim_.scale); }
+float SimWindow::Height() const { return PhysicalToTwips(height_px_, sim_.scale); }
 
 void SimWindow::Move(float left, float top) {
-  left_px_ = TwipsToPixels(left);
-  top_px_ = TwipsToPixels(top);
+  left_px_ = PlaceToPhysical(left, sim_.scale);
+  top_px_ = PlaceToPhysical(top, sim_.scale);
   ++move_count_;
   // A window procedure sees the program's own moves too.
   DeliverMessage(platform::WindowMessage::kMove);
@@ -59,8 +61,8 @@ void SimWindow::DeliverMessage(platform::WindowMessage message) {
     if (i < procs_.size() && procs_[i]) procs_[i]->Message(message);
 }
 
-void SimWindow::SetWidth(float width) { width_px_ = TwipsToPixels(width); }
-void SimWindow::SetHeight(float height) { height_px_ = TwipsToPixels(height); }
+void SimWindow::SetWidth(float width) { width_px_ = SizeToPhysical(width, sim_.scale); }
+void SimWindow::SetHeight(float height) { height_px_ = SizeToPhysical(height, sim_.scale); }
 
 void SimWindow::Show() {
   if (std::find(sim_.stacking_.begin(), sim_.stacking_.end(), this) == sim_.stacking_.end()) {
@@ -118,10 +120,10 @@ std::vector<Rect> SimWindow::Outline() const {
 }
 
 int SimWindow::control_left_px(int index) const {
-  return ControlTwipsToPixels(controls_.at(index).left);
+  return ControlTwipsToPixels(controls_.at(index).left) * sim_.scale;
 }
 int SimWindow::control_top_px(int index) const {
-  return ControlTwipsToPixels(controls_.at(index).top);
+  return ControlTwipsToPixels(controls_.at(index).top) * sim_.scale;
 }
 
 void SimWindow::MouseDown(int button, float x, float y) {
@@ -389,8 +391,18 @@ void SimPlatform::ShowModalDialog(const platform::DialogSpec& dialog) { dialogs_
 
 void SimPlatform::ShowMessage(const std::string& text) { message_boxes_.push_back(text); }
 
-float SimPlatform::ScreenWidth() const { return PixelsToTwips(screen_width_px); }
-float SimPlatform::ScreenHeight() const { return PixelsToTwips(screen_height_px); }
+float SimPlatform::ScreenWidth() const { return PhysicalToTwips(screen_width_px, scale); }
+float SimPlatform::ScreenHeight() const { return PhysicalToTwips(screen_height_px, scale); }
+
+std::vector<platform::Monitor> SimPlatform::Monitors() const {
+  std::vector<platform::Monitor> monitors{{0, 0, ScreenWidth(), ScreenHeight()}};
+  for (const Rect& r : other_monitors_px) {
+    monitors.push_back({PhysicalToTwips(r.left, scale), PhysicalToTwips(r.top, scale),
+                        PhysicalToTwips(r.right - r.left, scale),
+                        PhysicalToTwips(r.bottom - r.top, scale)});
+  }
+  return monitors;
+}
 
 std::string SimPlatform::ReadSetting(const std::string& section, const std::string& key,
                                           const std::string& path) {

@@ -212,6 +212,7 @@ class SimPlatform : public platform::Platform {
   void ShowMessage(const std::string& text) override;
   float ScreenWidth() const override;
   float ScreenHeight() const override;
+  std::vector<platform::Monitor> Monitors() const override;
   std::string CommandLine() const override { return command_line; }
   std::string ExeDirectory() const override { return exe_directory; }
   std::string ExeName() const override { return exe_name; }
@@ -223,7 +224,13 @@ class SimPlatform : public platform::Platform {
                           const std::string& value, const std::string& path) override;
 
   // --- the surroundings, set by a test before start-up ---
+  // The primary monitor, at 0, 0 (physical pixels).
   int screen_width_px = 1024, screen_height_px = 768;
+  // The other monitors around it, in physical pixels (right, bottom exclusive).
+  std::vector<Rect> other_monitors_px;
+  // Physical pixels to the logical pixel: every window, place and control is
+  // kept in physical pixels, as a window system at that scale would.
+  int scale = 1;
   std::string command_line;
   std::string exe_directory = "C:\\Fan";
   std::string exe_name = "brizel";

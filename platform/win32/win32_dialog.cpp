@@ -24,9 +24,9 @@ struct DialogState {
 
 COLORREF ToColorRef(Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-HFONT MakeFont(const DialogControl& control) {
+HFONT MakeFont(const DialogControl& control, int scale) {
   // Points to pixels at 96 dpi: 11.25 pt is 15 pixels, 9.75 pt is 13.
-  const int height = -static_cast<int>(std::lround(control.font_points * 96.0 / 72.0));
+  const int height = -static_cast<int>(std::lround(control.font_points * 96.0 / 72.0)) * scale;
   const std::wstring family = Widen(control.font_family);
   return CreateFontW(height, 0, 0, 0, control.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      control.japanese_charset ? SHIFTJIS_CHARSET : DEFAULT_CHARSET,
@@ -34,10 +34,12 @@ HFONT MakeFont(const DialogControl& control) {
                      DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
 
-RECT ControlRect(const DialogControl& control) {
-  const int left = TwipsToPixels(control.left);
-  const int top = TwipsToPixels(control.top);
-  return RECT{left, top, left + TwipsToPixels(control.width), top + TwipsToPixels(control.height)};
+// Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
+RECT ControlRect(const DialogControl& control, int scale) {
+  const int left = TwipsToPixels(control.left) * scale;
+  const int top = TwipsToPixels(control.top) * scale;
+  return RECT{left, top, left + TwipsToPixels(control.width) * scale,
+              top + TwipsToPixels(control.height) * scale};
 }
 
 void PaintDialog(HWND window, const DialogState& state) {
@@ -47,13 +49,14 @@ void PaintDialog(HWND window, const DialogState& state) {
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   for (const DialogControl& control : state.spec->controls) {
-    const RECT rect = ControlRect(control);
+    const int k = state.pictures->scale();
+    const RECT rect = ControlRect(control, k);
     if (control.kind == DialogControl::Kind::kImage) {
       state.pictures->Draw(dc, control.picture, rect.left, rect.top);
     } else if (control.kind == DialogControl::Kind::kLine) {
       const COLORREF color =
           control.system_text_color ? GetSysColor(COLOR_WINDOWTEXT) : ToColorRef(control.color);
-      const int thickness = control.line_pixels > 0 ? control.line_pixels : 1;
+      const int thickness = (control.line_pixels > 0 ? control.line_pixels : 1) * k;
       // A line as wide as its box is horizontal, else vertical.
       RECT line = rect;
       if (rect.right - rect.left >= rect.bottom - rect.top) {
@@ -137,7 +140,8 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
 
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD ex_style = WS_EX_DLGMODALFRAME;
-  RECT frame{0, 0, TwipsToPixels(spec.client_width), TwipsToPixels(spec.client_height)};
+  const int k = pictures.scale();
+  RECT frame{0, 0, TwipsToPixels(spec.client_width) * k, TwipsToPixels(spec.client_height) * k};
   AdjustWindowRectEx(&frame, style, FALSE, ex_style);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
@@ -154,13 +158,25 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
   }
 
   HFONT system_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (k > 1) {
+    // The system's dialog font, k times its height, to fit the scaled places.
+    LOGFONTW scaled{};
+    if (GetObjectW(system_font, sizeof scaled, &scaled) == sizeof scaled) {
+      scaled.lfHeight *= k;
+      scaled.lfWidth *= k;
+      if (HFONT font = CreateFontIndirectW(&scaled)) {
+        state.fonts.push_back(font);
+        system_font = font;
+      }
+    }
+  }
   HWND first_button = nullptr;
   for (std::size_t i = 0; i < spec.controls.size(); ++i) {
     const DialogControl& control = spec.controls[i];
     const bool is_label = control.kind == DialogControl::Kind::kLabel;
     const bool is_button = control.kind == DialogControl::Kind::kButton;
     if (!is_label && !is_button) continue;
-    const RECT rect = ControlRect(control);
+    const RECT rect = ControlRect(control, k);
     const int id = kFirstControlId + static_cast<int>(i);
     const std::wstring text = Widen(control.text);
     DWORD child_style = WS_CHILD | WS_VISIBLE;
@@ -173,7 +189,7 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
                                  nullptr);
     HFONT font = system_font;
     if (!control.font_family.empty() && control.font_points > 0) {
-      font = MakeFont(control);
+      font = MakeFont(control, k);
       state.fonts.push_back(font);
     }
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

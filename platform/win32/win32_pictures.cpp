@@ -40,8 +40,9 @@ const PictureBitmap& PictureBitmaps::Get(art::PictureId id) {
   entry.made = true;
 
   const art::Image& image = art::DecodedPicture(id);
-  const int width = image.width > 0 ? image.width : 1;
-  const int height = image.height > 0 ? image.height : 1;
+  const int k = scale_;
+  const int width = image.width > 0 ? image.width * k : 1;
+  const int height = image.height > 0 ? image.height * k : 1;
   BITMAPINFO info = TopDownInfo(width, height);
   void* bits = nullptr;
   entry.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -51,9 +52,10 @@ const PictureBitmap& PictureBitmaps::Get(art::PictureId id) {
     // 0xAARRGGBB is the DIB's own byte order (B, G, R, A in memory); pixels
     // are either opaque or fully transparent, so they are premultiplied as
     // they stand, which is what AlphaBlend wants.
-    for (int y = 0; y < image.height; ++y) {
-      for (int x = 0; x < image.width; ++x) {
-        const std::uint32_t argb = image.At(x, y);
+    // Nearest neighbour: each picture pixel a k x k square.
+    for (int y = 0; y < image.height * k; ++y) {
+      for (int x = 0; x < image.width * k; ++x) {
+        const std::uint32_t argb = image.At(x / k, y / k);
         if ((argb >> 24) == 0) entry.picture.has_transparency = true;
         pixels[static_cast<std::size_t>(y) * width + x] = (argb >> 24) == 0 ? 0 : argb;
       }
@@ -61,8 +63,8 @@ const PictureBitmap& PictureBitmaps::Get(art::PictureId id) {
   }
   entry.picture.dc = CreateCompatibleDC(nullptr);
   entry.old_bitmap = SelectObject(entry.picture.dc, entry.bitmap);
-  entry.picture.width = image.width;
-  entry.picture.height = image.height;
+  entry.picture.width = image.width * k;
+  entry.picture.height = image.height * k;
   return entry.picture;
 }
 

@@ -1,6 +1,7 @@
 // Brizel's pictures as GDI bitmaps: each one decoded from its XPM source and
-// turned into a 32-bit DIB section the first time it is needed, then kept for
-// the life of the program, so painting never decodes or allocates.
+// turned into a 32-bit DIB section the first time it is needed, each of its
+// pixels a square of scale x scale, then kept for the life of the program,
+// so painting never decodes, scales or allocates.
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -19,14 +20,16 @@ struct PictureBitmap {
 
 class PictureBitmaps {
  public:
-  PictureBitmaps() = default;
+  explicit PictureBitmaps(int scale = 1) : scale_(scale < 1 ? 1 : scale) {}
+  int scale() const { return scale_; }
   PictureBitmaps(const PictureBitmaps&) = delete;
   PictureBitmaps& operator=(const PictureBitmaps&) = delete;
   ~PictureBitmaps();
 
+  // The bitmap, its size in physical pixels.
   const PictureBitmap& Get(art::PictureId id);
 
-  // Plain source copy: transparent pixels come out as black.
+  // Plain source copy, in physical pixels: transparent pixels come out as black.
   void Copy(HDC target, art::PictureId id, int src_x, int src_y, int width, int height, int dst_x,
             int dst_y);
   // The whole picture, its "None" pixels letting what is below show.
@@ -42,6 +45,7 @@ class PictureBitmaps {
     HGDIOBJ old_bitmap = nullptr;
     bool made = false;
   };
+  int scale_;
   std::array<Entry, art::kPictureCount> entries_{};
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_scale.h"
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_dialog.h"
@@ -31,9 +32,56 @@ std::wstring ModulePath() {
 
 std::size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
 
+// The whole command line less the program's name, as WinMain's own argument
+// text has it.
+std::string ArgumentText() {
+  const wchar_t* text = GetCommandLineW();
+  if (*text == L'"') {
+    ++text;
+    while (*text && *text != L'"') ++text;
+    if (*text == L'"') ++text;
+  } else {
+    while (*text && *text != L' ' && *text != L'\t') ++text;
+  }
+  while (*text == L' ' || *text == L'\t') ++text;
+  return Narrow(std::wstring(text));
+}
+
+// Takes "--scale N" out of `text`; what it asked for (see TakeScaleArgument).
+int TakeScaleFromText(std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t", at)) != std::string::npos) {
+    const std::size_t end = text.find_first_of(" \t", at);
+    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  const int asked = TakeScaleArgument(words);
+  if (asked == 0) return 0;  // the text stays exactly as it was
+  text.clear();
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  return asked;
+}
+
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int ChosenScale(std::string& command_line) {
+  const int asked = TakeScaleFromText(command_line);
+  wchar_t own[16] = {};
+  const DWORD length = GetEnvironmentVariableW(L"BRIZEL_SCALE", own, 16);
+  const std::string brizel_scale = length > 0 && length < 16 ? Narrow(std::wstring(own, length)) : "";
+  return ChooseScale(asked, brizel_scale.c_str(), nullptr, SystemDpi());
+}
+
 }  // namespace
 
-Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+Win32Platform::Win32Platform(HINSTANCE instance)
+    : instance_(instance), command_line_(ArgumentText()), scale_(ChosenScale(command_line_)) {
   icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(kIconResource));
   Win32Window::RegisterClass(instance_, icon_);
   dialog_owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, Win32Window::kClassName, L"Brizel", WS_POPUP,
@@ -137,26 +185,46 @@ void Win32Platform::ShowMessage(const std::string& text) {
 }
 
 float Win32Platform::ScreenWidth() const {
-  return PixelsToTwips(GetSystemMetrics(SM_CXSCREEN));
+  return PhysicalToTwips(GetSystemMetrics(SM_CXSCREEN), scale_);
 }
 
 float Win32Platform::ScreenHeight() const {
-  return PixelsToTwips(GetSystemMetrics(SM_CYSCREEN));
+  return PhysicalToTwips(GetSystemMetrics(SM_CYSCREEN), scale_);
 }
 
-std::string Win32Platform::CommandLine() const {
-  // The whole command line less the program's name, as WinMain's own
-  // argument text has it.
-  const wchar_t* text = GetCommandLineW();
-  if (*text == L'"') {
-    ++text;
-    while (*text && *text != L'"') ++text;
-    if (*text == L'"') ++text;
+std::string Win32Platform::CommandLine() const { return command_line_; }
+
+namespace {
+
+struct MonitorList {
+  int scale;
+  std::vector<Monitor> monitors;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list_pointer) {
+  auto* list = reinterpret_cast<MonitorList*>(list_pointer);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  const Monitor m{PhysicalToTwips(r.left, list->scale), PhysicalToTwips(r.top, list->scale),
+                  PhysicalToTwips(r.right - r.left, list->scale),
+                  PhysicalToTwips(r.bottom - r.top, list->scale)};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    list->monitors.insert(list->monitors.begin(), m);
   } else {
-    while (*text && *text != L' ' && *text != L'\t') ++text;
+    list->monitors.push_back(m);
   }
-  while (*text == L' ' || *text == L'\t') ++text;
-  return Narrow(std::wstring(text));
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Monitor> Win32Platform::Monitors() const {
+  MonitorList list{scale_, {}};
+  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&list));
+  if (list.monitors.empty()) list.monitors.push_back(Monitor{0, 0, ScreenWidth(), ScreenHeight()});
+  return list.monitors;
 }
 
 std::string Win32Platform::ExeDirectory() const {

@@ -4,6 +4,8 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <string>
+
 #include "platform/platform.h"
 #include "platform/win32/win32_pictures.h"
 #include "platform/win32/win32_regions.h"
@@ -13,7 +15,10 @@ namespace brizel::platform::win32 {
 
 class Win32Platform final : public Platform {
  public:
+  // The scale of the run (screen_scale.h) is chosen here: "--scale N" on the
+  // command line, then BRIZEL_SCALE, then the system's dots per inch.
   explicit Win32Platform(HINSTANCE instance);
+  int scale() const { return scale_; }
   ~Win32Platform() override;
 
   std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
@@ -38,6 +43,7 @@ class Win32Platform final : public Platform {
 
   float ScreenWidth() const override;
   float ScreenHeight() const override;
+  std::vector<Monitor> Monitors() const override;
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
@@ -58,10 +64,12 @@ class Win32Platform final : public Platform {
   void WaitForWork();
 
   HINSTANCE instance_;
+  std::string command_line_;  // without "--scale N"
+  int scale_;
   HICON icon_ = nullptr;
   HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
-  PictureBitmaps pictures_;
-  RegionCache regions_;
+  PictureBitmaps pictures_{scale_};
+  RegionCache regions_{scale_};
   TimerSet timers_;
 };
 

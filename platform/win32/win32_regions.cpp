@@ -9,7 +9,7 @@ namespace {
 
 // The rectangles in the region-data layout: a header with their count and
 // their bounding box, then the rectangles.
-HRGN BuildRegion(const std::int32_t* rects, int count) {
+HRGN BuildRegion(const std::int32_t* rects, int count, int scale) {
   const std::size_t n = static_cast<std::size_t>(count);
   std::vector<unsigned char> block(sizeof(RGNDATAHEADER) + sizeof(RECT) * n);
   RECT bound{0, 0, 0, 0};
@@ -29,8 +29,10 @@ HRGN BuildRegion(const std::int32_t* rects, int count) {
   header.nRgnSize = static_cast<DWORD>(sizeof(RECT) * n);
   header.rcBound = bound;
   std::memcpy(block.data(), &header, sizeof header);
-  const XFORM identity{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-  return ExtCreateRegion(&identity, static_cast<DWORD>(block.size()),
+  // A whole-number scale maps each rectangle onto one k times its size.
+  const auto k = static_cast<FLOAT>(scale);
+  const XFORM transform{k, 0.0f, 0.0f, k, 0.0f, 0.0f};
+  return ExtCreateRegion(&transform, static_cast<DWORD>(block.size()),
                          reinterpret_cast<const RGNDATA*>(block.data()));
 }
 
@@ -51,7 +53,7 @@ HRGN RegionCache::Create(const std::int32_t* rects, int count) {
     }
   }
   if (!prepared) {
-    HRGN built = BuildRegion(rects, count);
+    HRGN built = BuildRegion(rects, count, scale_);
     if (!built) return nullptr;
     if (count_ == static_cast<int>(entries_.size())) return built;
     entries_[static_cast<std::size_t>(count_++)] = {rects, count, built};

@@ -17,7 +17,8 @@ namespace brizel::platform::win32 {
 
 class RegionCache {
  public:
-  RegionCache() = default;
+  // Every edge of a block's rectangles is multiplied by `scale`.
+  explicit RegionCache(int scale = 1) : scale_(scale < 1 ? 1 : scale) {}
   RegionCache(const RegionCache&) = delete;
   RegionCache& operator=(const RegionCache&) = delete;
   ~RegionCache();
@@ -35,6 +36,7 @@ class RegionCache {
   };
   // Brizel has 32 outline slots; a block beyond this many is built afresh
   // on each request instead of being kept.
+  int scale_;
   std::array<Entry, 64> entries_{};
   int count_ = 0;
 };

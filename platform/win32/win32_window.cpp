@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/screen_scale.h"
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_pictures.h"
@@ -51,13 +52,15 @@ void Win32Window::RegisterClass(HINSTANCE instance, HICON icon) {
 
 Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures)
     : pictures_(pictures),
+      k_(pictures.scale()),
       listener_(spec.listener),
       has_picture_(spec.has_picture),
       picture_(spec.picture) {
   const std::wstring title = Widen(spec.title);
   CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN,
-                  TwipsToPixels(spec.left), TwipsToPixels(spec.top), TwipsToPixels(spec.width),
-                  TwipsToPixels(spec.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                  PlaceToPhysical(spec.left, k_), PlaceToPhysical(spec.top, k_),
+                  SizeToPhysical(spec.width, k_), SizeToPhysical(spec.height, k_), nullptr, nullptr,
+                  GetModuleHandleW(nullptr), this);
 }
 
 Win32Window::~Win32Window() {
@@ -80,19 +83,19 @@ RECT Win32Window::PixelRect() const {
   return rect;
 }
 
-float Win32Window::Left() const { return PixelsToTwips(PixelRect().left); }
-float Win32Window::Top() const { return PixelsToTwips(PixelRect().top); }
+float Win32Window::Left() const { return PhysicalToTwips(PixelRect().left, k_); }
+float Win32Window::Top() const { return PhysicalToTwips(PixelRect().top, k_); }
 float Win32Window::Width() const {
   const RECT rect = PixelRect();
-  return PixelsToTwips(rect.right - rect.left);
+  return PhysicalToTwips(rect.right - rect.left, k_);
 }
 float Win32Window::Height() const {
   const RECT rect = PixelRect();
-  return PixelsToTwips(rect.bottom - rect.top);
+  return PhysicalToTwips(rect.bottom - rect.top, k_);
 }
 
 void Win32Window::Move(float left, float top) {
-  SetWindowPos(hwnd_, nullptr, TwipsToPixels(left), TwipsToPixels(top), 0, 0,
+  SetWindowPos(hwnd_, nullptr, PlaceToPhysical(left, k_), PlaceToPhysical(top, k_), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -102,12 +105,12 @@ void Win32Window::SetSize(int width, int height) {
 
 void Win32Window::SetWidth(float width) {
   const RECT rect = PixelRect();
-  SetSize(TwipsToPixels(width), rect.bottom - rect.top);
+  SetSize(SizeToPhysical(width, k_), rect.bottom - rect.top);
 }
 
 void Win32Window::SetHeight(float height) {
   const RECT rect = PixelRect();
-  SetSize(rect.right - rect.left, TwipsToPixels(height));
+  SetSize(rect.right - rect.left, SizeToPhysical(height, k_));
 }
 
 void Win32Window::Show() { ShowWindow(hwnd_, SW_SHOW); }
@@ -122,35 +125,38 @@ void Win32Window::SetPicture(PictureId picture) {
 
 void Win32Window::PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
                                int dst_x, int dst_y) {
+  const int k = k_;
   if (paint_target_) {
-    pictures_.Copy(paint_target_, source, src_x, src_y, width, height, dst_x, dst_y);
+    pictures_.Copy(paint_target_, source, src_x * k, src_y * k, width * k, height * k, dst_x * k,
+                   dst_y * k);
     return;
   }
   HDC dc = GetDC(hwnd_);  // clipped to the window's region by the system
-  pictures_.Copy(dc, source, src_x, src_y, width, height, dst_x, dst_y);
+  pictures_.Copy(dc, source, src_x * k, src_y * k, width * k, height * k, dst_x * k, dst_y * k);
   ReleaseDC(hwnd_, dc);
 }
 
 RECT Win32Window::ControlRect(int index) const {
   const Control& control = controls_[static_cast<std::size_t>(index)];
   const PictureBitmap& picture = pictures_.Get(control.picture);
-  const int left = ControlTwipsToPixels(control.left);
-  const int top = ControlTwipsToPixels(control.top);
+  const int left = ControlTwipsToPixels(control.left) * k_;
+  const int top = ControlTwipsToPixels(control.top) * k_;
   return RECT{left, top, left + picture.width, top + picture.height};
 }
 
 RECT Win32Window::CircleRect(int index) const {
   const Circle& circle = circles_[static_cast<std::size_t>(index)];
   const CirclePixels pixels = CircleInBox(circle.left, circle.top, circle.width, circle.height);
-  return RECT{pixels.left, pixels.top, pixels.left + pixels.diameter,
-              pixels.top + pixels.diameter};
+  const int k = k_;
+  return RECT{pixels.left * k, pixels.top * k, (pixels.left + pixels.diameter) * k,
+              (pixels.top + pixels.diameter) * k};
 }
 
 RECT Win32Window::ImageRect(int index) const {
   const Image& image = images_[static_cast<std::size_t>(index)];
   const PictureBitmap& picture = pictures_.Get(image.picture);
-  const int left = TwipsToPixels(image.left);
-  const int top = TwipsToPixels(image.top);
+  const int left = TwipsToPixels(image.left) * k_;
+  const int top = TwipsToPixels(image.top) * k_;
   return RECT{left, top, left + picture.width, top + picture.height};
 }
 
@@ -328,13 +334,16 @@ void Win32Window::OnButton(int button, bool down, WPARAM wparam, LPARAM lparam) 
   if (!listener_) return;
   if (target >= 0 && target < static_cast<int>(controls_.size())) {
     const RECT rect = ControlRect(target);
-    const float cx = static_cast<float>(x - rect.left);
-    const float cy = static_cast<float>(y - rect.top);
+    // The fan's own code sees logical pixels.
+    const float cx = static_cast<float>(x - rect.left) / static_cast<float>(k_);
+    const float cy = static_cast<float>(y - rect.top) / static_cast<float>(k_);
     if (down) listener_->ControlMouseDown(target, button, shift, cx, cy);
     else listener_->ControlMouseUp(target, button, shift, cx, cy);
   } else {
-    if (down) listener_->MouseDown(button, shift, static_cast<float>(x), static_cast<float>(y));
-    else listener_->MouseUp(button, shift, static_cast<float>(x), static_cast<float>(y));
+    const float lx = static_cast<float>(x) / static_cast<float>(k_);
+    const float ly = static_cast<float>(y) / static_cast<float>(k_);
+    if (down) listener_->MouseDown(button, shift, lx, ly);
+    else listener_->MouseUp(button, shift, lx, ly);
   }
 }
 
@@ -361,8 +370,9 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       const int y = GET_Y_LPARAM(lparam);
       const bool on_control = buttons_down_ ? press_target_ >= 0 : ControlAt(x, y) >= 0;
       if (!on_control) {
-        listener_->MouseMove(HeldButtons(wparam), ShiftState(wparam), static_cast<float>(x),
-                             static_cast<float>(y));
+        listener_->MouseMove(HeldButtons(wparam), ShiftState(wparam),
+                             static_cast<float>(x) / static_cast<float>(k_),
+                             static_cast<float>(y) / static_cast<float>(k_));
       }
       return 0;
     }

@@ -24,6 +24,7 @@ class Win32Window final : public Window {
   // Who hears that the Windows session ends (any window of the class hears it).
   static void SetSessionListener(SessionListener* listener) { session_listener_ = listener; }
 
+  // Drawn at the pictures' scale: k physical pixels to the logical pixel.
   Win32Window(const WindowSpec& spec, PictureBitmaps& pictures);
   ~Win32Window() override;
 
@@ -97,6 +98,7 @@ class Win32Window final : public Window {
   void SetSize(int width, int height);
 
   PictureBitmaps& pictures_;
+  int k_;
   WindowListener* listener_;
   HWND hwnd_ = nullptr;
   bool has_picture_ = false;

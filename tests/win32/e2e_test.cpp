@@ -76,10 +76,12 @@ const brizel::app::FanState& Slots() {
   return *fan;
 }
 
-HRGN SlotRegion(int slot) {
+// The slot's rectangles, every edge multiplied by `k`.
+HRGN SlotRegion(int slot, int k = 1) {
   const brizel::app::RGN_DATA& data = Slots().RGN[slot];
-  const XFORM identity{1, 0, 0, 1, 0, 0};
-  return ExtCreateRegion(&identity, static_cast<DWORD>(data.dwSize() + data.nRgnSize()),
+  const auto scale = static_cast<FLOAT>(k);
+  const XFORM transform{scale, 0, 0, scale, 0, 0};
+  return ExtCreateRegion(&transform, static_cast<DWORD>(data.dwSize() + data.nRgnSize()),
                          reinterpret_cast<const RGNDATA*>(data.words));
 }
 
@@ -110,11 +112,12 @@ std::vector<RECT> SlotRects(int slot) {
   return rects;
 }
 
-// Same set of pixels, whatever the banding.
-::testing::AssertionResult HasOutlineOfSlot(HWND window, int slot) {
+// Same set of pixels, whatever the banding; at scale `k`, the slot's
+// rectangles k times their size.
+::testing::AssertionResult HasOutlineOfSlot(HWND window, int slot, int k = 1) {
   HRGN actual = CreateRectRgn(0, 0, 0, 0);
   const int kind = GetWindowRgn(window, actual);
-  HRGN expected = SlotRegion(slot);
+  HRGN expected = SlotRegion(slot, k);
   const bool equal = kind != ERROR && expected && EqualRgn(actual, expected);
   DeleteObject(actual);
   DeleteObject(expected);
@@ -204,13 +207,14 @@ class Brizel : public ::testing::Test {
         remote_ = window;
         continue;
       }
-      // The head's outline lies in rows 1 to 33, the base's from row 24 down.
+      // The head's outline lies in rows 1 to 33, the base's from row 24 down
+      // (k times that at a scale k).
       RECT box{};
       HRGN region = CreateRectRgn(0, 0, 0, 0);
       GetWindowRgn(window, region);
       GetRgnBox(region, &box);
       DeleteObject(region);
-      (box.top <= 1 ? head_ : base_) = window;
+      (box.top < 10 ? head_ : base_) = window;
     }
     ASSERT_TRUE(head_ && base_) << "expected one head and one base outline";
     ASSERT_EQ(remote_ != nullptr, with_remote);
@@ -513,6 +517,45 @@ TEST_F(Brizel, TheEndOfTheSessionSavesAsTheExitDoes) {
   EXPECT_EQ(SectionLines(file, "Location"),
             (std::vector<std::string>{"Left=" + std::to_string(head.left * 15),
                                       "Top=" + std::to_string(head.top * 15)}));
+}
+
+// "--scale 2": every window twice its size, every outline its slot's
+// rectangles x 2, the settings in the same twips as at 1x; the 2 is no colour.
+TEST_F(Brizel, AtScale2EveryOutlineIsItsSlotTimesTwoAndTheTwipsStay) {
+  WriteFile(ini_, "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
+                  "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=2\r\n[Location]\r\nLeft=3000\r\nTop=4500\r\n");
+  Start(L"--scale 2 3");
+  EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::app::kSlotBaseLow, 2));
+  EXPECT_TRUE(HasOutlineOfSlot(head_, 12, 2));
+  const RECT head = WindowPlace(head_), base = WindowPlace(base_);
+  EXPECT_EQ(base.right - base.left, 68);
+  EXPECT_EQ(base.bottom - base.top, 94);
+  EXPECT_EQ(head.right - head.left, 68);
+  // The head at 200, 300 logical pixels; the base one logical pixel to its right.
+  EXPECT_EQ(head.left, 400);
+  EXPECT_EQ(head.top, 600);
+  EXPECT_EQ(base.left, 402);
+  EXPECT_EQ(base.top, 600);
+  ExitThroughTheMainMenu();
+  if (HasFatalFailure()) return;
+  const std::string file = ReadFile(ini_);
+  EXPECT_EQ(SectionLines(file, "FAN"),
+            (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=3"}));
+  EXPECT_EQ(SectionLines(file, "Location"), (std::vector<std::string>{"Left=3000", "Top=4500"}));
+}
+
+// Windows must not stretch the program's bitmap: its manifest says it
+// handles the dpi of every monitor itself.
+TEST(BrizelExe, ItsManifestDeclaresPerMonitorDpiAwareness) {
+  HMODULE module = LoadLibraryExW(BrizelExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+  ASSERT_NE(found, nullptr) << "no manifest";
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  const std::string manifest(bytes, SizeofResource(module, found));
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos) << manifest;
+  FreeLibrary(module);
 }
 
 TEST(BrizelExe, CarriesItsIconAndVersion) {
