@@ -526,6 +526,13 @@ TEST(Win32Process, NamesAndFolderOfTheExecutable) {
   EXPECT_EQ(ThePlatform().PathSeparator(), '\\');
   EXPECT_EQ(ThePlatform().ScreenWidth(), PixelsToTwips(GetSystemMetrics(SM_CXSCREEN)));
   EXPECT_EQ(ThePlatform().ScreenHeight(), PixelsToTwips(GetSystemMetrics(SM_CYSCREEN)));
+  // The primary monitor first, at 0, 0, the size of the screen.
+  const std::vector<brizel::platform::Monitor> monitors = ThePlatform().Monitors();
+  ASSERT_EQ(monitors.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+  EXPECT_EQ(monitors[0].left, 0);
+  EXPECT_EQ(monitors[0].top, 0);
+  EXPECT_EQ(monitors[0].width, ThePlatform().ScreenWidth());
+  EXPECT_EQ(monitors[0].height, ThePlatform().ScreenHeight());
   EXPECT_EQ(ThePlatform().SettingsFile("C:\\x\\brizel.ini"), "C:\\x\\brizel.ini");
 }
 

@@ -328,6 +328,13 @@ TEST_F(QtBackend, PlacesAreTwipsAndReachTheServer) {
       << x().PlaceOf(xid).x << "," << x().PlaceOf(xid).y;
   EXPECT_FLOAT_EQ(p().ScreenWidth(), 1024 * 15);
   EXPECT_FLOAT_EQ(p().ScreenHeight(), 768 * 15);
+  // One screen: one monitor, the whole of it.
+  const std::vector<platform::Monitor> monitors = p().Monitors();
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_FLOAT_EQ(monitors[0].left, 0);
+  EXPECT_FLOAT_EQ(monitors[0].top, 0);
+  EXPECT_FLOAT_EQ(monitors[0].width, 1024 * 15);
+  EXPECT_FLOAT_EQ(monitors[0].height, 768 * 15);
   EXPECT_EQ(p().CommandLine(), "2 and more");
   EXPECT_EQ(p().PathSeparator(), '/');
 }
