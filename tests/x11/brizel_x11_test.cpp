@@ -602,8 +602,9 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
 
 // ---------------------------------------------------------------------------
 
-// The pixels of a slot of the program's outline table, in a window of w x h.
-std::vector<bool> SlotPixels(int slot, int w, int h) {
+// The rectangles of a slot of the program's outline table, every edge
+// multiplied by `k`.
+std::vector<Rect> SlotRectsTimes(int slot, int k) {
   static const app::FanState* table = [] {
     auto* fan = new app::FanState;
     shape::Load_RGNData(*fan);
@@ -613,10 +614,13 @@ std::vector<bool> SlotPixels(int slot, int w, int h) {
   std::vector<Rect> rects;
   for (int i = 0; i < data.nCount(); ++i) {
     const std::int32_t* r = data.rect(i);
-    rects.push_back(Rect{r[0], r[1], r[2], r[3]});
+    rects.push_back(Rect{r[0] * k, r[1] * k, r[2] * k, r[3] * k});
   }
-  return PixelsOf(rects, w, h);
+  return rects;
 }
+
+// The pixels of a slot of the program's outline table, in a window of w x h.
+std::vector<bool> SlotPixels(int slot, int w, int h) { return PixelsOf(SlotRectsTimes(slot, 1), w, h); }
 
 TEST(HeightFromTheMenu, TheHeadRidesThePoleAndTheBaseShowsAsMuchOfIt) {
   RunningFan f;
@@ -953,20 +957,6 @@ struct ScaleCase {
 
 void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<Rect> SlotRectsTimes(int slot, int k) {
-  static const app::FanState* table = [] {
-    auto* fan = new app::FanState;
-    shape::Load_RGNData(*fan);
-    return fan;
-  }();
-  const shape::RGN_DATA& data = table->RGN[slot];
-  std::vector<Rect> rects;
-  for (int i = 0; i < data.nCount(); ++i) {
-    const std::int32_t* r = data.rect(i);
-    rects.push_back(Rect{r[0] * k, r[1] * k, r[2] * k, r[3] * k});
-  }
-  return rects;
-}
 
 std::string StoredSettings(int colour, const std::string& location) {
   return "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=" + std::to_string(colour) +

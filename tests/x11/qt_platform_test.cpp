@@ -78,7 +78,7 @@ TEST(RegionData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
   for (int k : {2, 3}) {
     SCOPED_TRACE(k);
     PreparedRegion region;
-    ASSERT_TRUE(ReadRegionData(words.data(), Bytes(words), region, k));
+    ASSERT_TRUE(ReadOutline(words.data(), Count(words), region, k));
     ASSERT_EQ(region.rects.size(), 2u);
     EXPECT_EQ(region.rects[1].x, 2 * k);
     EXPECT_EQ(region.rects[1].y, 13 * k);
