@@ -25,11 +25,13 @@ std::string Version_Text() { return std::string("brizel ") + kVersion; }
 
 std::string Usage_Text(std::string_view settings_where) {
   std::string text =
-      "Usage: brizel [COLOUR]\n"
+      "Usage: brizel [--scale N] [COLOUR]\n"
       "A small electric fan for the desktop, always on top of other windows.\n"
       "\n"
       "  COLOUR       0 Basic, 1 Pink, 2 Green, 3 Yellow: the colour of this run,\n"
       "               kept at exit; without it, the colour of the last run\n"
+      "  --scale N    draw the fan N times its size, 1 to 8 (or BRIZEL_SCALE=N);\n"
+      "               without it, from the display's dots per inch\n"
       "  -h, --help   print this help and exit\n"
       "  --version    print the version and exit\n"
       "\n"

@@ -39,7 +39,7 @@ TEST(CommandLine, ATextBeginsWithANumberAsParseNumberReadsOne) {
 
 TEST(CommandLine, TheUsageNamesTheColoursTheOptionsAndTheSettingsFile) {
   const std::string usage = app::Usage_Text("Settings: /opt/fan/brizel.ini");
-  for (const char* part : {"0 Basic", "1 Pink", "2 Green", "3 Yellow", "--help", "-h",
+  for (const char* part : {"0 Basic", "1 Pink", "2 Green", "3 Yellow", "--help", "-h", "--scale N",
                            "--version", "Settings: /opt/fan/brizel.ini\n"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
