@@ -949,9 +949,9 @@ struct ScaleCase {
   std::vector<std::string> args;
   std::vector<std::pair<std::string, std::string>> env;
   int colour;
-  // Where a base stored far beyond the bottom-right corner is pulled back to
-  // (physical pixels): the logical screen, 1024 / k x 768 / k, less the head's
-  // first 30 x 30 logical pixels.
+  // Where a head stored far beyond the bottom-right corner is pulled back to
+  // (physical pixels): the logical screen, 1024 / k x 768 / k, less the fan's
+  // 35 x 47 logical pixels.
   int clamped_x, clamped_y;
 };
 
@@ -1014,9 +1014,9 @@ TEST_P(Scaled, KTimesEveryPixelMenuAtTheCursorDraggedTogetherAndSavedInLogicalTw
       << "the head's outline is not slot 12's rectangles x " << k;
   EXPECT_EQ(PixelsOf(x.ShapeRects(fan.base), w, h), PixelsOf(SlotRectsTimes(29, k), w, h))
       << "the base's outline is not slot 29's rectangles x " << k;
-  // The base at the stored place, the head seated 1 logical pixel to its left.
-  EXPECT_EQ(x.PlaceOf(fan.base), (Place{200 * k, 100 * k, w, h}));
-  EXPECT_EQ(x.PlaceOf(fan.head), (Place{199 * k, 100 * k, w, h}));
+  // The head at the stored place, the base 1 logical pixel to its right.
+  EXPECT_EQ(x.PlaceOf(fan.head), (Place{200 * k, 100 * k, w, h}));
+  EXPECT_EQ(x.PlaceOf(fan.base), (Place{201 * k, 100 * k, w, h}));
   int wrong = 0;
   WaitUntil([&] { return (wrong = UnscaledPixels(x, fan, c.colour, k)) == 0; }, 5s);
   EXPECT_EQ(wrong, 0) << "the head does not show frame 12 with k x k pixels";
@@ -1034,12 +1034,12 @@ TEST_P(Scaled, KTimesEveryPixelMenuAtTheCursorDraggedTogetherAndSavedInLogicalTw
   ASSERT_TRUE(WaitUntil([&] { return !x.Mapped(menu); })) << "Escape did not close the menu";
 
   // Dragged by its foot in steps of 12 x 9 logical pixels, the head riding along.
-  const int grab_x = 200 * k + 16 * k, grab_y = 100 * k + 43 * k;
+  const int grab_x = 201 * k + 16 * k, grab_y = 100 * k + 43 * k;
   s.Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y), "mousedown", "1"});
   const int steps = 3, dx = -12 * k, dy = -9 * k;
   for (int i = 1; i <= steps; ++i) {
     s.Xdotool({"mousemove", std::to_string(grab_x + i * dx), std::to_string(grab_y + i * dy)});
-    const Place want_base{200 * k + i * dx, 100 * k + i * dy, w, h};
+    const Place want_base{201 * k + i * dx, 100 * k + i * dy, w, h};
     const Place want_head{want_base.x - k, want_base.y, w, h};
     EXPECT_TRUE(WaitUntil([&] {
       return x.PlaceOf(fan.base) == want_base && x.PlaceOf(fan.head) == want_head;
@@ -1048,7 +1048,7 @@ TEST_P(Scaled, KTimesEveryPixelMenuAtTheCursorDraggedTogetherAndSavedInLogicalTw
   }
   s.Xdotool({"mouseup", "1"});
 
-  // "終了": what a 1x run writes for the head at logical (163, 73).
+  // "終了": what a 1x run writes for the head at logical (164, 73).
   s.Xdotool({"mousemove", std::to_string(grab_x + steps * dx), std::to_string(grab_y + steps * dy)});
   ASSERT_TRUE(PointInside(x, fan.head, &cx, &cy));
   s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
@@ -1058,7 +1058,7 @@ TEST_P(Scaled, KTimesEveryPixelMenuAtTheCursorDraggedTogetherAndSavedInLogicalTw
   ASSERT_TRUE(status.has_value()) << "still running after the exit command";
   const std::string saved = WithoutCarriageReturns(f.run().Settings());
   EXPECT_NE(saved.find("COLOR=" + std::to_string(c.colour) + "\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("[Location]\nLeft=2445\nTop=1095\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[Location]\nLeft=2460\nTop=1095\n"), std::string::npos) << saved;
 }
 
 TEST_P(Scaled, APlaceBeyondTheScreenIsPulledBackOntoTheLogicalScreen) {
@@ -1066,19 +1066,19 @@ TEST_P(Scaled, APlaceBeyondTheScreenIsPulledBackOntoTheLogicalScreen) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", Resources(c.resources), c.k, c.args, c.env,
                                         StoredSettings(c.colour, "Left=99999\nTop=99999\n")));
-  EXPECT_EQ(f.x().PlaceOf(f.fan().base).x, c.clamped_x);
-  EXPECT_EQ(f.x().PlaceOf(f.fan().base).y, c.clamped_y);
-  EXPECT_EQ(f.x().PlaceOf(f.fan().head).x, c.clamped_x - c.k);
+  EXPECT_EQ(f.x().PlaceOf(f.fan().head).x, c.clamped_x);
+  EXPECT_EQ(f.x().PlaceOf(f.fan().head).y, c.clamped_y);
+  EXPECT_EQ(f.x().PlaceOf(f.fan().base).x, c.clamped_x + c.k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     X11, Scaled,
     testing::Values(
-        // 7680 - 450 twips across, 5760 - 450 down, at 2 pixels a logical pixel.
-        ScaleCase{"XftDpi192", 2, "Xft.dpi: 192", {}, {}, 0, 964, 708},
+        // 7680 - 525 twips across, 5760 - 705 down, at 2 pixels a logical pixel.
+        ScaleCase{"XftDpi192", 2, "Xft.dpi: 192", {}, {}, 0, 954, 674},
         // "--scale 3" is no colour: the 1 after it is.
-        ScaleCase{"ScaleArgument3", 3, "", {"--scale", "3", "1"}, {}, 1, 934, 678},
-        ScaleCase{"QtScaleFactor2", 2, "", {}, {{"QT_SCALE_FACTOR", "2"}}, 0, 964, 708}),
+        ScaleCase{"ScaleArgument3", 3, "", {"--scale", "3", "1"}, {}, 1, 919, 627},
+        ScaleCase{"QtScaleFactor2", 2, "", {}, {{"QT_SCALE_FACTOR", "2"}}, 0, 954, 674}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
