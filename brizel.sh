@@ -36,11 +36,6 @@ build_run() {
   cmake --build --preset run
 }
 
-build_linux() {
-  cmake --preset linux >/dev/null
-  cmake --build --preset linux -- -k 0
-}
-
 # A display number no X server uses yet.
 free_display() {
   local n
@@ -75,20 +70,88 @@ run() {
   say "screenshot saved to $shot"
 }
 
+# --- the test command ---------------------------------------------------
+# Every phase runs, whatever the one before did; each prints one line of its
+# own counts, shows what failed, and keeps its whole output in build/test-logs.
+# The last line sums up all phases.
+LOGS=build/test-logs
+PASSED=0 FAILED=0 SKIPPED=0
+# Tests run side by side: every X11 test has an X server of its own.
+JOBS=$(nproc); [ "$JOBS" -gt 6 ] && JOBS=6; [ "$JOBS" -lt 2 ] && JOBS=2
+
+counted() {  # PHASE PASSED FAILED SKIPPED
+  PASSED=$((PASSED + $2)) FAILED=$((FAILED + $3)) SKIPPED=$((SKIPPED + $4))
+  say "$1: $2 passed, $3 failed, $4 skipped"
+}
+
+# build PRESET: configured and built with warnings as errors; ninja says
+# only what the compiler says, into the log, whose end is shown when the
+# build fails. A failed build counts as one failed test.
+build() {
+  local preset=$1 log="$LOGS/$1-build.log"
+  say "$preset: building (log: $log)"
+  if { cmake --preset "$preset" -DBRIZEL_WERROR=ON &&
+       cmake --build --preset "$preset" -- --quiet; } >"$log" 2>&1; then
+    return 0
+  fi
+  tail -n 60 "$log"
+  counted "$preset" 0 1 0
+  return 1
+}
+
+# ctest_phase NAME PRESET: the counts from ctest's summary; the output of each
+# failed test as ctest printed it.
+ctest_phase() {
+  local name=$1 preset=$2 log="$LOGS/$1.log" total failed skipped
+  say "$name: running the tests (log: $log)"
+  ctest --preset "$preset" -j "$JOBS" >"$log" 2>&1 || true
+  total=$(sed -n 's/.* tests failed out of \([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
+  failed=$(sed -n 's/.* \([0-9][0-9]*\) tests failed out of .*/\1/p' "$log" | tail -n 1)
+  skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log" || true)
+  if [ -z "$total" ] || [ -z "$failed" ]; then
+    tail -n 40 "$log"
+    counted "$name" 0 1 0
+    return
+  fi
+  awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ { show = /\*\*\*/ && !/\*\*\*Skipped/ }
+       /^ +Start +[0-9]+:/ || /^[0-9]+% tests passed/ { show = 0 }
+       show' "$log"
+  counted "$name" $((total - failed - skipped)) "$failed" "$skipped"
+}
+
+# The counts a script prints as "NAME: N passed, N failed[, N skipped]".
+script_phase() {
+  local name=$1 log=$2 line
+  line=$(grep -E "^$name: [0-9]+ passed, [0-9]+ failed" "$log" | tail -n 1 || true)
+  if [ -z "$line" ]; then
+    counted "$name" 0 1 0
+    return
+  fi
+  set -- $(echo "$line" | sed -E 's/^[^:]*: ([0-9]+) passed, ([0-9]+) failed(, ([0-9]+) skipped)?.*/\1 \2 \4/')
+  counted "$name" "$1" "$2" "${3:-0}"
+}
+
 test_all() {
   ensure_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  mkdir -p "$LOGS"
   # The logic, settings and art tests once more under AddressSanitizer and
   # UBSan: nothing may index outside a table, whatever the settings file holds.
-  cmake --preset sanitize >/dev/null
-  cmake --build --preset sanitize
-  ctest --preset sanitize
+  build sanitize && ctest_phase sanitize sanitize
   # Windows: cross-built, its tests run under Wine.
-  BRIZEL_INSTALL_DEPS=0 BRIZEL_WIN_BUILD="$PWD/build/windows-tests" tests/win32/run_wine_tests.sh
+  say "windows: building and running the tests under Wine (log: $LOGS/windows.log)"
+  BRIZEL_INSTALL_DEPS=0 BRIZEL_WERROR=ON BRIZEL_WIN_BUILD="$PWD/build/windows-tests" \
+    tests/win32/run_wine_tests.sh >"$LOGS/windows.log" 2>&1 || tail -n 60 "$LOGS/windows.log"
+  script_phase windows "$LOGS/windows.log"
   # The run preset without the test packages, the install rules, the Debian
   # package and the Windows ZIP.
-  tests/package/check_package.sh "$PWD/build/windows-tests"
-  build_linux
-  ctest --preset linux
+  say "package: checking what people get (log: $LOGS/package.log)"
+  tests/package/check_package.sh "$PWD/build/windows-tests" 2>&1 | tee "$LOGS/package.log" |
+    grep -Ev '^(PASS |== |package: )' || true
+  script_phase package "$LOGS/package.log"
+  # Linux: the logic tests, the Qt backend and the real program under Xvfb.
+  build linux && ctest_phase linux linux
+  echo "$PASSED passed, $FAILED failed, $SKIPPED skipped"
+  [ "$FAILED" -eq 0 ]
 }
 
 case "${1:-}" in

@@ -33,7 +33,9 @@ TEST(CommandLine, ATextBeginsWithANumberAsParseNumberReadsOne) {
   for (const auto& c : cases) {
     EXPECT_EQ(app::Begins_With_Number(c.text), c.number) << '"' << c.text << '"';
     // Whatever holds no number reads as 0.
-    if (!c.number) EXPECT_EQ(app::Parse_Number(c.text), 0.0) << c.text;
+    if (!c.number) {
+      EXPECT_EQ(app::Parse_Number(c.text), 0.0) << c.text;
+    }
   }
 }
 

@@ -5,7 +5,8 @@
 # Debian packages: cmake ninja-build g++ g++-mingw-w64-x86-64 googletest
 # wine wine64 xvfb (installed here when missing and run as root, unless
 # BRIZEL_INSTALL_DEPS=0). BRIZEL_WIN_BUILD names the build folder
-# (default build-win).
+# (default build-win); BRIZEL_WERROR=ON makes warnings errors. The last line
+# sums up the tests: "windows: N passed, N failed, N skipped".
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -39,8 +40,9 @@ fi
 echo "== Cross-building into $build"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBRIZEL_TESTS=OFF -DBRIZEL_WIN32_TESTS=ON >/dev/null
-cmake --build "$build"
+  -DCMAKE_BUILD_TYPE=Release -DBRIZEL_TESTS=OFF -DBRIZEL_WIN32_TESTS=ON \
+  -DBRIZEL_WERROR="${BRIZEL_WERROR:-OFF}" >/dev/null
+cmake --build "$build" -- --quiet
 
 wine=$(wine_loader)
 wineserver=$(wineserver_bin)
@@ -75,6 +77,28 @@ echo "== Making a Wine prefix in $prefix"
 "$wineserver" -w
 
 failed=""
+results="$build/win32-tests/results"
+rm -rf "$results"
+mkdir -p "$results"
+passed_count=0 failed_count=0 skipped_count=0
+# The counts of one program's GoogleTest report (its exit status second); a
+# program that left no report, or failed with none of its tests failing,
+# counts as one failed test.
+count_report() {
+  report=$1 status=$2
+  if [ ! -f "$report" ]; then
+    failed_count=$((failed_count + 1))
+    return
+  fi
+  totals=$(grep -m 1 '<testsuites ' "$report")
+  tests=$(echo "$totals" | sed -n 's/.* tests="\([0-9]*\)".*/\1/p')
+  failures=$(echo "$totals" | sed -n 's/.* failures="\([0-9]*\)".*/\1/p')
+  skipped=$(grep -c 'result="skipped"' "$report" || true)
+  passed_count=$((passed_count + tests - failures - skipped))
+  [ "$status" -ne 0 ] && [ "$failures" -eq 0 ] && failures=1
+  failed_count=$((failed_count + failures))
+  skipped_count=$((skipped_count + skipped))
+}
 for test in core_tests win32_platform_tests ini_contract_tests e2e_tests; do
   exe="$build/win32-tests/$test.exe"
   if [ ! -f "$exe" ]; then
@@ -82,11 +106,16 @@ for test in core_tests win32_platform_tests ini_contract_tests e2e_tests; do
     continue
   fi
   echo "== $test"
-  if ! timeout 900 "$wine" "$exe" --gtest_brief=1; then
-    failed="$failed $test"
-  fi
+  # The report's path as the Windows program sees it (Wine's Z: is /).
+  report="$results/$test.xml"
+  status=0
+  timeout 900 "$wine" "$exe" --gtest_brief=1 \
+    "--gtest_output=xml:Z:$(echo "$report" | tr / '\\')" || status=$?
+  [ "$status" -eq 0 ] || failed="$failed $test"
+  count_report "$report" "$status"
 done
 "$wineserver" -w
+echo "windows: $passed_count passed, $failed_count failed, $skipped_count skipped"
 
 if [ -n "$failed" ]; then
   echo "FAILED:$failed" >&2

@@ -67,7 +67,7 @@ struct Events : WindowListener {
     seen.push_back("control " + std::to_string(index) + " down " + std::to_string(button) + " " +
                    std::to_string(int(x)) + "," + std::to_string(int(y)));
   }
-  void ControlMouseUp(int index, int button, int, float x, float y) override {
+  void ControlMouseUp(int index, int button, int, float, float) override {
     seen.push_back("control " + std::to_string(index) + " up " + std::to_string(button));
   }
   void QueryUnload() override { seen.push_back("close"); }

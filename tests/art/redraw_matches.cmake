@@ -1,0 +1,47 @@
+# The committed pictures are what the tools make: draw_art redraws every XPM
+# of art/ and contact_sheet the picture of docs/, byte for byte.
+#
+#   cmake -DDRAW_ART=<draw_art> -DCONTACT_SHEET=<contact_sheet>
+#         -DSOURCE_DIR=<root> -DOUT=<scratch folder> -P redraw_matches.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${DRAW_ART} ${OUT} RESULT_VARIABLE drew OUTPUT_QUIET)
+if(NOT drew EQUAL 0)
+  message(FATAL_ERROR "draw_art failed (${drew})")
+endif()
+execute_process(COMMAND ${CONTACT_SHEET} ${OUT}/contact_sheet.png RESULT_VARIABLE sheet OUTPUT_QUIET)
+if(NOT sheet EQUAL 0)
+  message(FATAL_ERROR "contact_sheet failed (${sheet})")
+endif()
+
+set(differ "")
+file(GLOB committed RELATIVE ${SOURCE_DIR}/art ${SOURCE_DIR}/art/*.xpm)
+file(GLOB drawn RELATIVE ${OUT} ${OUT}/*.xpm)
+foreach(name IN LISTS committed drawn)
+  if(NOT EXISTS ${OUT}/${name})
+    list(APPEND differ "art/${name} (draw_art does not make it)")
+  elseif(NOT EXISTS ${SOURCE_DIR}/art/${name})
+    list(APPEND differ "art/${name} (made by draw_art, not committed)")
+  else()
+    file(SHA256 ${OUT}/${name} made)
+    file(SHA256 ${SOURCE_DIR}/art/${name} kept)
+    if(NOT made STREQUAL kept)
+      list(APPEND differ "art/${name}")
+    endif()
+  endif()
+endforeach()
+file(SHA256 ${OUT}/contact_sheet.png made)
+file(SHA256 ${SOURCE_DIR}/docs/contact_sheet.png kept)
+if(NOT made STREQUAL kept)
+  list(APPEND differ "docs/contact_sheet.png")
+endif()
+list(REMOVE_DUPLICATES differ)
+
+list(LENGTH committed count)
+if(differ)
+  list(JOIN differ "\n  " listed)
+  message(FATAL_ERROR "Not what the tools make now (redraw them, see docs/art.md):\n  ${listed}")
+endif()
+message("The ${count} pictures of art/ and the contact sheet are what the tools make.")
