@@ -53,17 +53,20 @@ void FrmMenu::Load() {
   platform::Platform& p = app_.platform;
   MenuTree& m = menus;
 
-  // 1-2: no spin-down tick during start-up; the colour of this run.
+  // Start-up runs in this order; each step may rely on those before it.
+  // No spin-down tick while it runs; the colour of this run from the
+  // command line.
   timer1_->SetEnabled(false);
   fan.sCmdLine = p.CommandLine();
   fan.nColor = app::Parse_Long(fan.sCmdLine);
   app::Keep_Color_In_Range(fan);
 
-  // 3-4: the constant tables.
+  // The constant tables: the outlines, then the frame sequence and cells.
   shape::Load_RGNData(fan);
   anim::Build_Frame_Tables(fan);
 
-  // 5-7: the settings, or their defaults on a first run.
+  // The settings, or their defaults written on a first run (a file
+  // without FAN/POWER counts as none).
   if (app::Get_Ini(app_, "FAN", "POWER").empty()) {
     fan.nSpeed = 2;
     fan.nPower = app::POWER_OFF;
@@ -99,7 +102,7 @@ void FrmMenu::Load() {
     app::Keep_Settings_In_Range(fan);
   }
 
-  // 8: check marks.
+  // The check marks of colour, sweep, remote and pole height.
   for (auto* item : m.COL) item->checked = false;
   m.COL[fan.nColor]->checked = true;
   m.mkubi->checked = fan.nKubiSwitch != 1;
@@ -107,31 +110,31 @@ void FrmMenu::Load() {
   for (auto* item : m.mbiyoyo) item->checked = false;
   m.mbiyoyo[fan.nHei]->checked = true;
 
-  // 9-10: lamps (which bring the remote window into being, hidden), then the
+  // The lamps (which bring the remote window into being, hidden), then the
   // remote shown or closed.
   Show_Speed(app_);
   Set_Remocon(app_);
 
-  // 11: the fixed head keeps to the group of six that holds START.
+  // A fixed head keeps to the group of six that holds START.
   fan.nPos = fan.nKubiStart;
   if (fan.nKubiSwitch == 1) {
     anim::Apply_Kubi_Range(fan, fan.nKubiStart);
     fan.nPos = fan.nKubiStart;
   }
 
-  // 12-13: the head placed (which shows the base), the timers set.
+  // The head placed (which shows the base), then the spin timers set.
   FrmBrizel& head = app_.frmBrizel();
   head.Form_main();
   Apply_Power(app_);
 
-  // 14-18: frame 12 cut and drawn; the base in its colour.
+  // Frame 12 cut and drawn; the base in its colour.
   shape::Set_RGN(app_, 12, head.window());
   p.ProcessPendingEvents();
   anim::Draw_Frame(app_, fan.nColor, 12);
   app_.frmBase().window().SetPicture(art::BasePicture(fan.nColor));
   p.ProcessPendingEvents();
 
-  // 19-21: spin-down timer back on; base, then head, on top.
+  // The spin-down timer back on; the base, then the head, on top.
   timer1_->SetEnabled(true);
   app::Set_TopMost(app_, app_.frmBase().window());
   app::Set_TopMost(app_, head.window());

@@ -25,7 +25,9 @@ class FrmMenu {
   platform::Timer& Timer3() { return *timer3_; }  // the sleep timer's minute tick
   MenuTree menus;
 
-  // Picture1, the head window's size template (twips): the size of its picture.
+  // The head window's final size (twips). The form holds a picture control,
+  // Picture1, with the picture of the whole fan (art/menu_template.xpm); it
+  // is never shown, and only its size is used.
   float Picture1Width() const;
   float Picture1Height() const;
 

@@ -42,8 +42,10 @@ platform::DialogSpec Version_Dialog() {
   notice.left = 780, notice.top = 930, notice.width = 2775, notice.height = 225;
   d.controls.push_back(notice);
 
-  // Line1(2) and Line1(4): white, one pixel, at 870; Line1(3): the
-  // window-text colour, two pixels, at 885 — an engraved rule across the dialog.
+  // The rule across the dialog, engraved: three line controls of the control
+  // array Line1, its elements 2, 3 and 4.
+  // Elements 2 and 4 are white, one pixel, at 870; element 3 is in the
+  // window-text colour, two pixels, at 885.
   auto rule = [&](float top, bool text_colour, int pixels) {
     platform::DialogControl line;
     line.kind = Kind::kLine;
