@@ -880,7 +880,9 @@ TEST_P(RoundTrip, StartAndExitLeaveTheFileAndTheFanAsTheyWere) {
     const std::optional<int> status = ExitFromTheMenu(f);
     ASSERT_TRUE(status.has_value()) << "still running after the exit command";
     const std::string saved = f.run().Settings();
-    if (run > 1) EXPECT_EQ(saved, settings);
+    if (run > 1) {
+      EXPECT_EQ(saved, settings);
+    }
     settings = saved;
   }
   EXPECT_NE(settings.find("Left=" + std::to_string(head.x * 15)), std::string::npos) << settings;
