@@ -170,7 +170,9 @@ class RunningFan {
                      const std::string& settings) {
     desktop_ = std::make_unique<Desktop>(false, screen);
     ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
-    if (prepare) ASSERT_NO_FATAL_FAILURE(prepare(server()));
+    if (prepare) {
+      ASSERT_NO_FATAL_FAILURE(prepare(server()));
+    }
     ASSERT_NO_FATAL_FAILURE(Launch(args, settings, env, k));
   }
   Display& x() { return desktop_->x(); }
@@ -994,7 +996,9 @@ int UnscaledPixels(Display& x, const Fan& fan, int colour, int k) {
 // Gives the X server's resource database these lines (none when empty).
 std::function<void(XServer&)> Resources(std::string lines) {
   return [lines](XServer& s) {
-    if (!lines.empty()) ASSERT_EQ(s.MergeResources(lines), 0) << "xrdb failed";
+    if (!lines.empty()) {
+      ASSERT_EQ(s.MergeResources(lines), 0) << "xrdb failed";
+    }
   };
 }
 
