@@ -1,6 +1,5 @@
 #include "platform/qt/qt_window.h"
 
-#include <QCursor>
 #include <QExposeEvent>
 #include <QMouseEvent>
 
@@ -11,9 +10,6 @@
 
 namespace brizel::platform::qt {
 namespace {
-
-// How long a window manager that accepted a move may take to take the mouse.
-constexpr int kWindowManagerGraceMs = 300;
 
 // The colour of a window where no picture covers it (a dialog face grey).
 constexpr Rgb kWindowFace = MakeRgb(212, 208, 200);
@@ -85,20 +81,20 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
       place_(PlaceToPhysical(spec.left, k_), PlaceToPhysical(spec.top, k_)),
       has_picture_(spec.has_picture), picture_(spec.picture) {
   native_ = std::make_unique<NativeWindow>(*this, -1, nullptr);
-  native_->setFlags(Qt::Tool | Qt::FramelessWindowHint);
+  // Never the keyboard's: a window manager that gives every new window the
+  // focus would otherwise take it from what the user was typing into.
+  native_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   native_->setTitle(QString::fromStdString(spec.title));
   native_->setGeometry(place_.x(), place_.y(), std::max(1, SizeToPhysical(spec.width, k_)),
                        std::max(1, SizeToPhysical(spec.height, k_)));
   native_->create();
   x11_.KeepContentsOnExpose(Xid());
   x11_.DropPointerCrossings(Xid());
-  // Out of the taskbar from the first show on; the window manager reads this
-  // when the window is mapped.
+  // Out of the taskbar and on every workspace from the first show on; the
+  // window manager reads this when the window is mapped.
   x11_.AddNetWmStateToUnmapped(Xid(), true, false);
+  x11_.PutOnAllDesktops(Xid());
   paints_.Register(this, Xid());
-  drag_check_.setSingleShot(true);
-  drag_check_.setInterval(kWindowManagerGraceMs);
-  QObject::connect(&drag_check_, &QTimer::timeout, [this] { CheckSystemDrag(); });
   frames_.Watch(Xid(), [this](QPoint place) { OnPlaceReported(place); });
 }
 
@@ -142,8 +138,10 @@ void QtWindow::SetHeight(float height) {
 
 void QtWindow::Show() {
   if (abandoned_ || native_->isVisible()) return;
-  // A window manager drops _NET_WM_STATE when a window is withdrawn: give it again.
+  // A window manager drops _NET_WM_STATE and the desktop when a window is
+  // withdrawn: give them again.
   x11_.AddNetWmStateToUnmapped(Xid(), true, topmost_);
+  x11_.PutOnAllDesktops(Xid());
   native_->show();
 }
 void QtWindow::Hide() {
@@ -330,31 +328,12 @@ void QtWindow::BeginDrag() {
   // hear of the press only after the mouse has moved on.
   drag_start_cursor_ = last_mouse_;
   drag_start_place_ = place_;
-  if (x11_.AskWindowManagerToMove(Xid(), drag_start_cursor_)) {
-    drag_ = Drag::kSystem;
-    drag_check_.start();
-    return;
-  }
-  StartOwnDrag();
-}
-
-void QtWindow::StartOwnDrag() {
-  drag_ = Drag::kOwn;
+  // The window follows the mouse itself rather than being handed to the
+  // window manager: one that moves a window snaps it to the edges of the
+  // windows near it, and the head, a step behind the base while the base
+  // moves, would catch it.
+  dragging_ = true;
   native_->setMouseGrabEnabled(true);
-}
-
-void QtWindow::CheckSystemDrag() {
-  if (drag_ != Drag::kSystem) return;
-  if (!x11_.LeftButtonDown()) {
-    drag_ = Drag::kNone;
-    return;
-  }
-  // A window manager that moves the window holds the mouse, so the mouse
-  // cannot be had; one that ignored the request left it free, and the window
-  // follows the mouse from here itself.
-  if (!native_->setMouseGrabEnabled(true)) return;
-  drag_ = Drag::kOwn;
-  FollowMouse(QCursor::pos());
 }
 
 void QtWindow::FollowMouse(QPoint cursor) {
@@ -369,22 +348,20 @@ void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton but
                        Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                        QPointF position, QPoint global) {
   last_mouse_ = global;
-  if (drag_ != Drag::kNone) {
+  if (dragging_) {
     const bool left_held = buttons & Qt::LeftButton;
     if (type == QEvent::MouseMove && left_held) {
-      // While the window manager may still take the drag (CheckSystemDrag),
-      // the mouse means nothing here.
-      if (drag_ == Drag::kOwn) FollowMouse(global);
+      FollowMouse(global);
       return;
     }
     if (type == QEvent::MouseButtonRelease && button == Qt::LeftButton) {
-      if (drag_ == Drag::kOwn) native_->setMouseGrabEnabled(false);
-      drag_ = Drag::kNone;
+      native_->setMouseGrabEnabled(false);
+      dragging_ = false;
       return;  // the release ends the drag, as a caption drag swallows it
     }
     if (!left_held) {
-      if (drag_ == Drag::kOwn) native_->setMouseGrabEnabled(false);
-      drag_ = Drag::kNone;
+      native_->setMouseGrabEnabled(false);
+      dragging_ = false;
     }
   }
   if (!listener_) return;

@@ -6,7 +6,6 @@
 
 #include <xcb/xcb.h>
 
-#include <QTimer>
 #include <QWindow>
 #include <memory>
 #include <optional>
@@ -115,14 +114,11 @@ class QtWindow final : public Window, public Paintable {
     int x, y, diameter;
     Rgb fill;
   };
-  enum class Drag { kNone, kSystem, kOwn };
 
   xcb_window_t Xid() const { return static_cast<xcb_window_t>(native_->winId()); }
   void DeliverMessage(WindowMessage message);
   // Puts the window at `place` and tells the window procedures it has moved.
   void MoveTo(QPoint place);
-  void StartOwnDrag();
-  void CheckSystemDrag();
   // Puts the window where the mouse at `cursor` has dragged it.
   void FollowMouse(QPoint cursor);
 
@@ -145,12 +141,11 @@ class QtWindow final : public Window, public Paintable {
   std::vector<Image> images_;
   std::vector<Circle> circles_;
   std::vector<WindowProc*> procs_;  // the newest first to see a message is the last
-  Drag drag_ = Drag::kNone;
+  bool dragging_ = false;  // the window follows the mouse while the left button is held
   QPoint drag_start_cursor_, drag_start_place_;
   // On the screen, at the newest mouse event in any of the program's windows.
   static inline QPoint last_mouse_;
   static inline bool abandoned_ = false;
-  QTimer drag_check_;  // after a system move is asked for: did the window manager take it?
 };
 
 }  // namespace brizel::platform::qt

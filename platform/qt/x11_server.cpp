@@ -74,9 +74,9 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   skip_taskbar_ = Atom("_NET_WM_STATE_SKIP_TASKBAR");
   skip_pager_ = Atom("_NET_WM_STATE_SKIP_PAGER");
   above_ = Atom("_NET_WM_STATE_ABOVE");
+  sticky_ = Atom("_NET_WM_STATE_STICKY");
+  net_wm_desktop_ = Atom("_NET_WM_DESKTOP");
   supporting_wm_check_ = Atom("_NET_SUPPORTING_WM_CHECK");
-  net_supported_ = Atom("_NET_SUPPORTED");
-  net_wm_moveresize_ = Atom("_NET_WM_MOVERESIZE");
 }
 
 X11Server::~X11Server() {
@@ -282,7 +282,7 @@ void X11Server::DropPointerCrossings(xcb_window_t window) {
   xcb_send_request(connection_, 0, &parts[2], &select_request);
 }
 
-void X11Server::AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, bool above) {
+void X11Server::JoinNetWmState(xcb_window_t window, std::initializer_list<xcb_atom_t> wanted) {
   std::vector<xcb_atom_t> atoms;
   auto cookie = xcb_get_property(connection_, 0, window, net_wm_state_, XCB_ATOM_ATOM, 0, 64);
   if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr)) {
@@ -292,16 +292,24 @@ void X11Server::AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, 
     }
     std::free(reply);
   }
-  auto add = [&atoms](xcb_atom_t atom) {
+  for (const xcb_atom_t atom : wanted) {
     if (atom && std::find(atoms.begin(), atoms.end(), atom) == atoms.end()) atoms.push_back(atom);
-  };
-  if (skip_taskbar) {
-    add(skip_taskbar_);
-    add(skip_pager_);
   }
-  if (above) add(above_);
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, net_wm_state_, XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
+}
+
+void X11Server::AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, bool above) {
+  const xcb_atom_t none = XCB_ATOM_NONE;
+  JoinNetWmState(window, {skip_taskbar ? skip_taskbar_ : none, skip_taskbar ? skip_pager_ : none,
+                          above ? above_ : none});
+}
+
+void X11Server::PutOnAllDesktops(xcb_window_t window) {
+  JoinNetWmState(window, {sticky_});
+  const std::uint32_t all_desktops = 0xFFFFFFFFu;
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, net_wm_desktop_, XCB_ATOM_CARDINAL,
+                      32, 1, &all_desktops);
 }
 
 bool X11Server::RootPlaceOf(xcb_window_t window, QPoint* place) {
@@ -313,14 +321,6 @@ bool X11Server::RootPlaceOf(xcb_window_t window, QPoint* place) {
   return true;
 }
 
-bool X11Server::LeftButtonDown() {
-  xcb_query_pointer_reply_t* reply =
-      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, screen_->root), nullptr);
-  const bool down = reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
-  std::free(reply);
-  return down;
-}
-
 bool X11Server::WindowManagerRuns() {
   auto cookie = xcb_get_property(connection_, 0, screen_->root, supporting_wm_check_,
                                  XCB_ATOM_WINDOW, 0, 1);
@@ -328,42 +328,6 @@ bool X11Server::WindowManagerRuns() {
   const bool runs = reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4;
   std::free(reply);
   return runs;
-}
-
-bool X11Server::AskWindowManagerToMove(xcb_window_t window, QPoint press) {
-  if (!WindowManagerRuns()) return false;
-  auto cookie = xcb_get_property(connection_, 0, screen_->root, net_supported_, XCB_ATOM_ATOM, 0,
-                                 4096);
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
-  bool supported = false;
-  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    const int count = xcb_get_property_value_length(reply) / 4;
-    supported = std::find(atoms, atoms + count, net_wm_moveresize_) != atoms + count;
-  }
-  std::free(reply);
-  if (!supported) return false;
-
-  // The window manager moves the window by how far the mouse goes from
-  // `press`: the press itself, not where the mouse is by now, so a drag heard
-  // of late still keeps the window under the same point of it.
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = net_wm_moveresize_;
-  event.data.data32[0] = static_cast<std::uint32_t>(press.x());
-  event.data.data32[1] = static_cast<std::uint32_t>(press.y());
-  event.data.data32[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
-  event.data.data32[3] = XCB_BUTTON_INDEX_1;
-  event.data.data32[4] = 1;  // from an application
-  // The window manager can only take the mouse once the program lets it go.
-  xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
-  xcb_send_event(connection_, 0, screen_->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&event));
-  xcb_flush(connection_);
-  return true;
 }
 
 void X11Server::SetAboveOnMapped(xcb_window_t window) {

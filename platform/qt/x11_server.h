@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "art/picture_id.h"
@@ -63,20 +64,17 @@ class X11Server {
 
   // _NET_WM_STATE of a window that is not mapped: `add` joins what is there.
   void AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, bool above);
+  // Asks that a window not yet mapped stand on every workspace: sticky, and
+  // on desktop 0xFFFFFFFF, which the window manager reads when it maps it.
+  void PutOnAllDesktops(xcb_window_t window);
   // _NET_WM_STATE_ABOVE on a mapped window: asks the window manager, or,
   // where none runs, writes the property itself.
   void SetAboveOnMapped(xcb_window_t window);
   // Where the window's top-left corner is on the screen; false when the
   // server cannot tell.
   bool RootPlaceOf(xcb_window_t window, QPoint* place);
-  // Whether the left mouse button is down, as the server sees it now.
-  bool LeftButtonDown();
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
-  // Hands the drag of `window` with the left button to the window manager,
-  // the mouse having been pressed at `press` on the screen; false when no
-  // window manager there moves windows on request.
-  bool AskWindowManagerToMove(xcb_window_t window, QPoint press);
 
   void Flush();
 
@@ -86,6 +84,8 @@ class X11Server {
     int width = 0, height = 0;
   };
   xcb_atom_t Atom(const char* name);
+  // Adds the atoms (0 for none) to the window's _NET_WM_STATE, keeping what is there.
+  void JoinNetWmState(xcb_window_t window, std::initializer_list<xcb_atom_t> atoms);
   void Upload(art::PictureId id, Uploaded& slot);
   void UseForeground(Rgb rgb);
 
@@ -102,7 +102,7 @@ class X11Server {
   std::array<Uploaded, art::kPictureCount> pictures_{};
   std::vector<std::uint8_t> upload_buffer_;
   xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
-             supporting_wm_check_ = 0, net_supported_ = 0, net_wm_moveresize_ = 0;
+             sticky_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0;
 };
 
 }  // namespace brizel::platform::qt

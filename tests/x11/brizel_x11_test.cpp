@@ -133,8 +133,8 @@ xcb_window_t WaitForRemote(Display& x, pid_t pid) {
 // One test's desktop: its X server, a client connection to it, the program.
 class Desktop {
  public:
-  explicit Desktop(bool window_manager, const std::string& screen = "1024x768x24")
-      : server_(window_manager, screen) {
+  explicit Desktop(WindowManager manager, const std::string& screen = "1024x768x24")
+      : server_(manager, screen) {
     if (server_.ok()) display_ = std::make_unique<Display>(server_.display());
   }
   bool ok() const { return server_.ok() && display_ && display_->ok(); }
@@ -155,7 +155,14 @@ class RunningFan {
              std::optional<std::uint32_t> desktop_colour = std::nullopt,
              const std::string& settings = "", bool pretend_window_manager = false,
              const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    desktop_ = std::make_unique<Desktop>(window_manager);
+    Start(window_manager ? WindowManager::kOpenbox : WindowManager::kNone, args, desktop_colour,
+          settings, pretend_window_manager, env);
+  }
+  void Start(WindowManager manager, const std::vector<std::string>& args = {},
+             std::optional<std::uint32_t> desktop_colour = std::nullopt,
+             const std::string& settings = "", bool pretend_window_manager = false,
+             const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    desktop_ = std::make_unique<Desktop>(manager);
     ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
     if (pretend_window_manager) x().PretendWindowManager();
     if (desktop_colour) x().SetRootColour(*desktop_colour);
@@ -168,7 +175,7 @@ class RunningFan {
                      int k, const std::vector<std::string>& args,
                      const std::vector<std::pair<std::string, std::string>>& env,
                      const std::string& settings) {
-    desktop_ = std::make_unique<Desktop>(false, screen);
+    desktop_ = std::make_unique<Desktop>(WindowManager::kNone, screen);
     ASSERT_TRUE(desktop_->ok()) << "no X server for the test";
     if (prepare) {
       ASSERT_NO_FATAL_FAILURE(prepare(server()));
@@ -449,11 +456,95 @@ INSTANTIATE_TEST_SUITE_P(X11, HeadOnScreen,
 
 // ---------------------------------------------------------------------------
 
-enum class Manager { kNone, kOpenbox, kIgnoresMoves };
+class AtHomeOnTheDesktop : public testing::TestWithParam<WindowManager> {};
+
+// Where a window lies in the server's stack: the place of its frame among the root's children.
+std::ptrdiff_t StackIndex(Display& x, xcb_window_t window) {
+  const std::vector<xcb_window_t> stack = x.RootStack();
+  return std::find(stack.begin(), stack.end(), x.TopLevelOf(window)) - stack.begin();
+}
+
+TEST_P(AtHomeOnTheDesktop, OnEveryWorkspaceAboveWhatTheUserActivatesNeverFocusedNorInTheTaskbar) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(GetParam()));
+  Display& x = f.x();
+  XServer& s = f.server();
+  const Fan fan = f.fan();
+  const std::vector<xcb_window_t> fan_windows{fan.head, fan.base};
+  auto fan_has_focus = [&] {
+    const xcb_window_t focus = x.InputFocus();
+    return std::any_of(fan_windows.begin(), fan_windows.end(),
+                       [&](xcb_window_t w) { return focus == w || focus == x.TopLevelOf(w); });
+  };
+
+  // What the window manager holds of the fan once it has taken it in (one
+  // that knows no sticky state keeps a window on all desktops by its desktop alone).
+  const bool knows_sticky = x.Supports("_NET_WM_STATE_STICKY");
+  for (xcb_window_t w : fan_windows) {
+    EXPECT_TRUE(WaitUntil([&] {
+      const std::vector<std::string> state = x.NetWmState(w);
+      return Has(state, "_NET_WM_STATE_ABOVE") && (Has(state, "_NET_WM_STATE_STICKY") || !knows_sticky) &&
+             Has(state, "_NET_WM_STATE_SKIP_TASKBAR") && Has(state, "_NET_WM_STATE_SKIP_PAGER");
+    }, 5s)) << "window " << w << " is not above, sticky and out of taskbar and pager";
+    EXPECT_EQ(x.Desktop(w), std::optional<std::uint32_t>(0xFFFFFFFFu)) << "window " << w;
+  }
+  std::this_thread::sleep_for(300ms);  // time for a window manager to hand the focus out
+  EXPECT_FALSE(fan_has_focus()) << "the fan took the focus at its start";
+
+  // An ordinary window over the fan, activated by a click on it and by a taskbar's request.
+  const Place head = x.PlaceOf(fan.head);
+  const xcb_window_t other = x.OpenWindow(Place{head.x - 100, head.y - 80, 260, 220}, 0x808080);
+  ASSERT_TRUE(WaitUntil([&] { return x.Managed(other) && x.Mapped(other); }, 10s))
+      << "the window manager never took the other window in";
+  const Place covered = x.PlaceOf(other);
+  ASSERT_TRUE(covered.x < head.x && covered.y < head.y && covered.x + covered.width > head.x + kFanWidth &&
+              covered.y + covered.height > head.y + kFanHeight)
+      << "the other window does not cover the fan";
+  auto fan_above = [&] {
+    const std::ptrdiff_t under = StackIndex(x, other);
+    return StackIndex(x, fan.head) > under && StackIndex(x, fan.base) > under;
+  };
+  const std::string click_x = std::to_string(covered.x + 15), click_y = std::to_string(covered.y + covered.height - 15);
+  const std::vector<std::vector<std::string>> activations{
+      {"mousemove", click_x, click_y, "click", "1"},
+      {"windowactivate", std::to_string(other)}};
+  for (const std::vector<std::string>& activate : activations) {
+    SCOPED_TRACE(activate[0]);
+    s.Xdotool(activate);
+    EXPECT_TRUE(WaitUntil([&] { return x.InputFocus() == other; }, 5s)) << "the other window was not activated";
+    EXPECT_TRUE(WaitUntil(fan_above, 5s)) << "the fan went behind the activated window";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(fan_above()) << "the fan went behind the activated window";
+    EXPECT_FALSE(fan_has_focus());
+    // Out of the way for the next activation: it starts from a window below the fan.
+    s.Xdotool({"mousemove", std::to_string(head.x + 200), std::to_string(head.y + 250)});
+  }
+
+  // Another workspace: the other window goes, the fan stays.
+  s.Xdotool({"set_desktop", "1"});
+  EXPECT_TRUE(WaitUntil([&] { return x.CurrentDesktop() == 1 && !x.Mapped(other); }, 5s))
+      << "the workspace did not change";
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(x.Mapped(fan.head)) << "the head is gone on workspace 2";
+  EXPECT_TRUE(x.Mapped(fan.base)) << "the base is gone on workspace 2";
+  s.Xdotool({"set_desktop", "0"});
+  EXPECT_TRUE(WaitUntil([&] { return x.CurrentDesktop() == 0 && x.Mapped(other); }, 5s));
+  EXPECT_TRUE(x.Mapped(fan.head) && x.Mapped(fan.base));
+  EXPECT_TRUE(fan_above()) << "back on the first workspace, the fan is behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, AtHomeOnTheDesktop,
+                         testing::Values(WindowManager::kOpenbox, WindowManager::kIcewm,
+                                         WindowManager::kFluxbox, WindowManager::kXfwm4),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+// ---------------------------------------------------------------------------
 
 struct DragCase {
   const char* name;
-  Manager manager;
+  WindowManager manager;
+  // A pretend window manager that says it moves windows on request and does not.
+  bool ignores_moves;
   // The program is busy when the button goes down and hears of the press
   // only after the mouse has moved on.
   bool busy_at_the_press;
@@ -465,9 +556,8 @@ class DragTheBase : public testing::TestWithParam<DragCase> {};
 
 TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
   RunningFan f;
-  const Manager manager = GetParam().manager;
-  ASSERT_NO_FATAL_FAILURE(f.Start(manager == Manager::kOpenbox, {}, std::nullopt, "",
-                                  manager == Manager::kIgnoresMoves));
+  const WindowManager manager = GetParam().manager;
+  ASSERT_NO_FATAL_FAILURE(f.Start(manager, {}, std::nullopt, "", GetParam().ignores_moves));
   Display& x = f.x();
   const Fan* fan = &f.fan();
   const Place start = x.PlaceOf(fan->base);
@@ -484,11 +574,10 @@ TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
   const bool busy = GetParam().busy_at_the_press;
   if (busy) kill(static_cast<pid_t>(f.run().pid()), SIGSTOP);
   s.Xdotool({"mousedown", "1"});
-  // One that says it moves windows and does not: the program finds out when
-  // the mouse keeps coming to it with the button down.
-  if (manager == Manager::kIgnoresMoves) std::this_thread::sleep_for(400ms);
-  // A window manager follows the mouse from where it has taken it over.
-  if (manager == Manager::kOpenbox) std::this_thread::sleep_for(150ms);
+  // A pause at the press, as a hand makes: long enough for a window manager
+  // to take a move over, which it must not.
+  if (GetParam().ignores_moves) std::this_thread::sleep_for(400ms);
+  if (manager != WindowManager::kNone) std::this_thread::sleep_for(150ms);
   const int steps = 6, dx = -12, dy = -9;
   for (int i = 1; i <= steps; ++i) {
     s.Xdotool({"mousemove", std::to_string(grab_x + i * dx), std::to_string(grab_y + i * dy)});
@@ -514,11 +603,14 @@ TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
 
 INSTANTIATE_TEST_SUITE_P(
     X11, DragTheBase,
-    testing::Values(DragCase{"NoWindowManager", Manager::kNone, false},
-                    DragCase{"Openbox", Manager::kOpenbox, false},
-                    DragCase{"WindowManagerIgnoresMoves", Manager::kIgnoresMoves, false},
-                    DragCase{"NoWindowManagerBusyAtThePress", Manager::kNone, true},
-                    DragCase{"OpenboxBusyAtThePress", Manager::kOpenbox, true}),
+    testing::Values(DragCase{"NoWindowManager", WindowManager::kNone, false, false},
+                    DragCase{"Openbox", WindowManager::kOpenbox, false, false},
+                    DragCase{"Icewm", WindowManager::kIcewm, false, false},
+                    DragCase{"Fluxbox", WindowManager::kFluxbox, false, false},
+                    DragCase{"Xfwm4", WindowManager::kXfwm4, false, false},
+                    DragCase{"WindowManagerIgnoresMoves", WindowManager::kNone, true, false},
+                    DragCase{"NoWindowManagerBusyAtThePress", WindowManager::kNone, false, true},
+                    DragCase{"OpenboxBusyAtThePress", WindowManager::kOpenbox, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

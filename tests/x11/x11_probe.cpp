@@ -247,6 +247,81 @@ bool Display::WindowManagerRuns() {
   return reply && xcb_get_property_value_length(reply.get()) == 4;
 }
 
+bool Display::Supports(const char* name) {
+  auto reply = Take(xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, root_, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
+  if (!reply || reply->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  return std::find(atoms, atoms + count, Atom(name)) != atoms + count;
+}
+
+std::vector<xcb_window_t> Display::RootStack() {
+  auto tree = Take(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+  if (!tree) return {};
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+}
+
+xcb_window_t Display::TopLevelOf(xcb_window_t window) {
+  for (int depth = 0; depth < 8; ++depth) {
+    auto tree = Take(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+    if (!tree) return 0;
+    if (tree->parent == root_) return window;
+    window = tree->parent;
+  }
+  return 0;
+}
+
+std::optional<std::uint32_t> Display::Desktop(xcb_window_t window) {
+  auto reply = Take(xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, window, Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1),
+      nullptr));
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
+  return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+std::uint32_t Display::CurrentDesktop() { return CardinalProperty(root_, Atom("_NET_CURRENT_DESKTOP")); }
+
+xcb_window_t Display::InputFocus() {
+  auto reply = Take(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  return reply ? reply->focus : 0;
+}
+
+xcb_window_t Display::OpenWindow(const Place& place, std::uint32_t rgb) {
+  const xcb_window_t w = xcb_generate_id(connection_);
+  const std::uint32_t values[] = {rgb};
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, w, root_, static_cast<std::int16_t>(place.x),
+                    static_cast<std::int16_t>(place.y), static_cast<std::uint16_t>(place.width),
+                    static_cast<std::uint16_t>(place.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+  const char title[] = "Other window";
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      sizeof title - 1, title);
+  // WM_HINTS: takes the keyboard's focus.
+  const std::uint32_t hints[9] = {1, 1};
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                      9, hints);
+  // WM_NORMAL_HINTS: the user chose this place and size.
+  std::uint32_t normal[18] = {1 | 2};  // USPosition | USSize
+  normal[1] = static_cast<std::uint32_t>(place.x), normal[2] = static_cast<std::uint32_t>(place.y);
+  normal[3] = static_cast<std::uint32_t>(place.width), normal[4] = static_cast<std::uint32_t>(place.height);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS,
+                      XCB_ATOM_WM_SIZE_HINTS, 32, 18, normal);
+  xcb_map_window(connection_, w);
+  free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  return w;
+}
+
+bool Display::Managed(xcb_window_t window) {
+  const xcb_atom_t wm_state = Atom("WM_STATE");
+  auto reply = Take(xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, wm_state, wm_state, 0, 2), nullptr));
+  return reply && xcb_get_property_value_length(reply.get()) >= 4;
+}
+
 std::vector<bool> PixelsOf(const std::vector<Rect>& rects, int width, int height) {
   std::vector<bool> pixels(static_cast<std::size_t>(width) * height, false);
   for (const Rect& r : rects) {

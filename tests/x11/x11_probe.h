@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,25 @@ class Display {
   // Asks the window's client to close it, as a window manager's close
   // (Alt+F4) does: WM_DELETE_WINDOW.
   void RequestClose(xcb_window_t window);
+  // True when the window manager lists the atom in _NET_SUPPORTED.
+  bool Supports(const char* atom);
+
+  // The root's children, bottom of the stack first, as the server stacks them.
+  std::vector<xcb_window_t> RootStack();
+  // The child of the root that holds the window: its window manager's frame,
+  // or the window itself where none frames it.
+  xcb_window_t TopLevelOf(xcb_window_t window);
+  // The window's _NET_WM_DESKTOP, when it has one.
+  std::optional<std::uint32_t> Desktop(xcb_window_t window);
+  // The root's _NET_CURRENT_DESKTOP, or 0.
+  std::uint32_t CurrentDesktop();
+  // The window that has the keyboard's focus.
+  xcb_window_t InputFocus();
+  // An ordinary application window of one colour, at `place` (which the
+  // window manager is asked to keep), mapped; the window manager frames it.
+  xcb_window_t OpenWindow(const Place& place, std::uint32_t rgb);
+  // True once a window manager has taken the window in (it has a WM_STATE).
+  bool Managed(xcb_window_t window);
 
  private:
   xcb_atom_t Atom(const char* name);

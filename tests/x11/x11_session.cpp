@@ -79,6 +79,23 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// A line that a program writes on the pipe, read within `deadline`.
+std::string ReadLine(int fd, std::chrono::milliseconds deadline) {
+  std::string line;
+  pollfd p{fd, POLLIN, 0};
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < end && poll(&p, 1, 500) >= 0) {
+    char c;
+    const ssize_t n = read(fd, &c, 1);
+    if (n <= 0 && (p.revents & (POLLHUP | POLLERR))) break;
+    if (n == 1) {
+      if (c == '\n') break;
+      line += c;
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
@@ -97,7 +114,18 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-XServer::XServer(bool window_manager, const std::string& screen) {
+const char* NameOf(WindowManager manager) {
+  switch (manager) {
+    case WindowManager::kNone: return "NoWindowManager";
+    case WindowManager::kOpenbox: return "Openbox";
+    case WindowManager::kIcewm: return "Icewm";
+    case WindowManager::kFluxbox: return "Fluxbox";
+    case WindowManager::kXfwm4: return "Xfwm4";
+  }
+  return "?";
+}
+
+XServer::XServer(WindowManager manager, const std::string& screen) {
   // Xvfb picks a free display number itself and writes it to the pipe.
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -105,32 +133,73 @@ XServer::XServer(bool window_manager, const std::string& screen) {
                  "-nolisten", "tcp", "-noreset"},
                 "", {}, "", "", fds[1]);
   close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  const auto end = std::chrono::steady_clock::now() + 15s;
-  while (std::chrono::steady_clock::now() < end && poll(&p, 1, 500) >= 0) {
-    char c;
-    const ssize_t n = read(fds[0], &c, 1);
-    if (n <= 0 && (p.revents & (POLLHUP | POLLERR))) break;
-    if (n == 1) {
-      if (c == '\n') break;
-      number += c;
-    }
-  }
+  const std::string number = ReadLine(fds[0], 15s);
   close(fds[0]);
   if (number.empty()) return;
   const std::string display = ":" + number;
-  if (window_manager) {
-    openbox_ = Spawn({"openbox", "--sm-disable"}, display, {}, "", "");
-    Display probe(display);
-    if (!probe.ok() || !WaitUntil([&] { return probe.WindowManagerRuns(); })) return;
-  }
+  if (manager != WindowManager::kNone && !StartWindowManager(manager, display)) return;
   display_ = display;
 }
 
+bool XServer::StartWindowManager(WindowManager manager, const std::string& display) {
+  // Each window manager writes its settings into a home of its own, never
+  // the user's.
+  char pattern[] = "/tmp/brizel-wm-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  home_ = pattern;
+  std::vector<std::pair<std::string, std::string>> env{
+      {"HOME", home_}, {"XDG_CONFIG_HOME", home_ + "/config"}, {"XDG_CACHE_HOME", home_ + "/cache"},
+      {"XDG_DATA_HOME", home_ + "/data"}};
+  std::vector<std::string> argv;
+  switch (manager) {
+    case WindowManager::kNone: return true;
+    case WindowManager::kOpenbox: argv = {"openbox", "--sm-disable"}; break;
+    case WindowManager::kIcewm: argv = {"icewm"}; break;
+    case WindowManager::kFluxbox: {
+      // fluxbox sets the wallpaper with fbsetbg, which, finding no program
+      // to do it with, says so in a window of its own in the middle of the
+      // screen: here it does nothing.
+      const std::string bin = home_ + "/bin";
+      fs::create_directories(bin);
+      std::ofstream(bin + "/fbsetbg") << "#!/bin/sh\nexit 0\n";
+      fs::permissions(bin + "/fbsetbg", fs::perms::owner_all);
+      const char* path = std::getenv("PATH");
+      env.emplace_back("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+      argv = {"fluxbox"};
+      break;
+    }
+    case WindowManager::kXfwm4: {
+      // xfwm4 reads its settings from xfconfd, over a D-Bus session bus: one
+      // of its own, which takes xfconfd with it when it stops.
+      int fds[2];
+      if (pipe(fds) != 0) return false;
+      bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--nosyslog",
+                    "--print-address=" + std::to_string(fds[1])},
+                   "", env, "", "", fds[1]);
+      close(fds[1]);
+      const std::string address = ReadLine(fds[0], 15s);
+      close(fds[0]);
+      if (address.empty()) return false;
+      env.emplace_back("DBUS_SESSION_BUS_ADDRESS", address);
+      // No compositing: less work on a busy machine, the same stacking.
+      argv = {"xfwm4", "--compositor=off"};
+      break;
+    }
+  }
+  window_manager_ = Spawn(argv, display, env, home_, home_ + "/stderr.txt");
+  Display probe(display);
+  // A window manager on a loaded machine may take a while to start.
+  return probe.ok() && WaitUntil([&] { return probe.WindowManagerRuns(); }, 30s);
+}
+
 XServer::~XServer() {
-  Stop(openbox_);
+  Stop(window_manager_);
+  Stop(bus_);
   Stop(xvfb_);
+  if (!home_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(home_, ignored);
+  }
 }
 
 void XServer::Kill() {

@@ -19,11 +19,18 @@ using namespace std::chrono_literals;
 // Polls `done` until it is true or the deadline passes; true when it was.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 10s);
 
+// The window managers the tests run under (all Debian packages).
+enum class WindowManager { kNone, kOpenbox, kIcewm, kFluxbox, kXfwm4 };
+const char* NameOf(WindowManager manager);
+
 class XServer {
  public:
-  // Starts Xvfb with one screen of `screen` (width x height x depth); with
-  // `window_manager`, openbox too.
-  explicit XServer(bool window_manager, const std::string& screen = "1024x768x24");
+  // Starts Xvfb with one screen of `screen` (width x height x depth), and the
+  // window manager on it.
+  explicit XServer(WindowManager manager, const std::string& screen = "1024x768x24");
+  // With `window_manager`, openbox.
+  explicit XServer(bool window_manager, const std::string& screen = "1024x768x24")
+      : XServer(window_manager ? WindowManager::kOpenbox : WindowManager::kNone, screen) {}
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -41,8 +48,11 @@ class XServer {
   int MergeResources(const std::string& lines) const;
 
  private:
-  pid_t xvfb_ = -1, openbox_ = -1;
+  bool StartWindowManager(WindowManager manager, const std::string& display);
+
+  pid_t xvfb_ = -1, window_manager_ = -1, bus_ = -1;
   std::string display_;
+  std::string home_;  // the window manager's own home, for its settings
 };
 
 class BrizelRun {
