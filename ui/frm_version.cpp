@@ -38,7 +38,8 @@ platform::DialogSpec Version_Dialog() {
   d.controls.push_back(version);
 
   platform::DialogControl notice;
-  notice.text = "A desktop fan by the Brizel makers";
+  // Short enough for its place at the dialog font of every system.
+  notice.text = "Made by the Brizel makers";
   notice.left = 780, notice.top = 930, notice.width = 2775, notice.height = 225;
   d.controls.push_back(notice);
 

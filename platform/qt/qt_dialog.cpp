@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 
@@ -59,6 +60,24 @@ void CentreOnScreen(QWidget& widget) {
                 area.y() + (area.height() - widget.height()) / 2);
   }
 }
+
+// Puts the dialog back on the screen whenever it is minimised.
+class StaysUnminimised : public QObject {
+ public:
+  explicit StaysUnminimised(QWidget& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+  ~StaysUnminimised() override { dialog_.removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange && dialog_.isMinimized()) {
+      QTimer::singleShot(0, &dialog_, [this] { dialog_.showNormal(); });
+    }
+    return false;
+  }
+
+ private:
+  QWidget& dialog_;
+};
 
 }  // namespace
 
@@ -144,9 +163,14 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
   }
   if (default_button) default_button->setFocus();
   CentreOnScreen(dialog);
-  dialog.winId();
-  // Not in the taskbar: the dialog has no owner window to hang from.
-  x11.AddNetWmStateToUnmapped(static_cast<xcb_window_t>(dialog.winId()), true, false);
+  const auto xid = static_cast<xcb_window_t>(dialog.winId());
+  // Not in the taskbar: the dialog has no owner window to hang from. Above
+  // other windows as the fan is, or the fan would cover its middle.
+  x11.AddNetWmStateToUnmapped(xid, true, true);
+  x11.AllowOnlyMoveAndClose(xid);
+  // A window manager that minimises it all the same would leave a modal
+  // dialog nobody can reach (it has no taskbar button): it comes back at once.
+  StaysUnminimised keep_up(dialog);
   dialog.exec();
 }
 

@@ -312,6 +312,17 @@ void X11Server::PutOnAllDesktops(xcb_window_t window) {
                       32, 1, &all_desktops);
 }
 
+void X11Server::AllowOnlyMoveAndClose(xcb_window_t window) {
+  // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+  constexpr std::uint32_t kFunctions = 1, kDecorations = 2;
+  constexpr std::uint32_t kMove = 4, kClose = 32;
+  constexpr std::uint32_t kBorder = 2, kTitle = 8, kMenu = 16;
+  const std::uint32_t hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu,
+                                  0, 0};
+  const xcb_atom_t motif = Atom("_MOTIF_WM_HINTS");
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, motif, motif, 32, 5, hints);
+}
+
 bool X11Server::RootPlaceOf(xcb_window_t window, QPoint* place) {
   xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
       connection_, xcb_translate_coordinates(connection_, window, screen_->root, 0, 0), nullptr);

@@ -70,6 +70,9 @@ class X11Server {
   // _NET_WM_STATE_ABOVE on a mapped window: asks the window manager, or,
   // where none runs, writes the property itself.
   void SetAboveOnMapped(xcb_window_t window);
+  // Tells the window manager that the window may be moved and closed and
+  // nothing else: a title with a close button, no minimise, maximise or resize.
+  void AllowOnlyMoveAndClose(xcb_window_t window);
   // Where the window's top-left corner is on the screen; false when the
   // server cannot tell.
   bool RootPlaceOf(xcb_window_t window, QPoint* place);

@@ -286,6 +286,12 @@ INSTANTIATE_TEST_SUITE_P(X11, FirstRun, testing::Values(false, true),
 
 // ---------------------------------------------------------------------------
 
+// Where a window lies in the server's stack: the place of its frame among the root's children.
+std::ptrdiff_t StackIndex(Display& x, xcb_window_t window) {
+  const std::vector<xcb_window_t> stack = x.RootStack();
+  return std::find(stack.begin(), stack.end(), x.TopLevelOf(window)) - stack.begin();
+}
+
 // Opens the main menu from the head and gives its place.
 Place OpenMenu(RunningFan& f, xcb_window_t* menu) {
   int cx = 0, cy = 0;
@@ -314,9 +320,12 @@ TEST(MainMenu, ItemsAreChosenWithTheLeftButtonOnly) {
   EXPECT_EQ(*status, 0);
 }
 
-TEST(VersionDialog, OpensCentredOutOfTheTaskbarAndEnterClosesIt) {
+class VersionDialog : public testing::TestWithParam<WindowManager> {};
+
+TEST_P(VersionDialog, OpensCentredAboveTheFanWithOnlyACloseButtonAndEnterClosesIt) {
+  const WindowManager manager = GetParam();
   RunningFan f;
-  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  ASSERT_NO_FATAL_FAILURE(f.Start(manager));
   Display& x = f.x();
   BrizelRun& run = f.run();
   xcb_window_t menu = 0;
@@ -330,16 +339,61 @@ TEST(VersionDialog, OpensCentredOutOfTheTaskbarAndEnterClosesIt) {
     }
     return dialog != 0;
   })) << "no version dialog";
-  // 3945 x 1125 twips, centred on the 1024 x 768 screen.
-  EXPECT_EQ(x.PlaceOf(dialog), (Place{380, 346, 263, 75}));
-  const std::vector<std::string> state = x.NetWmState(dialog);
-  EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+  // 3945 x 1125 twips, centred on the 1024 x 768 screen (a window manager
+  // may move it by its frame).
+  const Place place = x.PlaceOf(dialog);
+  EXPECT_EQ(place.width, 263);
+  EXPECT_EQ(place.height, 75);
+  if (manager == WindowManager::kNone) EXPECT_EQ(place, (Place{380, 346, 263, 75}));
+  EXPECT_TRUE(WaitUntil([&] { return Has(x.NetWmState(dialog), "_NET_WM_STATE_SKIP_TASKBAR"); }, 3s));
+
+  // Above the fan, which stands in the middle of the screen too.
+  const Fan& fan = f.fan();
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::ptrdiff_t d = StackIndex(x, dialog);
+    return d > StackIndex(x, fan.head) && d > StackIndex(x, fan.base);
+  }, 5s)) << "the fan covers the dialog";
+
+  // It may be moved and closed, nothing else: _MOTIF_WM_HINTS functions,
+  // then decorations (move 4, close 32; border 2, title 8, menu 16).
+  const std::vector<std::uint32_t> motif = x.Values(dialog, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 3u);
+  EXPECT_EQ(motif[1], 4u | 32u);
+  EXPECT_EQ(motif[2], 2u | 8u | 16u);
+  if (manager != WindowManager::kNone) {
+    std::vector<std::string> actions;
+    EXPECT_TRUE(WaitUntil([&] {
+      actions = x.AtomNames(dialog, "_NET_WM_ALLOWED_ACTIONS");
+      return Has(actions, "_NET_WM_ACTION_CLOSE");
+    }, 5s)) << "no close button";
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                               "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE"}) {
+      // openbox keeps its minimise button whatever the window asks.
+      if (manager == WindowManager::kOpenbox && std::string(action) == "_NET_WM_ACTION_MINIMIZE") continue;
+      EXPECT_FALSE(Has(actions, action)) << action;
+    }
+    // Minimised all the same, the modal dialog (which has no taskbar
+    // button to bring it back) comes back by itself.
+    f.server().Xdotool({"windowminimize", std::to_string(dialog)});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(WaitUntil([&] { return x.Mapped(dialog); }, 5s)) << "the minimised dialog stays away";
+    // The keyboard goes to the dialog again, as it would on a click.
+    f.server().Xdotool({"windowactivate", std::to_string(dialog)});
+    WaitUntil([&] { return x.InputFocus() == dialog; }, 3s);
+  }
+
   // "OK" is the default button.
   f.server().Xdotool({"key", "Return"});
   EXPECT_TRUE(WaitUntil([&] { return !x.Mapped(dialog); })) << "Enter did not close the dialog";
   EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "closing the dialog ended the program";
   EXPECT_TRUE(x.Mapped(f.fan().head));
 }
+
+INSTANTIATE_TEST_SUITE_P(X11, VersionDialog,
+                         testing::Values(WindowManager::kNone, WindowManager::kOpenbox,
+                                         WindowManager::kIcewm, WindowManager::kFluxbox,
+                                         WindowManager::kXfwm4),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // ---------------------------------------------------------------------------
 
@@ -457,12 +511,6 @@ INSTANTIATE_TEST_SUITE_P(X11, HeadOnScreen,
 // ---------------------------------------------------------------------------
 
 class AtHomeOnTheDesktop : public testing::TestWithParam<WindowManager> {};
-
-// Where a window lies in the server's stack: the place of its frame among the root's children.
-std::ptrdiff_t StackIndex(Display& x, xcb_window_t window) {
-  const std::vector<xcb_window_t> stack = x.RootStack();
-  return std::find(stack.begin(), stack.end(), x.TopLevelOf(window)) - stack.begin();
-}
 
 TEST_P(AtHomeOnTheDesktop, OnEveryWorkspaceAboveWhatTheUserActivatesNeverFocusedNorInTheTaskbar) {
   RunningFan f;

@@ -26,6 +26,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/x11_regions.h"
+#include "ui/frm_version.h"
 #include "x11_probe.h"
 #include "x11_session.h"
 
@@ -545,6 +546,41 @@ TEST_F(QtBackend, DialogsAreFixedWithTheirFontsAndTheFirstButtonCloses) {
   EXPECT_TRUE(bold);
   EXPECT_TRUE(family.contains("CJK") || family.contains("Mincho") || family == "ＭＳ Ｐ明朝")
       << "no Japanese serif face stands in: " << family.toStdString();
+}
+
+TEST_F(QtBackend, EveryLineOfTheVersionDialogFitsItsPlaceAtItsFont) {
+  const platform::DialogSpec spec = ui::Version_Dialog();
+  struct Seen {
+    std::string text;
+    int text_width, text_height;  // how far the ink reaches from the top-left
+    QSize box;
+  };
+  // A line drawn from the top of its box: its baseline lies at the ascent.
+  auto Measure = [](const QString& text, const QFont& font, QSize box) {
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(text);
+    return Seen{text.toStdString(), std::max(metrics.horizontalAdvance(text), ink.right() + 1),
+                metrics.ascent() + ink.bottom() + 1, box};
+  };
+  std::vector<Seen> seen;
+  WhenOpen([] { return QApplication::activeModalWidget(); }, [&](QWidget* w) {
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;  // the icon
+      seen.push_back(Measure(label->text(), label->font(), label->size()));
+    }
+    for (QPushButton* button : w->findChildren<QPushButton*>()) {
+      seen.push_back(Measure(button->text(), button->font(), button->size()));
+    }
+    w->close();
+  });
+  p().ShowModalDialog(spec);
+  std::size_t texts = 0;
+  for (const platform::DialogControl& c : spec.controls) texts += !c.text.empty();
+  EXPECT_EQ(seen.size(), texts);
+  for (const Seen& s : seen) {
+    EXPECT_LE(s.text_width, s.box.width()) << s.text << " is cut at the right";
+    EXPECT_LE(s.text_height, s.box.height()) << s.text << " is cut at the bottom";
+  }
 }
 
 TEST_F(QtBackend, MissingFacesHaveInstalledStandIns) {

@@ -115,10 +115,18 @@ std::string Display::Title(xcb_window_t window) {
                      xcb_get_property_value_length(reply.get()));
 }
 
-std::vector<std::string> Display::NetWmState(xcb_window_t window) {
+std::vector<std::uint32_t> Display::Values(xcb_window_t window, const char* property) {
+  auto reply = Take(xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, Atom(property), XCB_ATOM_ANY, 0, 64), nullptr));
+  if (!reply || reply->format != 32) return {};
+  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  return std::vector<std::uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+std::vector<std::string> Display::AtomNames(xcb_window_t window, const char* property) {
   std::vector<std::string> names;
   auto reply = Take(xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+      connection_, xcb_get_property(connection_, 0, window, Atom(property), XCB_ATOM_ATOM, 0, 64),
       nullptr));
   if (!reply || reply->format != 32) return names;
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

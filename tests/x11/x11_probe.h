@@ -47,7 +47,11 @@ class Display {
   // The window's title (_NET_WM_NAME, UTF-8).
   std::string Title(xcb_window_t window);
   // The names of the atoms in the window's _NET_WM_STATE.
-  std::vector<std::string> NetWmState(xcb_window_t window);
+  std::vector<std::string> NetWmState(xcb_window_t window) { return AtomNames(window, "_NET_WM_STATE"); }
+  // The names of the atoms in a property of the window that lists atoms.
+  std::vector<std::string> AtomNames(xcb_window_t window, const char* property);
+  // The 32-bit values of a property of the window, whatever its type.
+  std::vector<std::uint32_t> Values(xcb_window_t window, const char* property);
   // The window's bounding shape as the server holds it, window pixels.
   std::vector<Rect> ShapeRects(xcb_window_t window);
   // Screen pixels as 0xRRGGBB, row by row.
