@@ -5,6 +5,7 @@
 
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/win32_fonts.h"
 #include "platform/win32/win32_pictures.h"
 
 namespace brizel::platform::win32 {
@@ -26,12 +27,9 @@ COLORREF ToColorRef(Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF,
 
 HFONT MakeFont(const DialogControl& control, int scale) {
   // Points to pixels at 96 dpi: 11.25 pt is 15 pixels, 9.75 pt is 13.
-  const int height = -static_cast<int>(std::lround(control.font_points * 96.0 / 72.0)) * scale;
-  const std::wstring family = Widen(control.font_family);
-  return CreateFontW(height, 0, 0, 0, control.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                     control.japanese_charset ? SHIFTJIS_CHARSET : DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+  return CreateFaceFont(Widen(control.font_family),
+                        static_cast<int>(std::lround(control.font_points * 96.0 / 72.0)) * scale,
+                        control.bold, control.japanese_charset);
 }
 
 // Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
@@ -139,7 +137,9 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
   state.pictures = &pictures;
 
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  const DWORD ex_style = WS_EX_DLGMODALFRAME;
+  // Topmost, as the fan is: else the fan, in the middle of the screen too,
+  // would cover it. Its owner keeps it out of the taskbar.
+  const DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
   const int k = pictures.scale();
   RECT frame{0, 0, TwipsToPixels(spec.client_width) * k, TwipsToPixels(spec.client_height) * k};
   AdjustWindowRectEx(&frame, style, FALSE, ex_style);

@@ -1,14 +1,34 @@
 #include "platform/win32/win32_menu.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/win32/utf16.h"
+#include "platform/win32/win32_fonts.h"
 
 namespace brizel::platform::win32 {
 namespace {
 
-// Command ids are positions in `ids` + 1 (0 means "nothing chosen").
-HMENU BuildMenu(const MenuNode& parent, std::vector<int>& ids) {
+// The Japanese user-interface face of the classic systems; where it is
+// missing the font mapper gives another face with the Japanese glyphs.
+const wchar_t kMenuFace[] = L"ＭＳ Ｐゴシック";
+
+// Space around a caption, in pixels: before it the check mark's column,
+// after it room for the submenu arrow the system draws itself.
+constexpr int kTextGap = 4;
+
+// One drawn item: its caption, kept while the menu is open.
+struct DrawnItem {
+  std::wstring caption;
+};
+
+struct BuiltMenu {
+  std::vector<int> ids;  // command ids are positions in `ids` + 1 (0: nothing chosen)
+  std::vector<std::unique_ptr<DrawnItem>> items;
+};
+
+HMENU BuildMenu(const MenuNode& parent, BuiltMenu& built) {
   HMENU menu = CreatePopupMenu();
   for (const MenuNode& item : parent.children) {
     if (!item.visible) continue;
@@ -16,25 +36,118 @@ HMENU BuildMenu(const MenuNode& parent, std::vector<int>& ids) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    const std::wstring caption = Widen(item.caption);
-    const UINT checked = item.checked ? MF_CHECKED : MF_UNCHECKED;
+    auto drawn = std::make_unique<DrawnItem>();
+    drawn->caption = Widen(item.caption);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_STRING;
+    info.fType = MFT_OWNERDRAW;
+    info.fState = item.checked ? MFS_CHECKED : MFS_UNCHECKED;
+    info.dwItemData = reinterpret_cast<ULONG_PTR>(drawn.get());
+    // The caption stays with the item too, for whoever reads the menu.
+    info.dwTypeData = drawn->caption.data();
     if (!item.children.empty()) {
-      HMENU submenu = BuildMenu(item, ids);
-      AppendMenuW(menu, MF_POPUP | MF_STRING | checked, reinterpret_cast<UINT_PTR>(submenu),
-                  caption.c_str());
+      info.fMask |= MIIM_SUBMENU;
+      info.hSubMenu = BuildMenu(item, built);
     } else {
-      ids.push_back(item.id);
-      AppendMenuW(menu, MF_STRING | checked, ids.size(), caption.c_str());
+      built.ids.push_back(item.id);
+      info.wID = static_cast<UINT>(built.ids.size());
     }
+    InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
+    built.items.push_back(std::move(drawn));
   }
   return menu;
 }
 
+int CheckColumnWidth() { return GetSystemMetrics(SM_CXMENUCHECK) + kTextGap; }
+
+void MeasureItem(MEASUREITEMSTRUCT& measure) {
+  const auto* item = reinterpret_cast<const DrawnItem*>(measure.itemData);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, MenuFont());
+  SIZE text{};
+  GetTextExtentPoint32W(dc, item->caption.c_str(), static_cast<int>(item->caption.size()), &text);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  // The system adds the width of a check mark itself.
+  measure.itemWidth = static_cast<UINT>(text.cx + CheckColumnWidth() + kTextGap);
+  measure.itemHeight = static_cast<UINT>(std::max<LONG>(metrics.tmHeight + 4, GetSystemMetrics(SM_CYMENU)));
+}
+
 }  // namespace
 
+HFONT MenuFont() {
+  static HFONT font = [] {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    int height = 12;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+      const LONG h = metrics.lfMenuFont.lfHeight;
+      if (h != 0) height = static_cast<int>(h < 0 ? -h : h);
+    }
+    return CreateFaceFont(kMenuFace, height, false, true);
+  }();
+  return font;
+}
+
+void DrawMenuItem(HDC dc, const RECT& box, const wchar_t* caption, bool checked, bool selected) {
+  FillRect(dc, &box, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+  const COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+  if (checked) {
+    // The system's own check mark, in the item's text colour.
+    const int size = GetSystemMetrics(SM_CXMENUCHECK);
+    RECT mark{box.left + kTextGap / 2, box.top + (box.bottom - box.top - size) / 2, 0, 0};
+    mark.right = mark.left + size;
+    mark.bottom = mark.top + size;
+    HDC mask_dc = CreateCompatibleDC(dc);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    HGDIOBJ old_mask = SelectObject(mask_dc, mask);
+    RECT whole{0, 0, size, size};
+    DrawFrameControl(mask_dc, &whole, DFC_MENU, DFCS_MENUCHECK);
+    // The mask is black where the mark is: paint the ink there only.
+    HBRUSH brush = CreateSolidBrush(ink);
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetTextColor(dc, RGB(0, 0, 0));
+    BitBlt(dc, mark.left, mark.top, size, size, mask_dc, 0, 0, 0x00B8074A);  // PSDPxax
+    SelectObject(dc, old_brush);
+    DeleteObject(brush);
+    SelectObject(mask_dc, old_mask);
+    DeleteObject(mask);
+    DeleteDC(mask_dc);
+  }
+  HGDIOBJ old_font = SelectObject(dc, MenuFont());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ink);
+  RECT text = box;
+  text.left += CheckColumnWidth();
+  DrawTextW(dc, caption, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  SelectObject(dc, old_font);
+}
+
+bool HandleMenuItemMessage(UINT message, LPARAM lparam) {
+  if (message == WM_MEASUREITEM) {
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+    if (measure->CtlType != ODT_MENU || !measure->itemData) return false;
+    MeasureItem(*measure);
+    return true;
+  }
+  if (message == WM_DRAWITEM) {
+    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+    if (draw->CtlType != ODT_MENU || !draw->itemData) return false;
+    const auto* item = reinterpret_cast<const DrawnItem*>(draw->itemData);
+    DrawMenuItem(draw->hDC, draw->rcItem, item->caption.c_str(), (draw->itemState & ODS_CHECKED) != 0,
+                 (draw->itemState & ODS_SELECTED) != 0);
+    return true;
+  }
+  return false;
+}
+
 int ShowPopupMenu(const MenuNode& root, HWND owner) {
-  std::vector<int> ids;
-  HMENU menu = BuildMenu(root, ids);
+  BuiltMenu built;
+  HMENU menu = BuildMenu(root, built);
   POINT cursor{};
   GetCursorPos(&cursor);
   // Without the owner in the foreground the menu would not close when the
@@ -45,8 +158,8 @@ int ShowPopupMenu(const MenuNode& root, HWND owner) {
       cursor.x, cursor.y, 0, owner, nullptr);
   PostMessageW(owner, WM_NULL, 0, 0);
   DestroyMenu(menu);
-  if (command <= 0 || static_cast<std::size_t>(command) > ids.size()) return -1;
-  return ids[static_cast<std::size_t>(command) - 1];
+  if (command <= 0 || static_cast<std::size_t>(command) > built.ids.size()) return -1;
+  return built.ids[static_cast<std::size_t>(command) - 1];
 }
 
 }  // namespace brizel::platform::win32

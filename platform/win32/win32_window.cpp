@@ -7,6 +7,7 @@
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/win32_menu.h"
 #include "platform/win32/win32_pictures.h"
 
 namespace brizel::platform::win32 {
@@ -379,6 +380,11 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       if (listener_) listener_->QueryUnload();
       return 0;  // the owner decides whether the window goes
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      // The items of a popup menu this window opened.
+      if (HandleMenuItemMessage(message, lparam)) return TRUE;
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
     default:
       return DefWindowProcW(hwnd_, message, wparam, lparam);
   }

@@ -12,7 +12,10 @@
 #include "app/fan_state.h"
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/win32_menu.h"
 #include "platform/win32/win32_platform.h"
+#include "ui/frm_version.h"
+#include "ui/menu_tree.h"
 #include "shape/rgn_proc.h"
 
 namespace brizel::platform::win32 {
@@ -436,6 +439,119 @@ TEST(Win32Menus, TheMenuShowsExactlyTheVisibleItemsAndReturnsTheChosenOne) {
   EXPECT_EQ(chosen, 11);
 }
 
+// The captions of a menu and of its submenus, each once, and whether every
+// item but the separators is drawn by the program.
+void ReadCaptions(HMENU menu, std::vector<std::wstring>& captions, bool& all_owner_drawn) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    wchar_t text[128] = {};
+    info.fMask = MIIM_FTYPE | MIIM_SUBMENU | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 128;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR) continue;
+    if (!(info.fType & MFT_OWNERDRAW)) all_owner_drawn = false;
+    captions.emplace_back(text);
+    if (info.hSubMenu) ReadCaptions(info.hSubMenu, captions, all_owner_drawn);
+  }
+}
+
+// The pixels of a box of a device context, as 0xBBGGRR values.
+std::vector<COLORREF> Pixels(HDC source, int x, int y, int width, int height) {
+  HDC dc = CreateCompatibleDC(source);
+  HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  BitBlt(dc, 0, 0, width, height, source, x, y, SRCCOPY);
+  std::vector<COLORREF> pixels;
+  for (int py = 0; py < height; ++py) {
+    for (int px = 0; px < width; ++px) pixels.push_back(GetPixel(dc, px, py));
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
+// What DrawMenuItem draws for an item of this size, read back.
+std::vector<COLORREF> DrawnItem(int width, int height, const wchar_t* caption, bool checked) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  DrawMenuItem(dc, RECT{0, 0, width, height}, caption, checked, false);
+  std::vector<COLORREF> pixels = Pixels(dc, 0, 0, width, height);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
+  ui::MenuTree tree;
+  Events events;
+  auto owner = MakeWindow(&events);
+  owner->Show();
+  std::vector<std::wstring> captions;
+  bool all_owner_drawn = true;
+  // "電源", the second item: no submenu arrow of the system's over it.
+  std::vector<COLORREF> on_screen, drawn, drawn_checked;
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  ticker.on_tick = [&] {
+    HWND menu_window = FindOpenMenu();
+    if (!menu_window) return;
+    timer->SetEnabled(false);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
+    ReadCaptions(menu, captions, all_owner_drawn);
+    RECT item{};
+    GetMenuItemRect(nullptr, menu, 1, &item);
+    const int w = item.right - item.left, h = item.bottom - item.top;
+    POINT at{item.left, item.top};
+    ScreenToClient(menu_window, &at);
+    HDC dc = GetDC(menu_window);
+    on_screen = Pixels(dc, at.x, at.y, w, h);
+    ReleaseDC(menu_window, dc);
+    drawn = DrawnItem(w, h, L"電源", false);
+    drawn_checked = DrawnItem(w, h, L"電源", true);
+    PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+  };
+  timer->SetInterval(50);
+  timer->SetEnabled(true);
+  ThePlatform().PopupMenu(tree.mpop, *owner);
+  timer->SetEnabled(false);
+
+  ASSERT_FALSE(captions.empty()) << "the menu never opened";
+  EXPECT_TRUE(all_owner_drawn) << "the system draws some items in its own menu font";
+  // The open menu shows what the program draws, and a check mark shows.
+  ASSERT_FALSE(on_screen.empty());
+  EXPECT_EQ(on_screen, drawn) << "the item on the screen is not the one drawn here";
+  EXPECT_NE(drawn_checked, drawn) << "a check mark draws nothing";
+
+  // Every caption's every character is in the face the items are drawn in:
+  // none comes out as a box.
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, MenuFont());
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  for (const std::wstring& caption : captions) {
+    std::vector<WORD> glyphs(caption.size());
+    ASSERT_NE(GetGlyphIndicesW(dc, caption.c_str(), static_cast<int>(caption.size()), glyphs.data(),
+                               GGI_MARK_NONEXISTING_GLYPHS),
+              GDI_ERROR);
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}), 0)
+        << Narrow(caption) << " has characters that " << Narrow(face) << " lacks";
+  }
+  // The test can tell: a character no face has comes out missing.
+  WORD none = 0;
+  const wchar_t unassigned = 0xFFFE;
+  GetGlyphIndicesW(dc, &unassigned, 1, &none, GGI_MARK_NONEXISTING_GLYPHS);
+  EXPECT_EQ(none, 0xFFFF);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+}
+
 TEST(Win32Menus, AMenuClosedWithoutAChoiceGivesMinusOne) {
   MenuNode root = Node(0, "mpopremo");
   root.children = {Node(2, "終了")};
@@ -515,6 +631,81 @@ TEST(Win32Dialogs, TheDialogShowsItsControlsAndClosesWithItsButton) {
   EXPECT_EQ(client.right, 263);
   EXPECT_EQ(client.bottom, 75);
   EXPECT_EQ(FindDialog(), nullptr);
+}
+
+// How far below the top of a line of text its ink reaches: the baseline lies
+// at the font's ascent, and each letter reaches below it by its own descent.
+int InkBottom(HDC dc, const wchar_t* text) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  int below = 0;
+  for (const wchar_t* c = text; *c; ++c) {
+    GLYPHMETRICS glyph{};
+    if (GetGlyphOutlineW(dc, *c, GGO_METRICS, &glyph, 0, nullptr, &identity) == GDI_ERROR) continue;
+    below = std::max(below, static_cast<int>(glyph.gmBlackBoxY) - static_cast<int>(glyph.gmptGlyphOrigin.y));
+  }
+  return metrics.tmAscent + below;
+}
+
+TEST(Win32Dialogs, TheVersionDialogStandsAboveTheTopmostFanHasOnlyACloseButtonAndEveryLineFits) {
+  const DialogSpec spec = ui::Version_Dialog();
+  Events events;
+  auto fan = MakeWindow(&events, 7455, 5535);  // where the fan stands, under the dialog
+  ASSERT_TRUE(ThePlatform().SetTopMost(*fan));
+  LONG_PTR style = 0, ex_style = 0;
+  bool fan_below = false;
+  struct Line {
+    std::wstring text;
+    SIZE extent;  // its width, and how far down its ink reaches
+    RECT box;
+  };
+  std::vector<Line> lines;
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  ticker.on_tick = [&] {
+    HWND dialog = FindDialog();
+    if (!dialog || !IsWindowVisible(dialog)) return;
+    timer->SetEnabled(false);
+    style = GetWindowLongPtrW(dialog, GWL_STYLE);
+    ex_style = GetWindowLongPtrW(dialog, GWL_EXSTYLE);
+    for (HWND h = GetWindow(dialog, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT)) {
+      if (h == Hwnd(*fan)) fan_below = true;
+    }
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t text[128] = {};
+      GetWindowTextW(child, text, 128);
+      Line line{text, {}, {}};
+      GetClientRect(child, &line.box);
+      HDC dc = GetDC(child);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+      GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &line.extent);
+      line.extent.cy = InkBottom(dc, text);
+      SelectObject(dc, old);
+      ReleaseDC(child, dc);
+      lines.push_back(line);
+    }
+    // The title bar's close button.
+    PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  };
+  timer->SetInterval(20);
+  timer->SetEnabled(true);
+  ThePlatform().ShowModalDialog(spec);
+  timer->SetEnabled(false);
+
+  EXPECT_TRUE(ex_style & WS_EX_TOPMOST) << "the topmost fan covers the dialog";
+  EXPECT_TRUE(fan_below) << "the fan is not below the dialog";
+  EXPECT_TRUE(style & WS_SYSMENU) << "no close button";
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  std::size_t texts = 0;
+  for (const DialogControl& c : spec.controls) texts += !c.text.empty();
+  EXPECT_EQ(lines.size(), texts);
+  for (const Line& line : lines) {
+    // A static control wraps a line that is too long, and cuts the rest off.
+    EXPECT_LE(line.extent.cx, line.box.right) << Narrow(line.text) << " does not fit on its line";
+    EXPECT_LE(line.extent.cy, line.box.bottom) << Narrow(line.text) << " is cut at the bottom";
+  }
+  EXPECT_EQ(FindDialog(), nullptr) << "the close button did not close the dialog";
 }
 
 TEST(Win32Process, NamesAndFolderOfTheExecutable) {
