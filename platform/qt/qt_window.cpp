@@ -94,6 +94,7 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
   // window manager reads this when the window is mapped.
   x11_.AddNetWmStateToUnmapped(Xid(), true, false);
   x11_.PutOnAllDesktops(Xid());
+  x11_.MakeUtilityWindow(Xid());
   paints_.Register(this, Xid());
   frames_.Watch(Xid(), [this](QPoint place) { OnPlaceReported(place); });
 }

@@ -312,6 +312,12 @@ void X11Server::PutOnAllDesktops(xcb_window_t window) {
                       32, 1, &all_desktops);
 }
 
+void X11Server::MakeUtilityWindow(xcb_window_t window) {
+  const xcb_atom_t utility = Atom("_NET_WM_WINDOW_TYPE_UTILITY");
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
+                      XCB_ATOM_ATOM, 32, 1, &utility);
+}
+
 void X11Server::AllowOnlyMoveAndClose(xcb_window_t window) {
   // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
   constexpr std::uint32_t kFunctions = 1, kDecorations = 2;

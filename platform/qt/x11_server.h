@@ -70,6 +70,10 @@ class X11Server {
   // _NET_WM_STATE_ABOVE on a mapped window: asks the window manager, or,
   // where none runs, writes the property itself.
   void SetAboveOnMapped(xcb_window_t window);
+  // The window's one window type: a utility window, kept by the window
+  // manager like any other (Qt adds KDE's override type to a frameless
+  // window, which asks some window managers to leave it alone).
+  void MakeUtilityWindow(xcb_window_t window);
   // Tells the window manager that the window may be moved and closed and
   // nothing else: a title with a close button, no minimise, maximise or resize.
   void AllowOnlyMoveAndClose(xcb_window_t window);

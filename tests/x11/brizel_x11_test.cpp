@@ -535,6 +535,9 @@ TEST_P(AtHomeOnTheDesktop, OnEveryWorkspaceAboveWhatTheUserActivatesNeverFocused
              Has(state, "_NET_WM_STATE_SKIP_TASKBAR") && Has(state, "_NET_WM_STATE_SKIP_PAGER");
     }, 5s)) << "window " << w << " is not above, sticky and out of taskbar and pager";
     EXPECT_EQ(x.Desktop(w), std::optional<std::uint32_t>(0xFFFFFFFFu)) << "window " << w;
+    // An ordinary window to the window manager, which keeps it in its layer.
+    EXPECT_EQ(x.AtomNames(w, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"});
+    EXPECT_EQ(x.PlaceOf(x.TopLevelOf(w)), x.PlaceOf(w)) << "a frame with a border or a title around window " << w;
   }
   std::this_thread::sleep_for(300ms);  // time for a window manager to hand the focus out
   EXPECT_FALSE(fan_has_focus()) << "the fan took the focus at its start";
