@@ -393,6 +393,27 @@ HWND FindOpenMenu() {
   return found;
 }
 
+// Opens `root` from a window of its own; `look` runs once, inside the menu's
+// own loop, with the open menu's window. Returns what the menu gives.
+int WithOpenMenu(const MenuNode& root, const std::function<void(HWND menu_window)>& look) {
+  Events events;
+  auto owner = MakeWindow(&events);
+  owner->Show();
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  ticker.on_tick = [&] {
+    HWND menu_window = FindOpenMenu();
+    if (!menu_window) return;
+    timer->SetEnabled(false);
+    look(menu_window);
+  };
+  timer->SetInterval(20);
+  timer->SetEnabled(true);
+  const int chosen = ThePlatform().PopupMenu(root, *owner);
+  timer->SetEnabled(false);
+  return chosen;
+}
+
 MenuNode Node(int id, const char* caption, bool checked = false, bool visible = true) {
   MenuNode node;
   node.id = id, node.caption = caption, node.checked = checked, node.visible = visible;
@@ -490,19 +511,11 @@ std::vector<COLORREF> DrawnItem(int width, int height, const wchar_t* caption, b
 
 TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
   ui::MenuTree tree;
-  Events events;
-  auto owner = MakeWindow(&events);
-  owner->Show();
   std::vector<std::wstring> captions;
   bool all_owner_drawn = true;
   // "電源", the second item: no submenu arrow of the system's over it.
   std::vector<COLORREF> on_screen, drawn, drawn_checked;
-  Ticker ticker;
-  auto timer = ThePlatform().CreateTimer(&ticker);
-  ticker.on_tick = [&] {
-    HWND menu_window = FindOpenMenu();
-    if (!menu_window) return;
-    timer->SetEnabled(false);
+  WithOpenMenu(tree.mpop, [&](HWND menu_window) {
     HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
     ReadCaptions(menu, captions, all_owner_drawn);
     RECT item{};
@@ -516,11 +529,7 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
     drawn = DrawnItem(w, h, L"電源", false);
     drawn_checked = DrawnItem(w, h, L"電源", true);
     PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
-  };
-  timer->SetInterval(50);
-  timer->SetEnabled(true);
-  ThePlatform().PopupMenu(tree.mpop, *owner);
-  timer->SetEnabled(false);
+  });
 
   ASSERT_FALSE(captions.empty()) << "the menu never opened";
   EXPECT_TRUE(all_owner_drawn) << "the system draws some items in its own menu font";
@@ -555,21 +564,8 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
 TEST(Win32Menus, AMenuClosedWithoutAChoiceGivesMinusOne) {
   MenuNode root = Node(0, "mpopremo");
   root.children = {Node(2, "終了")};
-  Events events;
-  auto owner = MakeWindow(&events);
-  owner->Show();
-  Ticker ticker;
-  auto timer = ThePlatform().CreateTimer(&ticker);
-  ticker.on_tick = [&] {
-    HWND menu_window = FindOpenMenu();
-    if (!menu_window) return;
-    timer->SetEnabled(false);
-    PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
-  };
-  timer->SetInterval(20);
-  timer->SetEnabled(true);
-  EXPECT_EQ(ThePlatform().PopupMenu(root, *owner), -1);
-  timer->SetEnabled(false);
+  EXPECT_EQ(WithOpenMenu(root, [](HWND menu_window) { PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0); }),
+            -1);
 }
 
 HWND FindDialog() { return FindWindowW(L"BrizelDialog", nullptr); }
