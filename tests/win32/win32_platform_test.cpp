@@ -570,6 +570,23 @@ TEST(Win32Menus, AMenuClosedWithoutAChoiceGivesMinusOne) {
 
 HWND FindDialog() { return FindWindowW(L"BrizelDialog", nullptr); }
 
+// Shows `spec` modally; `look` runs once, inside the dialog's own loop, with
+// the shown dialog, and must close it.
+void WithOpenDialog(const DialogSpec& spec, const std::function<void(HWND dialog)>& look) {
+  Ticker ticker;
+  auto timer = ThePlatform().CreateTimer(&ticker);
+  ticker.on_tick = [&] {
+    HWND dialog = FindDialog();
+    if (!dialog || !IsWindowVisible(dialog)) return;
+    timer->SetEnabled(false);
+    look(dialog);
+  };
+  timer->SetInterval(20);
+  timer->SetEnabled(true);
+  ThePlatform().ShowModalDialog(spec);
+  timer->SetEnabled(false);
+}
+
 std::vector<std::pair<std::wstring, std::wstring>> Children(HWND dialog) {
   std::vector<std::pair<std::wstring, std::wstring>> children;
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -601,12 +618,7 @@ TEST(Win32Dialogs, TheDialogShowsItsControlsAndClosesWithItsButton) {
   std::wstring caption;
   std::vector<std::pair<std::wstring, std::wstring>> children;
   RECT client{};
-  Ticker ticker;
-  auto timer = ThePlatform().CreateTimer(&ticker);
-  ticker.on_tick = [&] {
-    HWND dialog = FindDialog();
-    if (!dialog || !IsWindowVisible(dialog)) return;
-    timer->SetEnabled(false);
+  WithOpenDialog(spec, [&](HWND dialog) {
     wchar_t text[64] = {};
     GetWindowTextW(dialog, text, 64);
     caption = text;
@@ -614,11 +626,7 @@ TEST(Win32Dialogs, TheDialogShowsItsControlsAndClosesWithItsButton) {
     GetClientRect(dialog, &client);
     // Enter presses the default button.
     PostMessageW(GetDlgItem(dialog, 102), WM_KEYDOWN, VK_RETURN, 0);
-  };
-  timer->SetInterval(20);
-  timer->SetEnabled(true);
-  ThePlatform().ShowModalDialog(spec);
-  timer->SetEnabled(false);
+  });
 
   EXPECT_EQ(caption, L"バージョン情報");
   std::sort(children.begin(), children.end());
@@ -657,12 +665,7 @@ TEST(Win32Dialogs, TheVersionDialogStandsAboveTheTopmostFanHasOnlyACloseButtonAn
     RECT box;
   };
   std::vector<Line> lines;
-  Ticker ticker;
-  auto timer = ThePlatform().CreateTimer(&ticker);
-  ticker.on_tick = [&] {
-    HWND dialog = FindDialog();
-    if (!dialog || !IsWindowVisible(dialog)) return;
-    timer->SetEnabled(false);
+  WithOpenDialog(spec, [&](HWND dialog) {
     style = GetWindowLongPtrW(dialog, GWL_STYLE);
     ex_style = GetWindowLongPtrW(dialog, GWL_EXSTYLE);
     for (HWND h = GetWindow(dialog, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT)) {
@@ -683,11 +686,7 @@ TEST(Win32Dialogs, TheVersionDialogStandsAboveTheTopmostFanHasOnlyACloseButtonAn
     }
     // The title bar's close button.
     PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-  };
-  timer->SetInterval(20);
-  timer->SetEnabled(true);
-  ThePlatform().ShowModalDialog(spec);
-  timer->SetEnabled(false);
+  });
 
   EXPECT_TRUE(ex_style & WS_EX_TOPMOST) << "the topmost fan covers the dialog";
   EXPECT_TRUE(fan_below) << "the fan is not below the dialog";
