@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds dead
 // The window managers the tests run under (all Debian packages).
 enum class WindowManager { kNone, kOpenbox, kIcewm, kFluxbox, kXfwm4 };
 const char* NameOf(WindowManager manager);
+// Test names and messages show the window manager's name.
+inline void PrintTo(WindowManager manager, std::ostream* os) { *os << NameOf(manager); }
 
 class XServer {
  public:
