@@ -344,7 +344,9 @@ TEST_P(VersionDialog, OpensCentredAboveTheFanWithOnlyACloseButtonAndEnterClosesI
   const Place place = x.PlaceOf(dialog);
   EXPECT_EQ(place.width, 263);
   EXPECT_EQ(place.height, 75);
-  if (manager == WindowManager::kNone) EXPECT_EQ(place, (Place{380, 346, 263, 75}));
+  if (manager == WindowManager::kNone) {
+    EXPECT_EQ(place, (Place{380, 346, 263, 75}));
+  }
   EXPECT_TRUE(WaitUntil([&] { return Has(x.NetWmState(dialog), "_NET_WM_STATE_SKIP_TASKBAR"); }, 3s));
 
   // Above the fan, which stands in the middle of the screen too.
