@@ -1,5 +1,6 @@
 #include "bench/proc_stat.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +11,35 @@
 
 namespace brizel::bench {
 
+namespace {
+
+// The CPU time of every thread of the process, to the nanosecond, from the
+// scheduler's own account (the first field of each thread's schedstat);
+// -1 where the kernel keeps none.
+double ThreadsMilliseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return -1;
+  unsigned long long ns = 0;
+  bool any = false;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+    unsigned long long run = 0;
+    if (in >> run) {
+      ns += run;
+      any = true;
+    }
+  }
+  closedir(dir);
+  return any ? static_cast<double>(ns) / 1e6 : -1;
+}
+
+}  // namespace
+
 double CpuMilliseconds(pid_t pid) {
+  const double threads = ThreadsMilliseconds(pid);
+  if (threads >= 0) return threads;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
   if (!std::getline(in, line)) return -1;

@@ -5,9 +5,9 @@
 
 namespace brizel::bench {
 
-// User plus system CPU time of all the process's threads, in milliseconds
-// (the kernel counts it in clock ticks, 10 ms on most systems); -1 when the
-// process is gone.
+// CPU time of all the process's threads, in milliseconds: the scheduler's
+// nanosecond account where the kernel keeps one, else user plus system time
+// in clock ticks (10 ms on most systems); -1 when the process is gone.
 double CpuMilliseconds(pid_t pid);
 
 }  // namespace brizel::bench

@@ -1,20 +1,25 @@
-// The yardstick for the program's cost per spin tick: the same work done with
-// bare XCB calls and nothing else. One shaped 34 x 47 window; every frame its
-// outline is set to the next head outline (slots 0..26 in turn, the program's
-// own table), one 35 x 35 image is put on it and one round trip is made.
+// The yardstick for the program's cost per spin tick: exactly the work a
+// tick must do, with bare XCB calls and nothing else. One 34 x 47 window with
+// no background, like the head; at every tick its outline is set to the next
+// frame's (the program's own outlines and frame sequence, from where a
+// start-up starts) and that frame's cell is copied onto it from the sprite
+// sheet, which lives in a pixmap on the server. One flush a tick, no round
+// trip; the ticks come from a 1 ms timerfd armed once at absolute times.
 //
-//   raw_xcb_loop [--seconds 10] [--pace-ms 1 | --free]
+//   raw_xcb_loop [--seconds 10] [--at X,Y] [--free]
 //
-// Paced (the default), it waits 1 ms after each frame, as the program's spin
-// timer restarts its 1 ms countdown at the end of each tick; --free runs the
-// frames back to back. Prints frames=N and elapsed_s=S at the end.
+// --at puts the window where the program's head is (the server's work for a
+// window under the pointer differs from one away from it); --free runs the
+// ticks back to back. Prints frames=N and elapsed_s=S at the end.
 #include <sys/prctl.h>
+#include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "anim/frames.h"
 #include "app/fan_state.h"
+#include "art/picture_id.h"
+#include "art/xpm.h"
 #include "shape/rgn_proc.h"
 
 namespace {
@@ -39,44 +47,56 @@ std::vector<xcb_rectangle_t> RectanglesOf(const brizel::app::RGN_DATA& slot) {
   return rects;
 }
 
-bool YxBanded(const std::vector<xcb_rectangle_t>& rects) {
-  for (std::size_t i = 1; i < rects.size(); ++i) {
-    const auto &a = rects[i - 1], &b = rects[i];
-    if (b.y == a.y) {
-      if (b.height != a.height || b.x < a.x + a.width) return false;
-    } else if (b.y < a.y + a.height) {
-      return false;
-    }
+// The colour sheet as a pixmap on the server, in its 32-bit pixel format
+// (Xvfb at depth 24: 0x00RRGGBB, least significant byte first).
+xcb_pixmap_t UploadSheet(xcb_connection_t* c, xcb_screen_t* screen, xcb_gcontext_t gc) {
+  const brizel::art::Image& sheet = brizel::art::DecodedPicture(brizel::art::HeadSheet(0));
+  const xcb_pixmap_t pixmap = xcb_generate_id(c);
+  xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root,
+                    static_cast<uint16_t>(sheet.width), static_cast<uint16_t>(sheet.height));
+  std::vector<uint32_t> pixels(sheet.argb.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = sheet.argb[i] & 0xffffffu;
+  // A few rows a request, well inside any server's request limit.
+  for (int y = 0; y < sheet.height; y += 16) {
+    const int rows = std::min(16, sheet.height - y);
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<uint16_t>(sheet.width),
+                  static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, screen->root_depth,
+                  static_cast<uint32_t>(sheet.width * rows * 4),
+                  reinterpret_cast<const uint8_t*>(pixels.data() + y * sheet.width));
   }
-  return true;
+  return pixmap;
+}
+
+std::int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 10;
-  int pace_ms = 1;
+  bool free_running = false;
+  int at_x = 200, at_y = 200;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-    else if (flag == "--pace-ms" && i + 1 < argc) pace_ms = std::atoi(argv[++i]);
-    else if (flag == "--free") pace_ms = 0;
+    else if (flag == "--at" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &at_x, &at_y) == 2) {}
+    else if (flag == "--free") free_running = true;
     else {
-      std::fprintf(stderr, "usage: raw_xcb_loop [--seconds S] [--pace-ms MS | --free]\n");
+      std::fprintf(stderr, "usage: raw_xcb_loop [--seconds S] [--at X,Y] [--free]\n");
       return 2;
     }
   }
 
-  // The outlines, prepared once, as the program prepares them.
+  // The program's own outlines and frame sequence, built as its start-up builds them.
   auto fan = std::make_unique<brizel::app::FanState>();
   brizel::shape::Load_RGNData(*fan);
+  brizel::anim::Build_Frame_Tables(*fan);
   std::vector<std::vector<xcb_rectangle_t>> outlines;
-  std::vector<uint8_t> orderings;
-  for (int slot = 0; slot < 27; ++slot) {
+  for (int slot = 0; slot < brizel::anim::kFrameCount; ++slot)
     outlines.push_back(RectanglesOf(fan->RGN[slot]));
-    orderings.push_back(YxBanded(outlines.back()) ? XCB_CLIP_ORDERING_YX_BANDED
-                                                  : XCB_CLIP_ORDERING_UNSORTED);
-  }
 
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) {
@@ -85,10 +105,10 @@ int main(int argc, char** argv) {
   }
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   const xcb_window_t window = xcb_generate_id(c);
-  const uint32_t values[] = {screen->black_pixel, 1};
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 200, 200, 34, 47, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<int16_t>(at_x),
+                    static_cast<int16_t>(at_y), 34, 47, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
   // Named by its pid, as the program's windows are, so the watcher finds it.
   const char* pid_name = "_NET_WM_PID";
   auto* atom = xcb_intern_atom_reply(
@@ -102,47 +122,53 @@ int main(int argc, char** argv) {
   const char* title = "raw_xcb_loop";
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                       static_cast<uint32_t>(std::strlen(title)), title);
-  xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, orderings[12], window, 0, 0,
-                       static_cast<uint32_t>(outlines[12].size()), outlines[12].data());
-  xcb_map_window(c, window);
+  // A copy sends no NoExpose back, as in the program.
   const xcb_gcontext_t gc = xcb_generate_id(c);
-  xcb_create_gc(c, gc, window, 0, nullptr);
+  const uint32_t no_exposures[] = {0};
+  xcb_create_gc(c, gc, screen->root, XCB_GC_GRAPHICS_EXPOSURES, no_exposures);
+  const xcb_pixmap_t sheet = UploadSheet(c, screen, gc);
 
-  // One 35 x 35 picture in the server's 32-bit pixel format.
-  constexpr int kCell = 35;
-  std::vector<uint32_t> image(kCell * kCell);
-  for (int y = 0; y < kCell; ++y)
-    for (int x = 0; x < kCell; ++x)
-      image[y * kCell + x] = ((x * 7) << 16) | ((y * 7) << 8) | ((x + y) * 3);
-  auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  std::free(focus);
+  // The start-up: cut to frame 12, show, paint frame 12.
+  auto show = [&](int frame) {
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
+                         window, 0, 0, static_cast<uint32_t>(outlines[frame].size()),
+                         outlines[frame].data());
+    xcb_copy_area(c, sheet, window, gc, static_cast<int16_t>(fan->nSrcX[frame]),
+                  static_cast<int16_t>(fan->nSrcY[frame]), 0, 0, brizel::anim::kCellSize,
+                  brizel::anim::kCellSize);
+  };
+  xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
+                       window, 0, 0, static_cast<uint32_t>(outlines[12].size()),
+                       outlines[12].data());
+  xcb_map_window(c, window);
+  show(12);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);  // as the program sets it
-  const auto start = std::chrono::steady_clock::now();
-  const auto until = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(seconds));
+  const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+  const std::int64_t start_ns = NowNs();
+  itimerspec spec{};
+  spec.it_interval.tv_nsec = 1000000;
+  spec.it_value.tv_sec = static_cast<time_t>((start_ns + 1000000) / 1000000000LL);
+  spec.it_value.tv_nsec = static_cast<long>((start_ns + 1000000) % 1000000000LL);
+  if (!free_running) timerfd_settime(timer, TFD_TIMER_ABSTIME, &spec, nullptr);
+
+  // The sequence from where a start-up with the sweep on starts: position 1.
+  const std::int64_t until_ns = start_ns + static_cast<std::int64_t>(seconds * 1e9);
   long frames = 0;
-  for (int slot = 0; std::chrono::steady_clock::now() < until; slot = (slot + 1) % 27) {
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, orderings[slot], window, 0,
-                         0, static_cast<uint32_t>(outlines[slot].size()), outlines[slot].data());
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, kCell, kCell, 0, 0, 0,
-                  screen->root_depth, static_cast<uint32_t>(image.size() * 4),
-                  reinterpret_cast<const uint8_t*>(image.data()));
-    xcb_generic_error_t* error = nullptr;
-    auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &error);
-    std::free(reply);
-    if (error || xcb_connection_has_error(c)) {
-      std::fprintf(stderr, "raw_xcb_loop: the server refused a frame\n");
+  for (int pos = 1; NowNs() < until_ns; pos = (pos + 1) % brizel::anim::kSequenceLength) {
+    if (!free_running) {
+      std::uint64_t expirations;
+      if (read(timer, &expirations, sizeof expirations) != sizeof expirations) break;
+    }
+    show(static_cast<int>(fan->sngSeq[pos]));
+    if (xcb_flush(c) <= 0) {
+      std::fprintf(stderr, "raw_xcb_loop: the connection broke\n");
       return 1;
     }
     ++frames;
-    if (pace_ms > 0) {
-      const timespec pause{0, pace_ms * 1000000L};
-      clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
-    }
   }
-  const double elapsed =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double elapsed = static_cast<double>(NowNs() - start_ns) / 1e9;
   std::printf("frames=%ld\nelapsed_s=%.3f\n", frames, elapsed);
   xcb_disconnect(c);
   return 0;

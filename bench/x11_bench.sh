@@ -1,32 +1,41 @@
-#!/usr/bin/env bash
-# The spinning fan's cost on a real X server: the real brizel program on an
-# Xvfb of its own (no window manager), watched from outside.
+# The spinning fan's cost on a real X server: the real brizel program, the
+# raw-XCB yardstick (bench/raw_xcb_loop) and Debian's oneko, each on an Xvfb
+# of its own, at the same time, watched from outside.
 #
-#   bench/x11_bench.sh [--long] [--build DIR] [--out FILE]
+#   bench/x11_bench.sh [--long] [--rounds N] [--pin] [--build DIR] [--out FILE]
 #
-#   --long   sample the private memory over 10 minutes instead of 1
-#   --build  the build directory holding platform/qt/brizel and bench/ tools
-#            (default: build-bench beside this folder)
-#   --out    where to write the figures as key=value lines (default: stdout)
+#   --long    sample the private memory over 10 minutes instead of 1
+#   --rounds  how many 10 s rounds of the side-by-side CPU measurement (3)
+#   --pin     pin each client to one CPU and its X server to another, the
+#             same way for the program, the loop and oneko
+#   --build   the build directory holding platform/qt/brizel and bench/ tools
+#             (default: build-bench beside this folder)
+#   --out     where to write the figures as key=value lines (default: stdout)
 #
-# What it measures, in this order, on one Xvfb:
+# What it measures, in this order:
 #   1. speed 0 for the memory run (60 s, or 600 s with --long): the private
-#      dirty memory every 10 s; in its last 12 s the outline changes per
-#      second and the CPU time of brizel and of Xvfb over 10 s;
-#   2. right after, the raw-XCB yardstick loop (bench/raw_xcb_loop), paced at
-#      1 ms like the program, then unpaced, 10 s each, with the same watcher;
+#      dirty memory every 10 s; meanwhile, in rounds of 10 s, the program,
+#      the loop (its window where the program's head is) and oneko side by
+#      side, each client's CPU and its X server's over the same 10 s, divided
+#      by the outline changes the server reports;
+#   2. the X requests, events and writes to the server per tick, of the
+#      program and of the loop (xtrace, strace), in a short run of each;
 #   3. speeds 1, 2 and 3, 10 s each: the mean period between outline changes.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/../build-bench"
 out=""
+rounds=3
+pin=0
 memory_seconds=${BRIZEL_BENCH_MEMORY_SECONDS:-60}
 while [ $# -gt 0 ]; do
   case "$1" in
     --long) memory_seconds=600 ;;
+    --rounds) rounds="$2"; shift ;;
+    --pin) pin=1 ;;
     --build) build="$2"; shift ;;
     --out) out="$2"; shift ;;
-    *) echo "usage: $0 [--long] [--build DIR] [--out FILE]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--long] [--rounds N] [--pin] [--build DIR] [--out FILE]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -38,6 +47,23 @@ for f in "$brizel_bin" "$watch_bin" "$raw_bin"; do
   [ -x "$f" ] || { echo "x11_bench: $f is not built" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "x11_bench: Xvfb is not installed" >&2; exit 1; }
+
+# oneko for scale, xtrace and strace to count requests and writes: Debian's.
+missing=()
+for p in oneko xtrace strace; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "x11_bench: installing ${missing[*]}" >&2
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+      --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "x11_bench: install ${missing[*]} (Debian packages) first" >&2
+    exit 1
+  fi
+fi
+oneko_bin=/usr/games/oneko
 
 # The program runs as a copy named "fanbench" (its settings file follows its
 # name) in a folder whose name says nothing of brizel either: on a shared
@@ -59,41 +85,71 @@ put() { echo "$1=$2" >> "$results"; }
 # The value of key $2 in the key=value file $1.
 get() { sed -n "s/^$2=//p" "$1" | tail -n 1; }
 
-# --- the X server ---------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-started+=("$xvfb")
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "x11_bench: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+# --- pinning -----------------------------------------------------------------
+# With --pin: CPUs counted down from the last, two for each pair of a client
+# and its server; "" (no pinning) otherwise or on a machine of fewer than 8.
+ncpu=$(nproc)
+[ "$pin" = 1 ] && [ "$ncpu" -lt 8 ] && { echo "x11_bench: --pin needs 8 CPUs; not pinning" >&2; pin=0; }
+cpu_of() {  # pair index (0 program, 1 loop, 2 oneko), 0 client or 1 server
+  if [ "$pin" = 1 ]; then echo $((ncpu - 1 - 2 * $1 - $2)); fi
+}
+# Runs the command in place of the shell (a background job's subshell), so
+# that $! is the command's own pid.
+pinned() {  # cpu or "", command...
+  local cpu="$1"; shift
+  if [ -n "$cpu" ]; then exec taskset -c "$cpu" "$@"; else exec "$@"; fi
+}
+
+# --- the X servers -------------------------------------------------------------
+# Starts an Xvfb; sets xvfb_pid and xvfb_display.
+start_xvfb() {  # name, cpu
+  local dfile="$work/display-$1"
+  pinned "$2" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dfile" \
+    >"$work/xvfb-$1.log" 2>&1 &
+  xvfb_pid=$!
+  started+=("$xvfb_pid")
+  for _ in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done
+  [ -s "$dfile" ] || { echo "x11_bench: Xvfb did not start" >&2; cat "$work/xvfb-$1.log" >&2; exit 1; }
+  xvfb_display=":$(head -n 1 "$dfile")"
+}
+start_xvfb program "$(cpu_of 0 1)"; xvfb=$xvfb_pid; display_program=$xvfb_display
+start_xvfb loop "$(cpu_of 1 1)"; xvfb_loop=$xvfb_pid; display_loop=$xvfb_display
+start_xvfb oneko "$(cpu_of 2 1)"; xvfb_oneko=$xvfb_pid; display_oneko=$xvfb_display
+export DISPLAY=$display_program
 
 # --- helpers --------------------------------------------------------------
-# Starts brizel at speed $1 in a directory of its own; sets $brizel.
-start_brizel() {
-  local dir="$work/run-speed$1"
+# Writes the program's copy and its settings for speed $1 into a directory of
+# its own; sets $dir.
+prepare_brizel() {
+  dir="$work/run-speed$1${2:-}"
   mkdir -p "$dir"
   cp "$brizel_bin" "$dir/fanbench"
   printf '[FAN]\r\nPOWER=0\r\nSPEED=%s\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' "$1" \
     > "$dir/fanbench.ini"
-  (cd "$dir" && exec ./fanbench) >"$dir/log" 2>&1 &
+}
+# Starts brizel at speed $1; sets $brizel.
+start_brizel() {
+  prepare_brizel "$1"
+  local cpu
+  cpu=$(cpu_of 0 0)
+  (cd "$dir" && if [ -n "$cpu" ]; then exec taskset -c "$cpu" ./fanbench; else exec ./fanbench; fi) \
+    >"$dir/log" 2>&1 &
   brizel=$!
   started+=("$brizel")
 }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
-# Watches process $1's outline changes for 10 s (after 2 s of warm-up) and
-# the CPU of $1 and of the X server; figures into the file $2.
+# Watches the outline changes of process $1's windows (or, for "any", of any
+# window on the display) for 10 s after 2 s of warm-up, and the CPU of the
+# processes $3...; figures into the file $2.
 watch() {
-  "$watch_bin" --pid "$1" --seconds 10 --warmup 2 --wait 15 --cpu "$1" --cpu "$xvfb" > "$2" && return
-  if kill -0 "$1" 2>/dev/null; then
-    echo "x11_bench: process $1 runs but its outline could not be watched" >&2
-  else
-    local code=0
-    wait "$1" 2>/dev/null || code=$?
-    echo "x11_bench: process $1 ended with status $code before it could be watched" >&2
-    [ -f "$work/run-speed0/log" ] && sed 's/^/  /' "$work"/run-speed*/log >&2
-  fi
-  exit 1
+  local who="$1" file="$2"; shift 2
+  local select=(--pid "$who") cpus=() p
+  [ "$who" = any ] && select=(--any)
+  for p in "$@"; do cpus+=(--cpu "$p"); done
+  "$watch_bin" "${select[@]}" --seconds 10 --warmup 2 --wait 15 "${cpus[@]}" > "$file" && return
+  echo "x11_bench: the outline of $who could not be watched" >&2
+  [ -f "$work/run-speed0/log" ] && sed 's/^/  /' "$work"/run-speed*/log >&2
+  return 1
 }
 # Private dirty memory of process $1 in kB.
 private_dirty() {
@@ -103,12 +159,15 @@ private_dirty() {
     awk '/^Private_Dirty:/ { kb += $2 } END { print kb + 0 }' "/proc/$1/smaps"
   fi
 }
-per_tick_us() {  # cpu_ms of the client, cpu_ms of the server, ticks
-  awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.1f", (n > 0 ? 1000 * (a + b) / n : 0) }'
+per_tick_us() {  # cpu_ms, ticks
+  awk -v a="$1" -v n="$2" 'BEGIN { printf "%.1f", (n > 0 ? 1000 * a / n : 0) }'
 }
+median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END {
+  if (NR == 0) exit; print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+range() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
 
-# --- 1. speed 0: memory over the run, rate and CPU at its end --------------
-echo "x11_bench: speed 0 for ${memory_seconds} s (memory every 10 s)" >&2
+# --- 1. speed 0: memory over the run; the side-by-side rounds meanwhile -----
+echo "x11_bench: speed 0 for ${memory_seconds} s (memory every 10 s), $rounds rounds side by side" >&2
 start_brizel 0
 sleep 2
 samples="$work/memory"
@@ -122,22 +181,90 @@ samples="$work/memory"
 ) &
 sampler=$!
 started+=("$sampler")
-sleep $((memory_seconds - 12))
-watch "$brizel" "$work/speed0"
+began=$(date +%s)
+
+# Where the head is, so that the loop's window is there too.
+"$watch_bin" --pid "$brizel" --seconds 0.2 --warmup 1 --wait 15 > "$work/place" ||
+  { echo "x11_bench: the program's head could not be found" >&2; sed 's/^/  /' "$work/run-speed0/log" >&2; exit 1; }
+at="$(get "$work/place" x),$(get "$work/place" y)"
+put head_place "$at"
+loop_seconds=$((rounds * 13 + 8))
+DISPLAY=$display_loop pinned "$(cpu_of 1 0)" "$raw_bin" --seconds "$loop_seconds" --at "$at" \
+  > "$work/raw.out" &
+raw=$!
+started+=("$raw")
+DISPLAY=$display_oneko pinned "$(cpu_of 2 0)" "$oneko_bin" -time 1000 >/dev/null 2>&1 &
+oneko=$!
+started+=("$oneko")
+sleep 1
+
+for ((r = 1; r <= rounds; r++)); do
+  DISPLAY=$display_program watch "$brizel" "$work/r$r-program" "$brizel" "$xvfb" &
+  w1=$!
+  DISPLAY=$display_loop watch "$raw" "$work/r$r-loop" "$raw" "$xvfb_loop" &
+  w2=$!
+  DISPLAY=$display_oneko watch any "$work/r$r-oneko" "$oneko" "$xvfb_oneko" &
+  w3=$!
+  wait $w1 && wait $w2 && wait $w3 || exit 1
+  for side in program:$brizel:$xvfb loop:$raw:$xvfb_loop oneko:$oneko:$xvfb_oneko; do
+    IFS=: read -r name client server <<< "$side"
+    f="$work/r$r-$name"
+    n=$(get "$f" events)
+    put "r${r}_${name}_rate" "$(get "$f" rate_per_s)"
+    put "r${r}_${name}_client_us" "$(per_tick_us "$(get "$f" "cpu_ms_$client")" "$n")"
+    put "r${r}_${name}_server_us" "$(per_tick_us "$(get "$f" "cpu_ms_$server")" "$n")"
+  done
+  echo "x11_bench: round $r: program $(get "$results" "r${r}_program_client_us") + $(get "$results" "r${r}_program_server_us") µs," \
+    "loop $(get "$results" "r${r}_loop_client_us") + $(get "$results" "r${r}_loop_server_us") µs," \
+    "oneko $(get "$results" "r${r}_oneko_client_us") + $(get "$results" "r${r}_oneko_server_us") µs" >&2
+done
+stop "$raw"
+stop "$oneko"
+
+# Each figure: the median over the rounds, and its range; each ratio worked
+# out within its round, then the median.
+all() { local k; for ((r = 1; r <= rounds; r++)); do k=$(get "$results" "r${r}_$1"); echo -n "$k "; done; }
+for name in program loop oneko; do
+  for k in rate client_us server_us; do
+    put "${name}_$k" "$(all "${name}_$k" | median)"
+  done
+  put "${name}_total_us" "$(awk -v a="$(get "$results" "${name}_client_us")" \
+    -v b="$(get "$results" "${name}_server_us")" 'BEGIN { printf "%.1f", a + b }')"
+done
+ratios() {  # part: client, server or total
+  local r pc ps lc ls
+  for ((r = 1; r <= rounds; r++)); do
+    pc=$(get "$results" "r${r}_program_client_us"); ps=$(get "$results" "r${r}_program_server_us")
+    lc=$(get "$results" "r${r}_loop_client_us"); ls=$(get "$results" "r${r}_loop_server_us")
+    awk -v pc="$pc" -v ps="$ps" -v lc="$lc" -v ls="$ls" -v part="$1" 'BEGIN {
+      p = part == "client" ? pc : part == "server" ? ps : pc + ps
+      l = part == "client" ? lc : part == "server" ? ls : lc + ls
+      printf "%.3f ", (l > 0 ? p / l : 0) }'
+  done
+}
+for part in total client server; do
+  put "ratio_$part" "$(ratios "$part" | median | awk '{ printf "%.2f", $1 }')"
+  put "ratio_${part}_range" "$(ratios "$part" | range | awk -F- '{ printf "%.2f-%.2f", $1, $2 }')"
+done
+put speed0_rate "$(get "$results" program_rate)"
+
+# How the program's ticks are spaced, from a round's watch.
+put speed0_period_ms "$(get "$work/r1-program" mean_period_ms)"
+put speed0_max_gap_ms "$(get "$work/r1-program" max_gap_ms)"
+
+# The program's writes to its server per tick (a tick reads its timer once).
+writes_per_tick() {  # pid, file
+  timeout 3 strace -f -qq -e trace=read,writev,sendmsg -p "$1" -o "$2" 2>/dev/null || true
+  awk '/writev\(|sendmsg\(/ { w++ } /read\(.*, 8\) += 8/ { t++ }
+       END { printf "%.2f", (t > 0 ? w / t : 0) }' "$2"
+}
+put program_writes_per_tick "$(writes_per_tick "$brizel" "$work/strace-program")"
+
+left=$((memory_seconds - ($(date +%s) - began)))
+[ "$left" -gt 0 ] && sleep "$left"
 wait "$sampler" || true
 kill -0 "$brizel" 2>/dev/null || { echo "x11_bench: brizel ended during the run" >&2; exit 1; }
 stop "$brizel"
-
-events=$(get "$work/speed0" events)
-prog_ms=$(get "$work/speed0" "cpu_ms_$brizel")
-x_ms=$(get "$work/speed0" "cpu_ms_$xvfb")
-put speed0_rate "$(get "$work/speed0" rate_per_s)"
-put speed0_period_ms "$(get "$work/speed0" mean_period_ms)"
-put speed0_max_gap_ms "$(get "$work/speed0" max_gap_ms)"
-put speed0_cpu_brizel_ms "$prog_ms"
-put speed0_cpu_xvfb_ms "$x_ms"
-put speed0_ticks "$events"
-put speed0_cpu_per_tick_us "$(per_tick_us "$prog_ms" "$x_ms" "$events")"
 
 awk '
   { t[NR] = $1; kb[NR] = $2; if (NR == 1 || $2 > max) max = $2 }
@@ -152,27 +279,46 @@ awk '
   }' "$samples" >> "$results"
 put memory_series "$(awk '{ printf "%s%d", (NR > 1 ? " " : ""), $2 }' "$samples")"
 
-# --- 2. the raw-XCB yardstick, right after, on the same server -------------
-for mode in paced free; do
-  echo "x11_bench: raw XCB loop, $mode" >&2
-  flags=()
-  [ "$mode" = free ] && flags=(--free)
-  "$raw_bin" --seconds 13 "${flags[@]}" > "$work/raw-$mode.out" &
-  raw=$!
-  started+=("$raw")
-  watch "$raw" "$work/raw-$mode"
-  wait "$raw" || { echo "x11_bench: the raw loop failed" >&2; exit 1; }
-  events=$(get "$work/raw-$mode" events)
-  loop_ms=$(get "$work/raw-$mode" "cpu_ms_$raw")
-  x_ms=$(get "$work/raw-$mode" "cpu_ms_$xvfb")
-  put "raw_${mode}_rate" "$(get "$work/raw-$mode" rate_per_s)"
-  put "raw_${mode}_cpu_loop_ms" "$loop_ms"
-  put "raw_${mode}_cpu_xvfb_ms" "$x_ms"
-  put "raw_${mode}_frames" "$events"
-  put "raw_${mode}_cpu_per_frame_us" "$(per_tick_us "$loop_ms" "$x_ms" "$events")"
-done
-put cpu_ratio "$(awk -v p="$(get "$results" speed0_cpu_per_tick_us)" \
-  -v r="$(get "$results" raw_paced_cpu_per_frame_us)" 'BEGIN { printf "%.2f", (r > 0 ? p / r : 0) }')"
+# --- 2. requests, events and writes per tick ---------------------------------
+# A display number that no server uses, for xtrace's pretend display.
+free_display() {
+  local n
+  for n in $(seq 140 240); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
+  done
+  return 1
+}
+# xtrace's log of a client run for about 4 s: requests and events per tick,
+# a tick being one SHAPE Rectangles request, counted after the first 500.
+traced() {  # name, command...
+  local name="$1" fake; shift
+  fake=$(free_display)
+  xtrace -n -d "$display_program" -D ":$fake" -o "$work/xtrace-$name" -- "$@" >/dev/null 2>&1 &
+  local tracer=$!
+  started+=("$tracer")
+  sleep 4
+  pkill -P "$tracer" 2>/dev/null || true
+  stop "$tracer"
+  awk '/SHAPE-Request\(129,1\): Rectangles/ { s++ }
+       s > 500 && /^[0-9]+:<:/ { q++; if (/Rectangles/) t++; last_q = q; last_t = t; ev_at = e }
+       s > 500 && /^[0-9]+:>:/ && /Event/ { e++ }
+       END { if (last_t > 1) printf "%.2f %.2f", (last_q - 1) / (last_t - 1), ev_at / (last_t - 1) }' \
+    "$work/xtrace-$name"
+}
+echo "x11_bench: requests per tick (xtrace)" >&2
+prepare_brizel 0 -traced
+read -r q e <<< "$(cd "$dir" && traced program ./fanbench)"
+put program_requests_per_tick "${q:-}"
+put program_events_per_tick "${e:-}"
+read -r q e <<< "$(traced loop "$raw_bin" --seconds 3.5)"
+put loop_requests_per_tick "${q:-}"
+put loop_events_per_tick "${e:-}"
+DISPLAY=$display_loop "$raw_bin" --seconds 4 >/dev/null &
+raw=$!
+started+=("$raw")
+sleep 0.5
+put loop_writes_per_tick "$(writes_per_tick "$raw" "$work/strace-loop")"
+stop "$raw"
 
 # --- 3. the pace at speeds 1, 2, 3 ------------------------------------------
 # The tick's own time, from speed 0: its period beyond the 1 ms asked for.

@@ -2,13 +2,15 @@
 // changes (SHAPE's ShapeNotify events), at what pace, and how much CPU the
 // processes named with --cpu use over exactly the same window of time.
 //
-//   x11_shape_watch --pid PID [--seconds 10] [--warmup 2] [--wait 15]
+//   x11_shape_watch (--pid PID | --any) [--seconds 10] [--warmup 2] [--wait 15]
 //                   [--cpu PID]...
 //
-// The windows are the top-level windows whose _NET_WM_PID is PID. After the
-// warm-up, the window whose outline changed most is the one counted. Prints
-// key=value lines: events, elapsed_s, rate_per_s, mean_period_ms (from the
-// server's timestamps), max_gap_ms, and cpu_ms_<pid> for each --cpu.
+// The windows are the top-level windows whose _NET_WM_PID is PID, or with
+// --any every top-level window (for a client that names no pid, on a server
+// of its own). After the warm-up, the window whose outline changed most is
+// the one counted. Prints key=value lines: window, x and y (its place on the
+// screen), events, elapsed_s, rate_per_s, mean_period_ms (from the server's
+// timestamps), max_gap_ms, and cpu_ms_<pid> for each --cpu.
 #include <poll.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -50,8 +52,8 @@ std::vector<xcb_window_t> WindowsOf(xcb_connection_t* c, xcb_window_t root, xcb_
   for (int i = 0; i < n; ++i) {
     auto* prop = xcb_get_property_reply(
         c, xcb_get_property(c, 0, children[i], pid_atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    if (prop && xcb_get_property_value_length(prop) == 4 &&
-        *static_cast<uint32_t*>(xcb_get_property_value(prop)) == pid)
+    if (pid == 0 || (prop && xcb_get_property_value_length(prop) == 4 &&
+                     *static_cast<uint32_t*>(xcb_get_property_value(prop)) == pid))
       found.push_back(children[i]);
     std::free(prop);
   }
@@ -63,11 +65,18 @@ std::vector<xcb_window_t> WindowsOf(xcb_connection_t* c, xcb_window_t root, xcb_
 
 int main(int argc, char** argv) {
   uint32_t pid = 0;
+  bool any = false;
   double seconds = 10, warmup = 2, wait = 15;
   std::vector<pid_t> cpu_pids;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--pid") pid = static_cast<uint32_t>(std::atol(argv[i + 1]));
+    if (flag == "--any") {
+      any = true;
+      --i;
+    } else if (i + 1 >= argc) {
+      std::fprintf(stderr, "x11_shape_watch: %s needs a value\n", flag.c_str());
+      return 2;
+    } else if (flag == "--pid") pid = static_cast<uint32_t>(std::atol(argv[i + 1]));
     else if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
     else if (flag == "--warmup") warmup = std::atof(argv[i + 1]);
     else if (flag == "--wait") wait = std::atof(argv[i + 1]);
@@ -77,8 +86,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (pid == 0) {
-    std::fprintf(stderr, "usage: x11_shape_watch --pid PID [--seconds S] [--warmup S] "
+  if (pid == 0 && !any) {
+    std::fprintf(stderr, "usage: x11_shape_watch (--pid PID | --any) [--seconds S] [--warmup S] "
                          "[--wait S] [--cpu PID]...\n");
     return 2;
   }
@@ -168,6 +177,11 @@ int main(int argc, char** argv) {
   }
 
   std::printf("window=0x%x\n", head);
+  if (auto* at = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, head, root, 0, 0),
+                                                 nullptr)) {
+    std::printf("x=%d\ny=%d\n", at->dst_x, at->dst_y);
+    std::free(at);
+  }
   std::printf("events=%ld\n", events);
   std::printf("elapsed_s=%.3f\n", elapsed);
   std::printf("rate_per_s=%.1f\n", static_cast<double>(events) / elapsed);
@@ -177,7 +191,7 @@ int main(int argc, char** argv) {
   std::printf("max_gap_ms=%u\n", max_gap);
   for (std::size_t i = 0; i < cpu_pids.size(); ++i) {
     const bool gone = cpu_before[i] < 0 || cpu_after[i] < 0;
-    std::printf("cpu_ms_%d=%.0f\n", static_cast<int>(cpu_pids[i]),
+    std::printf("cpu_ms_%d=%.1f\n", static_cast<int>(cpu_pids[i]),
                 gone ? -1.0 : cpu_after[i] - cpu_before[i]);
   }
   xcb_disconnect(c);
