@@ -47,6 +47,14 @@ void QtTimer::SetInterval(int milliseconds) {
 void QtTimer::SetEnabled(bool enabled) {
   const bool was = enabled_;
   enabled_ = enabled;
+  // Switched off inside its own tick: the kernel is left as it is, and a
+  // wake-up while the tick runs finds the timer off and ticks nothing. Most
+  // ticks switch it on again before they end; one that does not stops the
+  // kernel's timer when it ends.
+  if (!enabled && in_tick_) {
+    stop_after_tick_ = true;
+    return;
+  }
   std::int64_t deadline = NowNs() + IntervalNs();
   // Switched off and on again inside its own tick with the same interval (a
   // tick that keeps from running inside itself): the beat goes on from when
@@ -64,16 +72,34 @@ void QtTimer::SetEnabled(bool enabled) {
 
 void QtTimer::Arm(std::int64_t deadline_ns) {
   if (fd_ < 0) return;
-  itimerspec spec{};
+  stop_after_tick_ = false;
   measure_ = false;
-  if (enabled_ && interval_ > 0) {
-    deadline_ns_ = deadline_ns;
-    spec.it_value = ToTimespec(deadline_ns_ - Lead());
-    spec.it_interval = ToTimespec(IntervalNs());
-    measure_ = true;
+  if (!enabled_ || interval_ <= 0) {
+    if (!kernel_armed_) return;
+    kernel_armed_ = false;
+    const itimerspec stop{};
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &stop, nullptr);
+    return;
   }
+  deadline_ns_ = deadline_ns;
+  measure_ = true;
+  const std::int64_t wanted = deadline_ns_ - Lead();
+  // The kernel's timer repeats at the interval: when its next expiry is the
+  // one wanted, within a couple of microseconds, it is left to run. A timer
+  // that keeps its beat then costs no system call to re-arm at each tick.
+  // Only the very next expiry counts: one already past would be read at once.
+  if (kernel_armed_ && kernel_interval_ns_ == IntervalNs()) {
+    const std::int64_t next = kernel_due_ns_;
+    if (next > NowNs() && next - wanted <= kSameExpiryNs && wanted - next <= kSameExpiryNs) return;
+  }
+  itimerspec spec{};
+  spec.it_value = ToTimespec(wanted);
+  spec.it_interval = ToTimespec(IntervalNs());
   // Setting the time also forgets expirations not yet read.
   timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+  kernel_armed_ = true;
+  kernel_due_ns_ = wanted;
+  kernel_interval_ns_ = IntervalNs();
 }
 
 void QtTimer::OnReadable() {
@@ -81,6 +107,9 @@ void QtTimer::OnReadable() {
   // Nothing to read when the timer was stopped or re-armed after the kernel
   // woke the loop: that tick is gone.
   if (read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0) return;
+  // The expiry this wake-up answers, the latest of those read.
+  const std::int64_t expired = kernel_due_ns_ + static_cast<std::int64_t>(expirations - 1) * kernel_interval_ns_;
+  kernel_due_ns_ = expired + kernel_interval_ns_;
   if (!enabled_ || interval_ <= 0) return;
   const std::int64_t now = NowNs();
   if (measure_) {
@@ -88,7 +117,7 @@ void QtTimer::OnReadable() {
     // over the last few wake-ups; a wake-up that came a whole interval late
     // (the program was busy elsewhere) teaches nothing.
     measure_ = false;
-    const std::int64_t late = now - (deadline_ns_ - Lead());
+    const std::int64_t late = now - expired;
     if (late >= 0 && late < IntervalNs()) lead_ns_ = (lead_ns_ * 7 + late) / 8;
     tick_due_ns_ = deadline_ns_;
   } else {
@@ -99,6 +128,7 @@ void QtTimer::OnReadable() {
   interval_set_in_tick_ = false;
   if (listener_) listener_->Tick();
   in_tick_ = false;
+  if (stop_after_tick_) Arm(0);
 }
 
 }  // namespace brizel::platform::qt

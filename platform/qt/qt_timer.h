@@ -49,6 +49,12 @@ class QtTimer final : public Timer {
   bool in_tick_ = false;
   bool interval_set_in_tick_ = false;
   std::int64_t tick_due_ns_ = 0;  // when the tick now running was due
+  bool stop_after_tick_ = false;  // switched off in its tick, the kernel's timer still running
+  // What the kernel's timer was last told, as far as it is still running.
+  bool kernel_armed_ = false;
+  std::int64_t kernel_due_ns_ = 0;  // its next expiry not yet read
+  std::int64_t kernel_interval_ns_ = 0;
+  static constexpr std::int64_t kSameExpiryNs = 2000;
 };
 
 }  // namespace brizel::platform::qt

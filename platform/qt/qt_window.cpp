@@ -100,6 +100,7 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
 }
 
 QtWindow::~QtWindow() {
+  if (!abandoned_) x11_.SendHeld();
   for (auto& c : controls_) paints_.Unregister(c.get());
   paints_.Unregister(this);
   if (abandoned_) {
@@ -126,14 +127,17 @@ void QtWindow::MoveTo(QPoint place) {
   if (place == place_) return;
   place_ = place;
   if (abandoned_) return;
+  x11_.SendHeld();
   native_->setPosition(place);
   // As a window system tells a window procedure of a move it was asked for.
   DeliverMessage(WindowMessage::kMove);
 }
 void QtWindow::SetWidth(float width) {
+  x11_.SendHeld();
   native_->resize(std::max(1, SizeToPhysical(width, k_)), native_->height());
 }
 void QtWindow::SetHeight(float height) {
+  x11_.SendHeld();
   native_->resize(native_->width(), std::max(1, SizeToPhysical(height, k_)));
 }
 
@@ -146,7 +150,9 @@ void QtWindow::Show() {
   native_->show();
 }
 void QtWindow::Hide() {
-  if (!abandoned_) native_->hide();
+  if (abandoned_) return;
+  x11_.SendHeld();
+  native_->hide();
 }
 bool QtWindow::Visible() const { return native_->isVisible(); }
 std::uintptr_t QtWindow::Handle() const { return static_cast<std::uintptr_t>(native_->winId()); }
@@ -165,6 +171,7 @@ void QtWindow::PaintPicture(PictureId source, int src_x, int src_y, int width, i
 
 int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
   const int index = static_cast<int>(controls_.size());
+  x11_.SendHeld();
   auto control = std::make_unique<Control>(x11_, picture);
   control->left = left;
   control->top = top;
@@ -192,6 +199,7 @@ void QtWindow::MoveControl(int index, float left, float top) {
   Control& c = *controls_[index];
   c.left = left;
   c.top = top;
+  x11_.SendHeld();
   c.native->setPosition(ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_);
 }
 
@@ -238,6 +246,7 @@ void QtWindow::MakeTopMost() {
     if (mapped) x11_.SetAboveOnMapped(Xid());
   }
   // Raised first: a window shown by this call is then never seen below the others.
+  x11_.SendHeld();
   native_->raise();
   Show();
 }
@@ -334,6 +343,7 @@ void QtWindow::BeginDrag() {
   // windows near it, and the head, a step behind the base while the base
   // moves, would catch it.
   dragging_ = true;
+  x11_.SendHeld();
   native_->setMouseGrabEnabled(true);
 }
 

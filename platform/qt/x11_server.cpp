@@ -80,6 +80,7 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
 }
 
 X11Server::~X11Server() {
+  SendHeld();
   for (auto& p : pictures_) {
     if (p.pixmap) xcb_free_pixmap(connection_, p.pixmap);
   }
@@ -163,14 +164,26 @@ void X11Server::CopyPicture(art::PictureId id, xcb_window_t window, int src_x, i
                             int width, int height, int dst_x, int dst_y) {
   const xcb_pixmap_t pixmap = Pixmap(id);
   if (!pixmap || width <= 0 || height <= 0) return;
-  xcb_copy_area(connection_, pixmap, window, gc_, static_cast<std::int16_t>(src_x),
-                static_cast<std::int16_t>(src_y), static_cast<std::int16_t>(dst_x),
-                static_cast<std::int16_t>(dst_y), static_cast<std::uint16_t>(width),
-                static_cast<std::uint16_t>(height));
+  // Only what lies inside the picture is copied, and only that covers the window.
+  const Uploaded& picture = pictures_[static_cast<int>(id)];
+  const int left = std::max(src_x, 0), top = std::max(src_y, 0);
+  const int right = std::min(src_x + width, picture.width);
+  const int bottom = std::min(src_y + height, picture.height);
+  if (right <= left || bottom <= top) return;
+  Held copy{};
+  copy.kind = Held::Kind::kCopy;
+  copy.window = window;
+  copy.value = pixmap;
+  copy.src_x = static_cast<std::int16_t>(left);
+  copy.src_y = static_cast<std::int16_t>(top);
+  copy.x = static_cast<std::int16_t>(dst_x + left - src_x);
+  copy.y = static_cast<std::int16_t>(dst_y + top - src_y);
+  copy.width = static_cast<std::uint16_t>(right - left);
+  copy.height = static_cast<std::uint16_t>(bottom - top);
+  Hold(copy);
 }
 
-void X11Server::UseForeground(Rgb rgb) {
-  const std::uint32_t pixel = PixelOf(rgb);
+void X11Server::UseForeground(std::uint32_t pixel) {
   if (gc_foreground_set_ && gc_foreground_ == pixel) return;
   xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &pixel);
   gc_foreground_ = pixel;
@@ -179,40 +192,109 @@ void X11Server::UseForeground(Rgb rgb) {
 
 void X11Server::FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
-  UseForeground(rgb);
-  const xcb_rectangle_t rect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                             static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
-  xcb_poly_fill_rectangle(connection_, window, gc_, 1, &rect);
+  Held fill{};
+  fill.kind = Held::Kind::kFill;
+  fill.window = window;
+  fill.value = PixelOf(rgb);
+  fill.x = static_cast<std::int16_t>(x);
+  fill.y = static_cast<std::int16_t>(y);
+  fill.width = static_cast<std::uint16_t>(width);
+  fill.height = static_cast<std::uint16_t>(height);
+  Hold(fill);
 }
 
 void X11Server::FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diameter) {
   if (diameter <= 0) return;
-  UseForeground(rgb);
-  const xcb_arc_t arc{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                      static_cast<std::uint16_t>(diameter), static_cast<std::uint16_t>(diameter), 0,
-                      360 * 64};
-  xcb_poly_fill_arc(connection_, window, gc_, 1, &arc);
+  Held circle{};
+  circle.kind = Held::Kind::kCircle;
+  circle.window = window;
+  circle.value = PixelOf(rgb);
+  circle.x = static_cast<std::int16_t>(x);
+  circle.y = static_cast<std::int16_t>(y);
+  circle.width = circle.height = static_cast<std::uint16_t>(diameter);
+  Hold(circle);
 }
 
 void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
                          std::uint8_t ordering, bool quiet, std::uint32_t event_mask) {
-  // Exposures are made while the server carries out the shape request, so
-  // leaving them out of the mask for just that request drops them, and them
-  // alone; an uncovering by another window still sends them.
-  quiet = quiet && (event_mask & XCB_EVENT_MASK_EXPOSURE);
-  if (quiet) {
-    const std::uint32_t without[] = {event_mask & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE}};
-    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, without);
+  Held shape{};
+  shape.kind = Held::Kind::kShape;
+  shape.window = window;
+  shape.value = event_mask;
+  shape.rects = rects;
+  shape.count = count;
+  shape.ordering = ordering;
+  shape.quiet = quiet;
+  Hold(shape);
+}
+
+void X11Server::Hold(const Held& request) {
+  if (held_count_ == static_cast<int>(held_.size())) SendHeld();
+  // An opaque rectangle hides every earlier drawing on the window that lies
+  // wholly inside it. (A circle is not a rectangle; a cut in between changes
+  // what shows, not what is drawn where the rectangle lies.)
+  if (request.kind == Held::Kind::kCopy || request.kind == Held::Kind::kFill) {
+    const int right = request.x + request.width, bottom = request.y + request.height;
+    for (int i = 0; i < held_count_; ++i) {
+      Held& h = held_[i];
+      if (h.window != request.window || h.kind == Held::Kind::kShape) continue;
+      if (h.x >= request.x && h.y >= request.y && h.x + h.width <= right &&
+          h.y + h.height <= bottom)
+        h.kind = Held::Kind::kCovered;
+    }
   }
-  xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, ordering, window, 0, 0,
-                       static_cast<std::uint32_t>(count), rects);
-  if (quiet) {
-    const std::uint32_t with[] = {event_mask};
-    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, with);
+  held_[held_count_++] = request;
+}
+
+void X11Server::Send(const Held& h) {
+  switch (h.kind) {
+    case Held::Kind::kShape: {
+      // Exposures are made while the server carries out the shape request, so
+      // leaving them out of the mask for just that request drops them, and
+      // them alone; an uncovering by another window still sends them.
+      const bool quiet = h.quiet && (h.value & XCB_EVENT_MASK_EXPOSURE);
+      if (quiet) {
+        const std::uint32_t without[] = {h.value & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE}};
+        xcb_change_window_attributes(connection_, h.window, XCB_CW_EVENT_MASK, without);
+      }
+      xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, h.ordering,
+                           h.window, 0, 0, static_cast<std::uint32_t>(h.count), h.rects);
+      if (quiet) {
+        const std::uint32_t with[] = {h.value};
+        xcb_change_window_attributes(connection_, h.window, XCB_CW_EVENT_MASK, with);
+      }
+      break;
+    }
+    case Held::Kind::kCopy:
+      xcb_copy_area(connection_, h.value, h.window, gc_, h.src_x, h.src_y, h.x, h.y, h.width,
+                    h.height);
+      break;
+    case Held::Kind::kFill: {
+      UseForeground(h.value);
+      const xcb_rectangle_t rect{h.x, h.y, h.width, h.height};
+      xcb_poly_fill_rectangle(connection_, h.window, gc_, 1, &rect);
+      break;
+    }
+    case Held::Kind::kCircle: {
+      UseForeground(h.value);
+      const xcb_arc_t arc{h.x, h.y, h.width, h.height, 0, 360 * 64};
+      xcb_poly_fill_arc(connection_, h.window, gc_, 1, &arc);
+      break;
+    }
+    case Held::Kind::kCovered:
+      break;
   }
 }
 
+void X11Server::SendHeld() {
+  // Counted afresh: nothing sent here holds anything.
+  const int count = held_count_;
+  held_count_ = 0;
+  for (int i = 0; i < count; ++i) Send(held_[i]);
+}
+
 std::uint32_t X11Server::EventMask(xcb_window_t window) {
+  SendHeld();
   xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
       connection_, xcb_get_window_attributes(connection_, window), nullptr);
   const std::uint32_t mask = reply ? reply->your_event_mask : 0;
@@ -221,11 +303,13 @@ std::uint32_t X11Server::EventMask(xcb_window_t window) {
 }
 
 void X11Server::KeepContentsOnExpose(xcb_window_t window) {
+  SendHeld();
   const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE};
   xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, values);
 }
 
 void X11Server::DropPointerCrossings(xcb_window_t window) {
+  SendHeld();
   // The core events, then those of XInput 2.
   constexpr std::uint32_t kCrossings = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
   const std::uint32_t mask = EventMask(window) & ~kCrossings;
@@ -283,6 +367,7 @@ void X11Server::DropPointerCrossings(xcb_window_t window) {
 }
 
 void X11Server::JoinNetWmState(xcb_window_t window, std::initializer_list<xcb_atom_t> wanted) {
+  SendHeld();
   std::vector<xcb_atom_t> atoms;
   auto cookie = xcb_get_property(connection_, 0, window, net_wm_state_, XCB_ATOM_ATOM, 0, 64);
   if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr)) {
@@ -313,12 +398,14 @@ void X11Server::PutOnAllDesktops(xcb_window_t window) {
 }
 
 void X11Server::MakeUtilityWindow(xcb_window_t window) {
+  SendHeld();
   const xcb_atom_t utility = Atom("_NET_WM_WINDOW_TYPE_UTILITY");
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
                       XCB_ATOM_ATOM, 32, 1, &utility);
 }
 
 void X11Server::AllowOnlyMoveAndClose(xcb_window_t window) {
+  SendHeld();
   // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
   constexpr std::uint32_t kFunctions = 1, kDecorations = 2;
   constexpr std::uint32_t kMove = 4, kClose = 32;
@@ -330,6 +417,7 @@ void X11Server::AllowOnlyMoveAndClose(xcb_window_t window) {
 }
 
 bool X11Server::RootPlaceOf(xcb_window_t window, QPoint* place) {
+  SendHeld();
   xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
       connection_, xcb_translate_coordinates(connection_, window, screen_->root, 0, 0), nullptr);
   if (!at) return false;
@@ -348,6 +436,7 @@ bool X11Server::WindowManagerRuns() {
 }
 
 void X11Server::SetAboveOnMapped(xcb_window_t window) {
+  SendHeld();
   if (!WindowManagerRuns()) {
     AddNetWmStateToUnmapped(window, true, true);
     return;
@@ -366,6 +455,9 @@ void X11Server::SetAboveOnMapped(xcb_window_t window) {
                  reinterpret_cast<const char*>(&event));
 }
 
-void X11Server::Flush() { xcb_flush(connection_); }
+void X11Server::Flush() {
+  SendHeld();
+  xcb_flush(connection_);
+}
 
 }  // namespace brizel::platform::qt

@@ -38,7 +38,9 @@ class X11Server {
   void PictureSize(art::PictureId id, int* width, int* height);
 
   // Plain copies and fills on a window, in physical pixels; no exposure
-  // events come back.
+  // events come back. Like SetShape, they are held (see Flush) and sent in
+  // order; a copy or fill that covers the whole of an earlier drawing on the
+  // same window, still held, takes its place: that drawing would not be seen.
   void CopyPicture(art::PictureId id, xcb_window_t window, int src_x, int src_y, int width,
                    int height, int dst_x, int dst_y);
   void FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height);
@@ -46,7 +48,9 @@ class X11Server {
 
   // Cuts the window's bounding shape to the rectangles. With `quiet` the
   // server sends no Expose for what the new outline uncovers (the window
-  // paints itself anyway): `event_mask` is the window's own event mask.
+  // paints itself anyway): `event_mask` is the window's own event mask. The
+  // rectangles are read when the cut is sent: they must stay as they are
+  // until the next Flush (prepared outlines do).
   void SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
                 std::uint8_t ordering, bool quiet, std::uint32_t event_mask);
   // The events this connection has selected on the window.
@@ -83,9 +87,32 @@ class X11Server {
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
 
+  // Sends what is held, then everything buffered for the server. Whatever
+  // else is asked of the server sends what is held first, so the order of
+  // requests is kept; only Qt's own requests may overtake the held ones.
   void Flush();
+  // Sends what is held, without flushing: before Qt acts on a window.
+  void SendHeld();
 
  private:
+  // A cut or a drawing not sent yet. A spin tick cuts the head, lets Qt
+  // process events (Qt then flushes its connection), and draws: held, the
+  // tick's requests reach the server in one write, when the loop is about to
+  // wait, and the server wakes once a tick, not twice.
+  struct Held {
+    enum class Kind : std::uint8_t { kShape, kCopy, kFill, kCircle, kCovered };
+    Kind kind;
+    xcb_window_t window;
+    std::uint32_t value;  // kCopy: the source pixmap; kFill, kCircle: the pixel; kShape: event mask
+    std::int16_t src_x, src_y, x, y;
+    std::uint16_t width, height;
+    const xcb_rectangle_t* rects;  // kShape
+    int count;
+    std::uint8_t ordering;
+    bool quiet;
+  };
+  void Hold(const Held& request);
+  void Send(const Held& request);
   struct Uploaded {
     xcb_pixmap_t pixmap = 0;
     int width = 0, height = 0;
@@ -94,7 +121,7 @@ class X11Server {
   // Adds the atoms (0 for none) to the window's _NET_WM_STATE, keeping what is there.
   void JoinNetWmState(xcb_window_t window, std::initializer_list<xcb_atom_t> atoms);
   void Upload(art::PictureId id, Uploaded& slot);
-  void UseForeground(Rgb rgb);
+  void UseForeground(std::uint32_t pixel);
 
   xcb_connection_t* connection_;
   int scale_;
@@ -108,6 +135,8 @@ class X11Server {
   bool gc_foreground_set_ = false;
   std::array<Uploaded, art::kPictureCount> pictures_{};
   std::vector<std::uint8_t> upload_buffer_;
+  std::array<Held, 16> held_{};
+  int held_count_ = 0;
   xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
              sticky_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0;
 };
