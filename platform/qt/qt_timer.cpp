@@ -30,6 +30,9 @@ QtTimer::QtTimer(TimerListener* listener) : listener_(listener) {
   if (fd_ >= 0) {
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { OnReadable(); });
+    // Watched only while armed: the loop polls every watched descriptor at
+    // each wake-up, and twice a tick at speed 0.
+    notifier_->setEnabled(false);
   }
 }
 
@@ -79,6 +82,7 @@ void QtTimer::Arm(std::int64_t deadline_ns) {
     kernel_armed_ = false;
     const itimerspec stop{};
     timerfd_settime(fd_, TFD_TIMER_ABSTIME, &stop, nullptr);
+    notifier_->setEnabled(false);
     return;
   }
   deadline_ns_ = deadline_ns;
@@ -97,6 +101,7 @@ void QtTimer::Arm(std::int64_t deadline_ns) {
   spec.it_interval = ToTimespec(IntervalNs());
   // Setting the time also forgets expirations not yet read.
   timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+  if (!kernel_armed_) notifier_->setEnabled(true);
   kernel_armed_ = true;
   kernel_due_ns_ = wanted;
   kernel_interval_ns_ = IntervalNs();
