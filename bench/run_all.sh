@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
 # Every benchmark of the spinning fan, and one table of the figures.
 #
-#   bench/run_all.sh [--long] [--build DIR]
+#   bench/run_all.sh [--long] [--pin] [--rounds N] [--build DIR]
 #
 # Builds what is missing (in build-bench beside this folder unless --build
 # names another), runs the sim benchmark of the tick (time and allocations
-# per tick), then bench/x11_bench.sh on an Xvfb of its own, and prints a
+# per tick), then bench/x11_bench.sh on X servers of its own, and prints a
 # markdown table: figure, target, pass or fail. About 2.5 minutes; --long
-# samples the memory over 10 minutes instead of 1.
+# samples the memory over 10 minutes instead of 1; --pin and --rounds go to
+# x11_bench.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 build="$root/build-bench"
-long=()
+long=()   # what goes on to x11_bench.sh
+long_run=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --long) long=(--long) ;;
+    --long) long+=("$1"); long_run=1 ;;
+    --pin) long+=("$1") ;;
+    --rounds) long+=(--rounds "$2"); shift ;;
     --build) build="$2"; shift ;;
-    *) echo "usage: $0 [--long] [--build DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--long] [--pin] [--rounds N] [--build DIR]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -71,7 +75,7 @@ fi
 
 # --- the real program under Xvfb -------------------------------------------------
 if [ -x "$build/bench/x11_shape_watch" ] && command -v Xvfb >/dev/null; then
-  say "X11 measurements (about two minutes${long:+; the long memory run takes ten})"
+  say "X11 measurements (about two minutes${long_run:+; the long memory run takes ten})"
   if "$here/x11_bench.sh" --build "$build" --out "$work/x11" "${long[@]}"; then
     cat "$work/x11" >> "$results"
   else
@@ -119,13 +123,25 @@ rate=$(get speed0_rate)
 echo "| outline changes per second at speed 0 (ShapeNotify, 10 s) | $(or_dash "$rate") | ≥ 950 | $(verdict "$rate" ge 950) |"
 floor=$(get timer_floor_rate_per_s)
 [ -n "$floor" ] && echo "| ceiling here: bare 1 ms timerfd re-armed at each wake, no work (for scale) | $floor wakes/s (period $(get timer_floor_mean_period_ms) ms) | — | — |"
-p=$(get speed0_cpu_per_tick_us); r=$(get raw_paced_cpu_per_frame_us); ratio=$(get cpu_ratio)
-if [ -n "$p" ]; then
-  echo "| CPU per tick, brizel + Xvfb, speed 0 | $p µs ($(get speed0_cpu_brizel_ms) + $(get speed0_cpu_xvfb_ms) ms over $(get speed0_ticks) ticks) | — | — |"
-  echo "| CPU per frame, raw XCB loop paced at 1 ms, loop + Xvfb | $r µs ($(get raw_paced_cpu_loop_ms) + $(get raw_paced_cpu_xvfb_ms) ms over $(get raw_paced_frames) frames, $(get raw_paced_rate)/s) | — | — |"
-  echo "| CPU per frame, raw XCB loop unpaced (for scale) | $(get raw_free_cpu_per_frame_us) µs ($(get raw_free_rate) frames/s) | — | — |"
+if [ -n "$(get program_total_us)" ]; then
+  rounds=$(sed -n 's/^r\([0-9]*\)_program_rate=.*/\1/p' "$results" | tail -n 1)
+  per_tick() {  # name
+    echo "$(get "${1}_client_us") + $(get "${1}_server_us") = $(get "${1}_total_us") µs"
+  }
+  requests() {  # name
+    echo "$(or_dash "$(get "${1}_requests_per_tick")") requests, $(or_dash "$(get "${1}_writes_per_tick")") writes, $(or_dash "$(get "${1}_events_per_tick")") events a tick"
+  }
+  echo "| CPU per tick at speed 0, brizel: client + its X server (median of $rounds rounds) | $(per_tick program); $(requests program) | — | — |"
+  echo "| CPU per tick, raw XCB loop doing a tick's work, beside it: client + server | $(per_tick loop); $(requests loop); $(get loop_rate) ticks/s | — | — |"
+  echo "| CPU per outline change, oneko -time 1000 beside them (for scale): client + server | $(per_tick oneko); $(get oneko_rate) changes/s | — | — |"
+  for part in total:1.15:"program + server" client:1.3:"client alone" server:1.1:"X server alone"; do
+    name="${part%%:*}"; rest="${part#*:}"; limit="${rest%%:*}"; label="${rest#*:}"
+    ratio=$(get "ratio_$name")
+    echo "| CPU ratio brizel : raw loop, $label (median; range over the rounds) | $(or_dash "$ratio") ($(get "ratio_${name}_range")) | ≤ $limit | $(verdict "$ratio" le "$limit") |"
+  done
+else
+  echo "| CPU per tick, brizel : raw loop | — | ≤ 1.15 | — |"
 fi
-echo "| CPU ratio brizel : raw loop (paced), one after the other | $(or_dash "$ratio") | ≤ 1.5 | $(verdict "$ratio" le 1.5) |"
 tick=$(get tick_own_ms)
 for s in 1 2 3; do
   period=$(get "speed${s}_period_ms"); dev=$(get "speed${s}_deviation_pct")

@@ -13,10 +13,9 @@
 namespace brizel::platform::qt {
 namespace {
 
+using Channel = X11Server::Channel;
+
 // Where a colour channel sits in a pixel, from the visual's mask.
-struct Channel {
-  int shift = 0, bits = 0;
-};
 Channel ChannelOf(std::uint32_t mask) {
   Channel c;
   if (mask == 0) return c;
@@ -52,6 +51,11 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   screen_ = xcb_setup_roots_iterator(setup).data;
   visual_ = RootVisual(screen_);
+  if (visual_) {
+    red_ = ChannelOf(visual_->red_mask);
+    green_ = ChannelOf(visual_->green_mask);
+    blue_ = ChannelOf(visual_->blue_mask);
+  }
   for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
     if (f.data->depth == screen_->root_depth) bits_per_pixel_ = f.data->bits_per_pixel;
   }
@@ -98,8 +102,7 @@ xcb_atom_t X11Server::Atom(const char* name) {
 std::uint32_t X11Server::PixelOf(Rgb rgb) const {
   const std::uint32_t r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
   if (!visual_) return rgb;
-  return Place(r, ChannelOf(visual_->red_mask)) | Place(g, ChannelOf(visual_->green_mask)) |
-         Place(b, ChannelOf(visual_->blue_mask));
+  return Place(r, red_) | Place(g, green_) | Place(b, blue_);
 }
 
 void X11Server::Upload(art::PictureId id, Uploaded& slot) {

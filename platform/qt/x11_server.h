@@ -18,6 +18,11 @@ namespace brizel::platform::qt {
 
 class X11Server {
  public:
+  // Where a colour channel sits in a pixel of the root visual.
+  struct Channel {
+    int shift = 0, bits = 0;
+  };
+
   // `connection` belongs to Qt and outlives this object. Pictures are drawn
   // `scale` physical pixels to each of their own (see screen_scale.h).
   X11Server(xcb_connection_t* connection, int scale);
@@ -127,6 +132,7 @@ class X11Server {
   int scale_;
   xcb_screen_t* screen_ = nullptr;
   xcb_visualtype_t* visual_ = nullptr;
+  Channel red_, green_, blue_;  // worked out once: a fill at every tick asks for its pixel
   std::uint8_t bits_per_pixel_ = 32;
   bool has_shape_ = false;
   std::uint8_t xinput_opcode_ = 0;  // 0: no XInput extension

@@ -362,6 +362,41 @@ TEST_F(QtBackend, APictureCopyShowsAtOnceOutsideAnyPaint) {
   EXPECT_TRUE(LoopUntil(matches));
 }
 
+// The drawings of one pass of the loop reach the server together, and one
+// that a later copy covers whole is never sent: what a copy does not cover,
+// because its source runs off the picture's edge, must still show.
+TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
+  Recorder r;
+  auto w = MakeWindow(p(), r, 4500, 3000);
+  w->Show();
+  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
+  const auto sheet = art::HeadSheet(1);
+  const art::Image& image = art::DecodedPicture(sheet);
+  ASSERT_EQ(image.width, 315);
+  w->PaintPicture(sheet, 0, 0, 35, 35, 0, 0);     // frame 0 over the whole cell
+  w->PaintPicture(sheet, 300, 35, 35, 35, 0, 0);  // only 15 columns lie inside the sheet
+  auto expected = [&](int xx, int y) {
+    return (xx < 15 ? image.At(300 + xx, 35 + y) : image.At(xx, y)) & 0xffffffu;
+  };
+  int differ = 0;
+  for (int y = 0; y < 35; ++y) {
+    for (int xx = 15; xx < 34; ++xx) differ += image.At(xx, y) != image.At(300 + xx - 15, 35 + y);
+  }
+  ASSERT_GT(differ, 0) << "the two cells must differ for the test to tell them apart";
+  auto matches = [&] {
+    const auto shot = x().Screenshot(300, 200, 34, 35);
+    if (shot.size() != 34 * 35) return false;
+    for (int y = 0; y < 35; ++y) {
+      for (int xx = 0; xx < 34; ++xx) {
+        if (shot[y * 34 + xx] != expected(xx, y)) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(LoopUntil(matches));
+}
+
 TEST_F(QtBackend, MovesReachTheWindowProceduresNewestFirstAndRestoreKeepsTheChain) {
   Recorder r, first, second;
   auto w = MakeWindow(p(), r, 4500, 4500);
