@@ -38,7 +38,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 targets=(brizel)
 for t in sim_tick_bench timer_floor x11_shape_watch raw_xcb_loop; do
-  ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:" && targets+=("$t")
+  ninja -C "$build" -t targets all 2>/dev/null | grep "^$t:" >/dev/null && targets+=("$t")
 done
 say "building ${targets[*]}"
 cmake --build "$build" --target "${targets[@]}" > "$work/build.log" 2>&1 ||

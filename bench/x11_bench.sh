@@ -73,6 +73,7 @@ started=()   # every process this script started, to end them by their id
 cleanup() {
   local pid
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "${oneko:-}" ] && kill -KILL "$oneko" 2>/dev/null || true
   for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -n "${BRIZEL_BENCH_KEEP:-}" ] && echo "x11_bench: kept $work" >&2 || rm -rf "$work"
 }
@@ -137,7 +138,10 @@ start_brizel() {
   brizel=$!
   started+=("$brizel")
 }
-stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+stop() {  # pid [signal]
+  kill "-${2:-TERM}" "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 # Watches the outline changes of process $1's windows (or, for "any", of any
 # window on the display) for 10 s after 2 s of warm-up, and the CPU of the
 # processes $3...; figures into the file $2.
@@ -219,7 +223,7 @@ for ((r = 1; r <= rounds; r++)); do
     "oneko $(get "$results" "r${r}_oneko_client_us") + $(get "$results" "r${r}_oneko_server_us") µs" >&2
 done
 stop "$raw"
-stop "$oneko"
+stop "$oneko" KILL  # oneko ignores SIGTERM
 
 # Each figure: the median over the rounds, and its range; each ratio worked
 # out within its round, then the median.
