@@ -173,16 +173,10 @@ void X11Server::CopyPicture(art::PictureId id, xcb_window_t window, int src_x, i
   const int right = std::min(src_x + width, picture.width);
   const int bottom = std::min(src_y + height, picture.height);
   if (right <= left || bottom <= top) return;
-  Held copy{};
-  copy.kind = Held::Kind::kCopy;
-  copy.window = window;
-  copy.value = pixmap;
+  Held copy = Drawing(Held::Kind::kCopy, window, pixmap, dst_x + left - src_x, dst_y + top - src_y,
+                      right - left, bottom - top);
   copy.src_x = static_cast<std::int16_t>(left);
   copy.src_y = static_cast<std::int16_t>(top);
-  copy.x = static_cast<std::int16_t>(dst_x + left - src_x);
-  copy.y = static_cast<std::int16_t>(dst_y + top - src_y);
-  copy.width = static_cast<std::uint16_t>(right - left);
-  copy.height = static_cast<std::uint16_t>(bottom - top);
   Hold(copy);
 }
 
@@ -193,29 +187,27 @@ void X11Server::UseForeground(std::uint32_t pixel) {
   gc_foreground_set_ = true;
 }
 
+X11Server::Held X11Server::Drawing(Held::Kind kind, xcb_window_t window, std::uint32_t value,
+                                   int x, int y, int width, int height) {
+  Held h{};
+  h.kind = kind;
+  h.window = window;
+  h.value = value;
+  h.x = static_cast<std::int16_t>(x);
+  h.y = static_cast<std::int16_t>(y);
+  h.width = static_cast<std::uint16_t>(width);
+  h.height = static_cast<std::uint16_t>(height);
+  return h;
+}
+
 void X11Server::FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
-  Held fill{};
-  fill.kind = Held::Kind::kFill;
-  fill.window = window;
-  fill.value = PixelOf(rgb);
-  fill.x = static_cast<std::int16_t>(x);
-  fill.y = static_cast<std::int16_t>(y);
-  fill.width = static_cast<std::uint16_t>(width);
-  fill.height = static_cast<std::uint16_t>(height);
-  Hold(fill);
+  Hold(Drawing(Held::Kind::kFill, window, PixelOf(rgb), x, y, width, height));
 }
 
 void X11Server::FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diameter) {
   if (diameter <= 0) return;
-  Held circle{};
-  circle.kind = Held::Kind::kCircle;
-  circle.window = window;
-  circle.value = PixelOf(rgb);
-  circle.x = static_cast<std::int16_t>(x);
-  circle.y = static_cast<std::int16_t>(y);
-  circle.width = circle.height = static_cast<std::uint16_t>(diameter);
-  Hold(circle);
+  Hold(Drawing(Held::Kind::kCircle, window, PixelOf(rgb), x, y, diameter, diameter));
 }
 
 void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,

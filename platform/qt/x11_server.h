@@ -116,6 +116,8 @@ class X11Server {
     std::uint8_t ordering;
     bool quiet;
   };
+  static Held Drawing(Held::Kind kind, xcb_window_t window, std::uint32_t value, int x, int y,
+                      int width, int height);
   void Hold(const Held& request);
   void Send(const Held& request);
   struct Uploaded {

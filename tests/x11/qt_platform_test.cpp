@@ -340,6 +340,19 @@ TEST_F(QtBackend, PlacesAreTwipsAndReachTheServer) {
   EXPECT_EQ(p().PathSeparator(), '/');
 }
 
+// Whether the screen's width x height pixels at (left, top) are `pixel(x, y)`.
+bool ScreenShows(Display& display, int left, int top, int width, int height,
+                 const std::function<std::uint32_t(int, int)>& pixel) {
+  const auto shot = display.Screenshot(left, top, width, height);
+  if (shot.size() != static_cast<std::size_t>(width * height)) return false;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (shot[y * width + x] != pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
 TEST_F(QtBackend, APictureCopyShowsAtOnceOutsideAnyPaint) {
   Recorder r;
   auto w = MakeWindow(p(), r, 3000, 3000);
@@ -349,17 +362,10 @@ TEST_F(QtBackend, APictureCopyShowsAtOnceOutsideAnyPaint) {
   const auto sheet = art::HeadSheet(3);
   w->PaintPicture(sheet, 35, 70, 20, 20, 5, 6);  // frame 5's cell, part of it
   const art::Image& image = art::DecodedPicture(sheet);
-  auto matches = [&] {
-    const auto shot = x().Screenshot(200 + 5, 200 + 6, 20, 20);
-    if (shot.size() != 400) return false;
-    for (int y = 0; y < 20; ++y) {
-      for (int xx = 0; xx < 20; ++xx) {
-        if (shot[y * 20 + xx] != (image.At(35 + xx, 70 + y) & 0xffffffu)) return false;
-      }
-    }
-    return true;
-  };
-  EXPECT_TRUE(LoopUntil(matches));
+  EXPECT_TRUE(LoopUntil([&] {
+    return ScreenShows(x(), 200 + 5, 200 + 6, 20, 20,
+                       [&](int xx, int y) { return image.At(35 + xx, 70 + y) & 0xffffffu; });
+  }));
 }
 
 // The drawings of one pass of the loop reach the server together, and one
@@ -384,17 +390,7 @@ TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
     for (int xx = 15; xx < 34; ++xx) differ += image.At(xx, y) != image.At(300 + xx - 15, 35 + y);
   }
   ASSERT_GT(differ, 0) << "the two cells must differ for the test to tell them apart";
-  auto matches = [&] {
-    const auto shot = x().Screenshot(300, 200, 34, 35);
-    if (shot.size() != 34 * 35) return false;
-    for (int y = 0; y < 35; ++y) {
-      for (int xx = 0; xx < 34; ++xx) {
-        if (shot[y * 34 + xx] != expected(xx, y)) return false;
-      }
-    }
-    return true;
-  };
-  EXPECT_TRUE(LoopUntil(matches));
+  EXPECT_TRUE(LoopUntil([&] { return ScreenShows(x(), 300, 200, 34, 35, expected); }));
 }
 
 TEST_F(QtBackend, MovesReachTheWindowProceduresNewestFirstAndRestoreKeepsTheChain) {
