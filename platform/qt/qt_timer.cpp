@@ -82,7 +82,10 @@ void QtTimer::Arm(std::int64_t deadline_ns) {
     kernel_armed_ = false;
     const itimerspec stop{};
     timerfd_settime(fd_, TFD_TIMER_ABSTIME, &stop, nullptr);
-    notifier_->setEnabled(false);
+    // Inside its tick (a spin-down sets its next interval that way) the
+    // timer is about to be armed again: its descriptor stays watched, and
+    // the tick's end lets it go if it is not.
+    if (!in_tick_) notifier_->setEnabled(false);
     return;
   }
   deadline_ns_ = deadline_ns;
@@ -101,7 +104,7 @@ void QtTimer::Arm(std::int64_t deadline_ns) {
   spec.it_interval = ToTimespec(IntervalNs());
   // Setting the time also forgets expirations not yet read.
   timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
-  if (!kernel_armed_) notifier_->setEnabled(true);
+  if (!notifier_->isEnabled()) notifier_->setEnabled(true);
   kernel_armed_ = true;
   kernel_due_ns_ = wanted;
   kernel_interval_ns_ = IntervalNs();
@@ -134,6 +137,7 @@ void QtTimer::OnReadable() {
   if (listener_) listener_->Tick();
   in_tick_ = false;
   if (stop_after_tick_) Arm(0);
+  if (!kernel_armed_ && notifier_->isEnabled()) notifier_->setEnabled(false);
 }
 
 }  // namespace brizel::platform::qt
