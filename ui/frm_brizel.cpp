@@ -39,10 +39,15 @@ void FrmBrizel::Form_main() {
     left = static_cast<float>(app::Parse_Long(left_text));
     top = static_cast<float>(app::Parse_Long(top_text));
   } else {
-    // Centred for the window's size as it is now (not yet the final one):
-    // the base takes that point, and the head sits on it.
-    left = static_cast<float>(app::RoundHalfEven(p.ScreenWidth() - w.Width()) / 2) + seat.left;
-    top = static_cast<float>(app::RoundHalfEven(p.ScreenHeight() - w.Height()) / 2) + seat.top;
+    // Centred on the primary monitor for the window's size as it is now (not
+    // yet the final one): the base takes that point, and the head sits on it.
+    const std::vector<platform::Monitor> monitors = p.Monitors();
+    const platform::Monitor primary =
+        monitors.empty() ? platform::Monitor{0, 0, p.ScreenWidth(), p.ScreenHeight()} : monitors[0];
+    left = primary.left + static_cast<float>(app::RoundHalfEven(primary.width - w.Width()) / 2) +
+           seat.left;
+    top = primary.top + static_cast<float>(app::RoundHalfEven(primary.height - w.Height()) / 2) +
+          seat.top;
   }
 
   w.SetHeight(app_.frmMenu().Picture1Height());

@@ -1232,5 +1232,62 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"QtScaleFactor2", 2, "", {}, {{"QT_SCALE_FACTOR", "2"}}, 0, 954, 674}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// ---------------------------------------------------------------------------
+// Two monitors on one X screen, as RandR monitors: the primary 1024 x 768 at
+// 0, 0 and a taller one, 1280 x 1024, right of it. The screen is the box
+// around both, so below the primary lies a gap that no monitor shows.
+
+void TwoMonitors(XServer& s) {
+  ASSERT_EQ(s.Run({"xrandr", "--setmonitor", "primary-part", "1024/271x768/203+0+0", "screen"}), 0);
+  ASSERT_EQ(s.Run({"xrandr", "--setmonitor", "right-part", "1280/339x1024/271+1024+0", "none"}), 0);
+}
+
+std::string OnTwoMonitors(const std::string& location, const std::string& remote_location) {
+  return "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=YES\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
+         "[Location]\n" + location + "[LocationR]\n" + remote_location;
+}
+
+TEST(TwoMonitors, AFanStoredOnTheSecondStartsThereAndStaysThere) {
+  // The head at 1500, 500 and the remote at 1600, 500: both on the second monitor.
+  std::string settings = OnTwoMonitors("Left=22500\nTop=7500\n", "Left=24000\nTop=7500\n");
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    RunningFan f;
+    ASSERT_NO_FATAL_FAILURE(f.StartPrepared("2304x1024x24", TwoMonitors, 1, {}, {}, settings));
+    Display& x = f.x();
+    EXPECT_EQ(x.PlaceOf(f.fan().head), (Place{1500, 500, kFanWidth, kFanHeight}));
+    EXPECT_EQ(x.PlaceOf(f.fan().base), (Place{1501, 500, kFanWidth, kFanHeight}));
+    const xcb_window_t remote = WaitForRemote(x, f.run().pid());
+    ASSERT_NE(remote, 0u) << "no remote";
+    EXPECT_EQ(x.PlaceOf(remote), (Place{1600, 500, 20, 45}));
+    // "終了", and the next run starts from what it wrote.
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(PointInside(x, f.fan().head, &cx, &cy));
+    f.server().Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+    ASSERT_NE(WaitForMenu(x, f.run().pid()), 0u);
+    f.server().Xdotool({"key", "Up", "Return"});
+    ASSERT_TRUE(f.run().WaitForExit().has_value()) << "still running after the exit command";
+    settings = WithoutCarriageReturns(f.run().Settings());
+    EXPECT_NE(settings.find("[Location]\nLeft=22500\nTop=7500\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("[LocationR]\nLeft=24000\nTop=7500\n"), std::string::npos) << settings;
+  }
+}
+
+TEST(TwoMonitors, AFanStoredInTheGapIsPulledWhollyOntoTheNearestMonitor) {
+  // The head at 500, 900: below the primary, beside the taller monitor.
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.StartPrepared(
+      "2304x1024x24", TwoMonitors, 1, {}, {},
+      OnTwoMonitors("Left=7500\nTop=13500\n", "Left=7500\nTop=13500\n")));
+  Display& x = f.x();
+  // Onto the primary, its bottom edge at the primary's.
+  EXPECT_EQ(x.PlaceOf(f.fan().head), (Place{500, 768 - kFanHeight, kFanWidth, kFanHeight}));
+  EXPECT_EQ(x.PlaceOf(f.fan().base), (Place{501, 768 - kFanHeight, kFanWidth, kFanHeight}));
+  const xcb_window_t remote = WaitForRemote(x, f.run().pid());
+  ASSERT_NE(remote, 0u) << "no remote";
+  EXPECT_EQ(x.PlaceOf(remote), (Place{500, 768 - 45, 20, 45}));
+}
+
 }  // namespace
 }  // namespace brizel::x11test
