@@ -4,6 +4,8 @@
 // its first argument.
 #pragma once
 
+#include <vector>
+
 #include "app/fan_state.h"
 #include "platform/platform.h"
 
@@ -22,6 +24,10 @@ class Brizel {
   // The head window, which the floor of the windows makes (hidden) the first
   // time anything touches it. The animation paints and cuts it.
   virtual platform::Window& HeadWindow() = 0;
+
+  // The Put_Ini writes gathered by the open Ini_Batch scopes (app/settings.h).
+  std::vector<platform::SettingWrite> ini_pending;
+  int ini_batch_depth = 0;
 };
 
 }  // namespace brizel::app

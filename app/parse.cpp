@@ -18,7 +18,8 @@ double Parse_Number(std::string_view text) {
   const std::size_t start = i;
   auto is_digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
   bool any = false;
-  while (is_digit(i)) ++i, any = true;
+  bool whole_part = false;  // a digit other than 0 before the full stop
+  while (is_digit(i)) whole_part |= text[i] != '0', ++i, any = true;
   if (i < text.size() && text[i] == '.') {
     ++i;
     while (is_digit(i)) ++i, any = true;
@@ -30,7 +31,9 @@ double Parse_Number(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value,
                                             std::chars_format::fixed);
   (void)end;
-  if (error == std::errc::result_out_of_range) value = HUGE_VAL;
+  // Out of range is too large with a whole part, too small (a tiny fraction)
+  // without one: that is 0, not infinity.
+  if (error == std::errc::result_out_of_range) value = whole_part ? HUGE_VAL : 0.0;
   return negative ? -value : value;
 }
 

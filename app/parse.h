@@ -8,7 +8,9 @@ namespace brizel::app {
 
 // The number the text begins with: an optional sign, decimal digits, an
 // optional fraction after a full stop; the rest is ignored. Spaces before the
-// number are skipped. Text that does not begin with a number gives 0.
+// number are skipped. Text that does not begin with a number gives 0. A
+// number too large for a double gives infinity, one too small to tell from 0
+// gives 0 (-0 for a negative text).
 double Parse_Number(std::string_view text);
 
 // Parse_Number, then the nearest integer, a half to the even one. A number

@@ -6,7 +6,7 @@
 namespace brizel::app {
 
 std::string Ini_Path(Brizel& app) {
-  return app.platform.SettingsFile(platform::FileBesideExe(app.platform, ".ini"));
+  return platform::FileBesideExe(app.platform, ".ini");
 }
 
 std::string Get_Ini(Brizel& app, const std::string& section, const std::string& key) {
@@ -23,7 +23,20 @@ std::string Get_Ini(Brizel& app, const std::string& section, const std::string& 
 
 void Put_Ini(Brizel& app, const std::string& section, const std::string& key,
              const std::string& value) {
-  app.platform.WriteSetting(section, key, value, Ini_Path(app));
+  if (app.ini_batch_depth > 0) {
+    app.ini_pending.push_back({section, key, value});
+  } else {
+    app.platform.WriteSettings({{section, key, value}}, Ini_Path(app));
+  }
+}
+
+Ini_Batch::Ini_Batch(Brizel& app) : app_(app) { ++app_.ini_batch_depth; }
+
+Ini_Batch::~Ini_Batch() {
+  if (--app_.ini_batch_depth > 0 || app_.ini_pending.empty()) return;
+  std::vector<platform::SettingWrite> writes;
+  writes.swap(app_.ini_pending);
+  app_.platform.WriteSettings(writes, Ini_Path(app_));
 }
 
 std::string Integer_Text(std::int32_t value) { return std::to_string(value); }

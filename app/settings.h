@@ -1,5 +1,6 @@
 // The settings file: the executable's name with ".ini", beside it.
-// Each call is one complete read or write; nothing is cached.
+// Each call is one complete read or write; nothing is cached, except that
+// the writes made inside an Ini_Batch go to the file together.
 #pragma once
 
 #include <string>
@@ -15,6 +16,21 @@ std::string Ini_Path(Brizel& app);
 std::string Get_Ini(Brizel& app, const std::string& section, const std::string& key);
 void Put_Ini(Brizel& app, const std::string& section, const std::string& key,
              const std::string& value);
+
+// While one lives, Put_Ini only gathers its writes; when it ends (the
+// outermost, where they nest) they are made in their order in one
+// replacement of the file. A save of several keys is one such batch, so
+// whatever ends the program in its middle leaves the old file or the new one.
+class Ini_Batch {
+ public:
+  explicit Ini_Batch(Brizel& app);
+  ~Ini_Batch();
+  Ini_Batch(const Ini_Batch&) = delete;
+  Ini_Batch& operator=(const Ini_Batch&) = delete;
+
+ private:
+  Brizel& app_;
+};
 
 // How numbers are written: integers as plain decimal; window positions
 // (single precision twips) with at most seven significant digits.

@@ -3,25 +3,34 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace brizel::platform {
+
+// One write of the settings file: `key` in `section` set to `value`.
+struct SettingWrite {
+  std::string section;
+  std::string key;
+  std::string value;
+};
 
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
 
-  // The file to use for `path` (the file beside the executable): `path`
-  // itself, or where that cannot ever be written, a per-user file of the same
-  // name.
-  virtual std::string SettingsFile(const std::string& path) = 0;
+  // `path` is the file beside the executable. Where that file cannot be
+  // replaced, a layer may keep the settings in a per-user file of the same
+  // name instead, reading the user's file beside the executable until the
+  // per-user one exists.
   // The value of `key` in `section` (names match without regard to case), at
   // most 510 characters; empty when the file, section or key is missing.
   virtual std::string ReadSetting(const std::string& section, const std::string& key,
                                   const std::string& path) = 0;
-  // Replaces the value, or adds the key at the end of its section, or the
-  // section at the end of the file; every other line stays as it was.
-  virtual void WriteSetting(const std::string& section, const std::string& key,
-                            const std::string& value, const std::string& path) = 0;
+  // Makes the writes in order, each replacing the value, or adding the key at
+  // the end of its section, or the section at the end of the file; every
+  // other line stays as it was. The file is replaced once for the whole list:
+  // whatever ends the program meanwhile, it holds all of them or none.
+  virtual void WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) = 0;
 };
 
 }  // namespace brizel::platform

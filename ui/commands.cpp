@@ -3,6 +3,7 @@
 #include "anim/frames.h"
 #include "anim/power.h"
 #include "anim/spin.h"
+#include "app/settings.h"
 #include "shape/rgn_proc.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"
@@ -141,6 +142,8 @@ void Exit_Fan(Forms& app, int code) {
 }
 
 void Save_Settings(Forms& app) {
+  // What the exit saves, in one save.
+  app::Ini_Batch save(app);
   app.frmBrizel().Write_Settings();
   if (app.RimoLoaded()) app.frmRimo().Write_Place();
 }

@@ -67,8 +67,12 @@ void FrmBrizel::Form_main() {
 }
 
 void FrmBrizel::Unload() {
-  Write_Settings();
-  app_.UnloadRimo();
+  {
+    // Every setting and both places, the remote's too, in one save.
+    app::Ini_Batch save(app_);
+    Write_Settings();
+    app_.UnloadRimo();
+  }
   window_->Hide();
 }
 

@@ -75,6 +75,7 @@ void FrmMenu::Load() {
     fan.nKubiSwitch = 1;
     fan.nKubiEnd = 12;
     fan.nHei = 2;
+    app::Ini_Batch defaults(app_);
     app::Put_Ini(app_, "FAN", "SPEED", "2");
     app::Put_Ini(app_, "FAN", "POWER", "4");
     app::Put_Ini(app_, "FAN", "REMOCON", "NO");

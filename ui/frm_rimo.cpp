@@ -106,7 +106,10 @@ void FrmRimo::Load_RGN010() { shape::Set_RGN(app_, app::kSlotRemote, *window_); 
 void FrmRimo::Load_RGN020() { shape::Set_RGN(app_, app::kSlotRemoteSignal, *window_); }
 
 void FrmRimo::Unload() {
-  Write_Place();
+  {
+    app::Ini_Batch save(app_);
+    Write_Place();
+  }
   window_->Hide();
 }
 

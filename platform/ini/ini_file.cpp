@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "platform/ini/ini_text.h"
+#include "platform/ini/ini_bytes.h"
 
 namespace brizel::ini {
 namespace {
@@ -25,32 +28,47 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file that a write replaces: for a symbolic link, the file it points at,
-// so the link survives the rename.
-std::string WriteTarget(const std::string& path) {
-  struct stat link {};
-  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+// The file that a write replaces: for a symbolic link, the file it points at
+// in the end, whether that exists or not, so the link survives the rename.
+// Nothing for a loop of links.
+std::optional<std::string> WriteTarget(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link {};
+    if (lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return at;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
+    if (length <= 0) return std::nullopt;
+    const std::string next(target, static_cast<std::size_t>(length));
+    at = next.front() == '/' ? next : DirectoryOf(at) + "/" + next;
+  }
+  return std::nullopt;
 }
 
-enum class ReadResult { kRead, kMissing, kFailed };
+enum class ReadResult { kRead, kMissing, kFailed, kTooLarge };
 
-ReadResult ReadWholeFile(const std::string& path, std::string& text, struct stat& info) {
+ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   text.clear();
   // O_NONBLOCK: a FIFO in the file's place must not hang the program.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
   ReadResult result = ReadResult::kRead;
+  struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     result = ReadResult::kFailed;
+  } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+    result = ReadResult::kTooLarge;
   } else {
     char buffer[65536];
     for (;;) {
       const ssize_t got = read(fd, buffer, sizeof buffer);
       if (got > 0) {
         text.append(buffer, static_cast<std::size_t>(got));
+        // A file that grows while it is read is held to the same bound.
+        if (text.size() > kMaxFileSize) {
+          result = ReadResult::kTooLarge;
+          break;
+        }
       } else if (got == 0) {
         break;
       } else if (errno != EINTR) {
@@ -60,6 +78,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, struct stat
     }
   }
   close(fd);
+  if (result != ReadResult::kRead) text.clear();
   return result;
 }
 
@@ -84,13 +103,29 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+std::string TemporaryPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
+
+// A new temporary file beside `target`, locked. Its lock tells a running
+// write from the leftover of a killed one (see RemoveStaleTemporaries), which
+// may remove a file between its making and its locking: then it is made anew.
+int MakeLockedTemporary(const std::string& target, std::string& temporary) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    temporary = DirectoryOf(target) + "/" + TemporaryPrefix(target) + "XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    close(fd);
+  }
+  return -1;
+}
+
 // Writes `text` to a new file in the directory of `target` and renames it
 // over `target`. The temporary file is gone again whatever happens.
 bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode,
                  const struct stat* old_info) {
-  const std::string directory = DirectoryOf(target);
-  std::string temporary = directory + "/." + FileNameOf(target) + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = MakeLockedTemporary(target, temporary);
   if (fd < 0) return false;
   bool ok = fchmod(fd, mode) == 0;
   if (ok && old_info != nullptr && old_info->st_uid != geteuid()) {
@@ -98,14 +133,12 @@ bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode
     ok = fchown(fd, old_info->st_uid, old_info->st_gid) == 0;
   }
   ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
   ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temporary.c_str());
-    return false;
-  }
+  if (!ok) unlink(temporary.c_str());
+  ok = (close(fd) == 0) && ok;
+  if (!ok) return false;
   // The rename itself lasts once the directory is on disk.
-  const int dir_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir_fd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     fsync(dir_fd);
     close(dir_fd);
@@ -113,9 +146,23 @@ bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode
   return true;
 }
 
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
 }
 
 // Makes the directory `path` (mode 0700) when it is missing; true when it is
@@ -139,51 +186,89 @@ std::string ConfigHome() {
 
 std::string GetProfileStringFromFile(const std::string& section, const std::string& key,
                                      const std::string& path) {
-  std::string text;
+  std::string bytes;
+  if (ReadWholeFile(path, bytes) != ReadResult::kRead) return {};
+  return ReadFileValue(bytes, section, key);
+}
+
+bool IsTooLarge(const std::string& path) {
   struct stat info {};
-  if (ReadWholeFile(path, text, info) != ReadResult::kRead) return {};
-  return ReadProfileValue(text, section, key);
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         static_cast<std::size_t>(info.st_size) > kMaxFileSize;
+}
+
+bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes,
+                               const std::string& path, const std::string& read_from) {
+  const std::optional<std::string> target = WriteTarget(path);
+  if (!target) return false;
+  std::string old_bytes;
+  const ReadResult read = ReadWholeFile(read_from.empty() ? *target : read_from, old_bytes);
+  if (read == ReadResult::kFailed || read == ReadResult::kTooLarge) return false;
+
+  struct stat info {};
+  const bool existed = stat(target->c_str(), &info) == 0;
+  if (existed && (!S_ISREG(info.st_mode) || IsTooLarge(*target))) return false;
+  // A write-protected file stays as it is, though its directory would allow the rename.
+  if (existed && access(target->c_str(), W_OK) != 0) return false;
+
+  const std::optional<std::string> new_bytes = WriteFileValues(old_bytes, writes);
+  if (!new_bytes) return false;
+  if (existed && read_from.empty() && *new_bytes == old_bytes) return true;
+  const mode_t mode = existed ? (info.st_mode & 07777) : NewFileMode();
+  return ReplaceFile(*target, *new_bytes, mode, existed ? &info : nullptr);
 }
 
 bool WriteProfileStringToFile(const std::string& section, const std::string& key,
                               const std::string& value, const std::string& path) {
-  if (!IsWritableName(section, key)) return false;
-  const std::string target = WriteTarget(path);
-  std::string old_text;
-  struct stat info {};
-  const ReadResult read = ReadWholeFile(target, old_text, info);
-  if (read == ReadResult::kFailed) return false;
-  const bool existed = read == ReadResult::kRead;
-  // A write-protected file stays as it is, though its directory would allow the rename.
-  if (existed && access(target.c_str(), W_OK) != 0) return false;
+  return WriteProfileStringsToFile({{section, key, value}}, path);
+}
 
-  const std::string new_text = WriteProfileValue(old_text, section, key, value);
-  if (existed && new_text == old_text) return true;
-  const mode_t mode = existed ? (info.st_mode & 07777) : NewFileMode();
-  return ReplaceFile(target, new_text, mode, existed ? &info : nullptr);
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::optional<std::string> target = WriteTarget(path);
+  if (!target) return;
+  const std::string directory = DirectoryOf(*target);
+  const std::string prefix = TemporaryPrefix(*target);
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return;
+  const int dir_fd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name, prefix)) continue;
+    const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // No lock held: whoever wrote it is gone.
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(dir_fd, name.c_str(), 0);
+    }
+    close(fd);
+  }
+  closedir(dir);
 }
 
 bool IsWritablePath(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
 
-std::string SettingsFileFor(const std::string& path) { return SettingsFileFor(path, IsWritablePath); }
+SettingsFiles SettingsFilesFor(const std::string& path) { return SettingsFilesFor(path, IsWritablePath); }
 
-std::string SettingsFileFor(const std::string& path, const WritableProbe& is_writable) {
-  const std::string target = WriteTarget(path);
-  struct stat info {};
-  const bool exists = stat(target.c_str(), &info) == 0;
+SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable) {
+  const std::string target = WriteTarget(path).value_or(path);
   const std::string directory = DirectoryOf(target);
-  if (IsDirectory(directory) && is_writable(directory) && (!exists || is_writable(target))) {
-    return path;
+  if (IsDirectory(directory) && is_writable(directory) && (!Exists(target) || is_writable(target))) {
+    return {path, path};
   }
 
   const std::string name = FileNameOf(path);
   const std::string config_home = ConfigHome();
-  if (name.empty() || config_home.empty()) return path;
+  if (name.empty() || config_home.empty()) return {path, path};
   const std::string own_directory = config_home + "/brizel";
   if (!MakeDirectory(config_home) || !MakeDirectory(own_directory) || !is_writable(own_directory)) {
-    return path;
+    return {path, path};
   }
-  return own_directory + "/" + name;
+  const std::string per_user = own_directory + "/" + name;
+  // The user's own file beside the program is read until the per-user one
+  // exists, so the first save there carries its settings over.
+  const bool read_beside = !Exists(per_user) && access(path.c_str(), R_OK) == 0;
+  return {read_beside ? path : per_user, per_user};
 }
 
 }  // namespace brizel::ini

@@ -1,43 +1,75 @@
 // The settings file on disk, for systems without a profile-string API.
 //
 // Each call is one complete read or write of the file; nothing is cached, so a
-// read always sees the last write. A write replaces the whole file at once
-// (a new file beside it, flushed, then renamed over it), so a crash or a full
-// disk leaves the old file or the new one, never a torn one.
+// read always sees the last write. A write replaces the whole file at once (a
+// new file beside it, flushed, then renamed over it), so a crash, a kill or a
+// full disk leaves the old file or the new one, never a torn one; a list of
+// writes is one such replacement. The new file is named ".<name>.XXXXXX" and
+// holds a lock while it is written, which tells a stale one (left by a killed
+// program) from one that a running copy is writing.
+//
+// A file over kMaxFileSize is no settings file: it reads as empty and is never
+// written. Files in UTF-8 or UTF-16LE with a byte-order mark keep their
+// encoding (ini_bytes.h).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/settings_store.h"
 
 namespace brizel::ini {
 
-// The value of `key` in `section` of the file at `path` (see
-// ReadProfileValue); empty when the file is missing or cannot be read.
+inline constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
+
+// The value of `key` in `section` of the file at `path` (see ReadFileValue);
+// empty when the file is missing, cannot be read or is too large.
 std::string GetProfileStringFromFile(const std::string& section, const std::string& key,
                                      const std::string& path);
+// Whether the file at `path` is larger than kMaxFileSize.
+bool IsTooLarge(const std::string& path);
 
-// Sets `key` in `section` of the file at `path`, creating the file as needed
-// (see WriteProfileValue). False, with the old file untouched, when it could
-// not be written: a missing or unwritable directory, a file that cannot be
-// read or is write-protected, a full disk, a name the format cannot hold.
-// An existing file keeps its permission bits; a symbolic link keeps pointing
-// at the file, which is replaced.
+// Makes `writes`, in order, in one replacement of the file at `path`, creating
+// it as needed; the writes apply to the text of the file at `read_from` (by
+// default `path` itself). False, with the old file untouched, when they could
+// not be stored: a missing or unwritable directory, a file that cannot be read
+// or is write-protected or too large, a full disk, a name or value the format
+// or the file's encoding cannot hold (then none of the list is made). An
+// existing file keeps its permission bits and its owner; a symbolic link,
+// dangling or not, keeps pointing where it did and the file it names is
+// replaced (or made, where its directory exists). Writes that change nothing
+// leave the file as it is.
+bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes,
+                               const std::string& path, const std::string& read_from = "");
 bool WriteProfileStringToFile(const std::string& section, const std::string& key,
                               const std::string& value, const std::string& path);
+
+// Removes the new files that writes of `path` left behind when the program
+// was killed in the middle of one; a file that a running write holds stays.
+void RemoveStaleTemporaries(const std::string& path);
 
 // Whether this process may write the file or directory at `path`.
 using WritableProbe = std::function<bool(const std::string& path)>;
 bool IsWritablePath(const std::string& path);
 
-// The file to use for the settings file `path`: `path` itself when it can be
-// written there (the file exists and is writable, or does not exist, and in
-// both cases its directory is writable, since a write replaces the file);
-// otherwise "$XDG_CONFIG_HOME/brizel/<file name>" (by default
-// "$HOME/.config/brizel/<file name>"), whose directory is created (0700) when
-// missing. `path` again when that cannot be made either.
-std::string SettingsFileFor(const std::string& path);
+// The files that stand for the settings file `path` beside the program.
+struct SettingsFiles {
+  std::string read;   // the file that reads come from
+  std::string write;  // the file that writes replace
+};
+
+// Both `path` itself when it can be replaced there (the file exists and is
+// writable, or does not exist, and in both cases its directory is writable).
+// Otherwise writes go to "$XDG_CONFIG_HOME/brizel/<file name>" (by default
+// "$HOME/.config/brizel/<file name>"; the directory is created, 0700, when
+// missing), and reads come from that per-user file once it exists, from
+// `path` until then (so the first write there starts from the user's file).
+// Both `path` again when no per-user file can be made either.
+SettingsFiles SettingsFilesFor(const std::string& path);
 // The same, asking `is_writable` instead of the file system whether a path
 // can be written (the permission bits do not bind every user, root among them).
-std::string SettingsFileFor(const std::string& path, const WritableProbe& is_writable);
+SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable);
 
 }  // namespace brizel::ini

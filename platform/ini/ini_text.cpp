@@ -1,5 +1,7 @@
 #include "platform/ini/ini_text.h"
 
+#include <algorithm>
+
 namespace brizel::ini {
 namespace {
 
@@ -32,14 +34,16 @@ bool SameName(std::string_view a, std::string_view b) {
 struct Line {
   std::size_t begin;        // its first byte
   std::size_t content_end;  // where its line end (CRs, LF) begins
-  std::size_t end;          // past its LF, or the end of the text
+  std::size_t end;          // past its line end, or the end of the text
 };
 
+// A line ends at its first CR or LF; its line end is that run of CRs and the
+// one LF after them, if any (CRLF, LF, and the CR alone of old files).
 Line LineAt(std::string_view text, std::size_t begin) {
-  const std::size_t lf = text.find('\n', begin);
-  const std::size_t end = lf == kNone ? text.size() : lf + 1;
-  std::size_t content_end = lf == kNone ? text.size() : lf;
-  while (content_end > begin && text[content_end - 1] == '\r') --content_end;
+  const std::size_t content_end = std::min(text.find_first_of("\r\n", begin), text.size());
+  std::size_t end = content_end;
+  while (end < text.size() && text[end] == '\r') ++end;
+  if (end < text.size() && text[end] == '\n') ++end;
   return {begin, content_end, end};
 }
 
@@ -82,17 +86,21 @@ std::string ValueText(std::string_view raw) {
 
 // The line end that new lines get: the one of the file's first line.
 std::string_view LineEndOf(std::string_view text) {
-  const std::size_t lf = text.find('\n');
-  if (lf == kNone) return "\r\n";
-  return (lf > 0 && text[lf - 1] == '\r') ? "\r\n" : "\n";
+  const std::size_t first = text.find_first_of("\r\n");
+  if (first == kNone) return "\r\n";
+  if (text[first] == '\n') return "\n";
+  const Line line = LineAt(text, 0);
+  // A file whose first line ends at the end of the text tells nothing by its CR.
+  if (line.end == text.size() || text[line.end - 1] == '\n') return "\r\n";
+  return "\r";
 }
 
 // Ends `out` with a line end, unless it has one or is empty.
 void EndLastLine(std::string& out, std::string_view line_end) {
   if (out.empty() || out.back() == '\n') return;
-  // A last line that stops at a CR only needs its LF.
   if (out.back() == '\r') {
-    out += '\n';
+    // A last line that stops at a CR only needs its LF, in a file of CRLF lines.
+    if (line_end != "\r") out += '\n';
   } else {
     out += line_end;
   }

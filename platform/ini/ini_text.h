@@ -5,10 +5,11 @@
 // the first occurrence of a section counts, and in it the first line of the
 // key. A line whose first non-blank character is ';' is a comment; a line
 // without '=' inside a section, and every line before the first section, is
-// ignored. Lines end in LF or CRLF (any CRs before the LF, or at the very end
-// of the text, belong to the line end).
+// ignored. Lines end in LF, CRLF or a CR alone (a line ends at its first CR
+// or LF; the CRs there and one LF after them are its line end).
 //
-// Nothing here touches a file; ini_file.h does that.
+// This is the text after decoding (see ini_bytes.h); nothing here touches a
+// file, ini_file.h does that.
 #pragma once
 
 #include <cstddef>

@@ -180,16 +180,14 @@ std::string QtPlatform::ExeName() const {
   return name;
 }
 
-std::string QtPlatform::SettingsFile(const std::string& path) { return ini::SettingsFileFor(path); }
-
 std::string QtPlatform::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& path) {
-  return ini::GetProfileStringFromFile(section, key, path);
+  return settings_.Read(section, key, path);
 }
 
-void QtPlatform::WriteSetting(const std::string& section, const std::string& key,
-                                    const std::string& value, const std::string& path) {
-  ini::WriteProfileStringToFile(section, key, value, path);
+void QtPlatform::WriteSettings(const std::vector<SettingWrite>& writes,
+                                     const std::string& path) {
+  settings_.Write(writes, path);
 }
 
 }  // namespace brizel::platform::qt

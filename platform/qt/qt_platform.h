@@ -6,10 +6,12 @@
 // QApplication, on a display that PrepareDisplay let through.
 #pragma once
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ini/settings_on_disk.h"
 #include "platform/platform.h"
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/paint_queue.h"
@@ -59,17 +61,16 @@ class QtPlatform final : public Platform {
   std::string ExeName() const override;
   char PathSeparator() const override { return '/'; }
 
-  std::string SettingsFile(const std::string& path) override;
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteSetting(const std::string& section, const std::string& key,
-                          const std::string& value, const std::string& path) override;
+  void WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
 
  private:
   // Before the loop waits: send what is buffered for the X server, then paint
   // what is due.
   void BeforeWait();
 
+  ini::SettingsOnDisk settings_{std::cerr};
   std::vector<std::string> arguments_;
   int scale_;
   std::string exe_path_;

@@ -1,9 +1,10 @@
 #include "platform/sim/sim_platform.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
-#include "platform/ini/ini_text.h"
+#include "platform/ini/ini_bytes.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
 
@@ -408,14 +409,15 @@ std::string SimPlatform::ReadSetting(const std::string& section, const std::stri
                                           const std::string& path) {
   const auto file = files.find(path);
   if (file == files.end()) return {};
-  return ini::ReadProfileValue(file->second, section, key);
+  return ini::ReadFileValue(file->second, section, key);
 }
 
-void SimPlatform::WriteSetting(const std::string& section, const std::string& key,
-                                     const std::string& value, const std::string& path) {
-  std::string& text = files[path];
-  text = ini::WriteProfileValue(text, section, key, value);
-  writes.push_back(section + "/" + key + "=" + value);
+void SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
+                                      const std::string& path) {
+  std::vector<std::string>& save = saves.emplace_back();
+  for (const platform::SettingWrite& w : list) save.push_back(w.section + "/" + w.key + "=" + w.value);
+  writes.insert(writes.end(), save.begin(), save.end());
+  if (std::optional<std::string> text = ini::WriteFileValues(files[path], list)) files[path] = *text;
 }
 
 std::string SimPlatform::SettingsPath() const { return platform::FileBesideExe(*this, ".ini"); }

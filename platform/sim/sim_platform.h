@@ -217,11 +217,10 @@ class SimPlatform : public platform::Platform {
   std::string ExeDirectory() const override { return exe_directory; }
   std::string ExeName() const override { return exe_name; }
   char PathSeparator() const override { return path_separator; }
-  std::string SettingsFile(const std::string& path) override { return path; }
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteSetting(const std::string& section, const std::string& key,
-                          const std::string& value, const std::string& path) override;
+  void WriteSettings(const std::vector<platform::SettingWrite>& writes,
+                           const std::string& path) override;
 
   // --- the surroundings, set by a test before start-up ---
   // The primary monitor, at 0, 0 (physical pixels).
@@ -246,6 +245,8 @@ class SimPlatform : public platform::Platform {
   bool HasSettingsFile() const;
   // Every profile write, in order: "section/key=value".
   std::vector<std::string> writes;
+  // Each replacement of a file: the writes it made, as above.
+  std::vector<std::vector<std::string>> saves;
 
   // --- time ---
   std::int64_t now() const { return now_; }

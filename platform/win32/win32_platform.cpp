@@ -15,8 +15,6 @@ namespace {
 
 // The program icon in the resource file.
 constexpr int kIconResource = 1;
-// What one profile read can hold: 510 characters and the terminating NUL.
-constexpr DWORD kProfileBufferSize = 511;
 
 Win32Window& Native(Window& window) { return static_cast<Win32Window&>(window); }
 
@@ -247,24 +245,12 @@ std::string Win32Platform::ExeName() const {
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,
                                             const std::string& path) {
-  wchar_t buffer[kProfileBufferSize + 1] = {};
-  const std::wstring wide_section = Widen(section);
-  const std::wstring wide_key = Widen(key);
-  const std::wstring wide_path = Widen(path);
-  const DWORD length =
-      GetPrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), nullptr, buffer,
-                               kProfileBufferSize, wide_path.c_str());
-  return Narrow(buffer, static_cast<int>(length));
+  return settings_.Read(section, key, path);
 }
 
-void Win32Platform::WriteSetting(const std::string& section, const std::string& key,
-                                       const std::string& value, const std::string& path) {
-  const std::wstring wide_section = Widen(section);
-  const std::wstring wide_key = Widen(key);
-  const std::wstring wide_value = Widen(value);
-  const std::wstring wide_path = Widen(path);
-  WritePrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), wide_value.c_str(),
-                             wide_path.c_str());
+void Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
+                                        const std::string& path) {
+  settings_.Write(writes, path);
 }
 
 }  // namespace brizel::platform::win32

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/win32/win32_pictures.h"
 #include "platform/win32/win32_regions.h"
+#include "platform/win32/win32_settings_file.h"
 #include "platform/win32/win32_timers.h"
 
 namespace brizel::platform::win32 {
@@ -49,11 +50,9 @@ class Win32Platform final : public Platform {
   std::string ExeName() const override;
   char PathSeparator() const override { return '\\'; }
 
-  std::string SettingsFile(const std::string& path) override { return path; }
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteSetting(const std::string& section, const std::string& key,
-                          const std::string& value, const std::string& path) override;
+  void WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
 
  private:
   // Handles every queued message (through IsDialogMessage for `dialog`) and
@@ -66,6 +65,7 @@ class Win32Platform final : public Platform {
   HINSTANCE instance_;
   std::string command_line_;  // without "--scale N"
   int scale_;
+  SettingsFile settings_;
   HICON icon_ = nullptr;
   HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
   PictureBitmaps pictures_{scale_};

@@ -280,9 +280,9 @@ class SettingsFileForTest : public TempDirTest {
 
 TEST_F(SettingsFileForTest, KeepsThePathBesideTheProgramWhereItCanBeWritten) {
   const std::string path = Path("exe/brizel.ini");
-  EXPECT_EQ(SettingsFileFor(path), path) << "no file yet";
+  EXPECT_EQ(SettingsFilesFor(path).write, path) << "no file yet";
   PutFile(path, "[FAN]\r\n");
-  EXPECT_EQ(SettingsFileFor(path), path) << "with the file";
+  EXPECT_EQ(SettingsFilesFor(path).write, path) << "with the file";
   EXPECT_FALSE(fs::exists(Path("config"))) << "the per-user directory was made for nothing";
 }
 
@@ -291,37 +291,42 @@ TEST_F(SettingsFileForTest, KeepsThePathBesideTheProgramWhereItCanBeWritten) {
 TEST_F(SettingsFileForTest, MovesToThePerUserFileWhereThePathCannotBeWritten) {
   const std::string path = Path("exe/brizel.ini");
   const std::string per_user = Path("config/brizel/brizel.ini");
-  EXPECT_EQ(SettingsFileFor(path, Refusing({Path("exe")})), per_user) << "directory closed, no file";
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("exe")})).write, per_user) << "directory closed, no file";
   PutFile(path, "[FAN]\r\n");
-  EXPECT_EQ(SettingsFileFor(path, Refusing({Path("exe")})), per_user) << "directory closed, file open";
-  EXPECT_EQ(SettingsFileFor(path, Refusing({path})), per_user) << "file closed";
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("exe")})).write, per_user) << "directory closed, file open";
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).write, per_user) << "file closed";
   EXPECT_EQ(ModeOf(Path("config")), 0700u);
   EXPECT_EQ(ModeOf(Path("config/brizel")), 0700u);
+  // The user's file is read until the per-user one exists; then that one.
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).read, path);
+  PutFile(per_user, "[FAN]\r\n");
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).read, per_user);
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("exe")})).read, per_user);
 }
 
 // A directory that does not exist cannot be written by anyone, root included.
 TEST_F(SettingsFileForTest, MovesToThePerUserFileWhenTheDirectoryIsMissing) {
-  EXPECT_EQ(SettingsFileFor(Path("gone/brizel.ini")), Path("config/brizel/brizel.ini"));
+  EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, Path("config/brizel/brizel.ini"));
   EXPECT_TRUE(fs::is_directory(Path("config/brizel")));
   EXPECT_FALSE(fs::exists(Path("gone")));
   // A second call finds the directory already there.
-  EXPECT_EQ(SettingsFileFor(Path("gone/fan.ini")), Path("config/brizel/fan.ini"));
+  EXPECT_EQ(SettingsFilesFor(Path("gone/fan.ini")).write, Path("config/brizel/fan.ini"));
 }
 
 TEST_F(SettingsFileForTest, RealPermissionBitsCloseTheDirectory) {
   if (geteuid() == 0) GTEST_SKIP() << "the permission bits do not bind root";
   ASSERT_EQ(chmod(Path("exe").c_str(), 0555), 0);
-  EXPECT_EQ(SettingsFileFor(Path("exe/brizel.ini")), Path("config/brizel/brizel.ini"));
+  EXPECT_EQ(SettingsFilesFor(Path("exe/brizel.ini")).write, Path("config/brizel/brizel.ini"));
 }
 
 TEST_F(SettingsFileForTest, UsesHomeConfigWithoutAnAbsoluteXdgConfigHome) {
   const std::string home_file = Path("home/.config/brizel/brizel.ini");
   unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(SettingsFileFor(Path("gone/brizel.ini")), home_file) << "unset";
+  EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, home_file) << "unset";
   setenv("XDG_CONFIG_HOME", "", 1);
-  EXPECT_EQ(SettingsFileFor(Path("gone/brizel.ini")), home_file) << "empty";
+  EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, home_file) << "empty";
   setenv("XDG_CONFIG_HOME", "relative/config", 1);
-  EXPECT_EQ(SettingsFileFor(Path("gone/brizel.ini")), home_file) << "relative";
+  EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, home_file) << "relative";
   EXPECT_EQ(ModeOf(Path("home/.config")), 0700u);
 }
 
@@ -329,15 +334,15 @@ TEST_F(SettingsFileForTest, KeepsThePathWhenNoPerUserDirectoryCanBeMade) {
   const std::string path = Path("gone/brizel.ini");
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("HOME");
-  EXPECT_EQ(SettingsFileFor(path), path) << "no HOME";
+  EXPECT_EQ(SettingsFilesFor(path).write, path) << "no HOME";
   setenv("HOME", Path("no-such-home").c_str(), 1);
-  EXPECT_EQ(SettingsFileFor(path), path) << "HOME missing";
+  EXPECT_EQ(SettingsFilesFor(path).write, path) << "HOME missing";
   EXPECT_FALSE(fs::exists(Path("no-such-home"))) << "a home directory was made up";
   PutFile(Path("config"), "a file, not a directory");
   setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
-  EXPECT_EQ(SettingsFileFor(path), path) << "XDG_CONFIG_HOME is a file";
+  EXPECT_EQ(SettingsFilesFor(path).write, path) << "XDG_CONFIG_HOME is a file";
   setenv("XDG_CONFIG_HOME", Path("xdg").c_str(), 1);
-  EXPECT_EQ(SettingsFileFor(path, Refusing({Path("xdg/brizel")})), path) << "per-user directory closed";
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("xdg/brizel")})).write, path) << "per-user directory closed";
 }
 
 }  // namespace

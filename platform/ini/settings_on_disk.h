@@ -1,0 +1,35 @@
+// The settings file of a running program on systems without a profile-string
+// API: where its reads and writes go (SettingsFilesFor), and what happens once
+// per run when the program first touches it: the temporaries that a killed
+// program left beside it are removed, and a file too large to be a settings
+// file is reported in one line.
+#pragma once
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ini/ini_file.h"
+#include "platform/settings_store.h"
+
+namespace brizel::ini {
+
+class SettingsOnDisk {
+ public:
+  explicit SettingsOnDisk(std::ostream& notices, WritableProbe is_writable = IsWritablePath);
+
+  // `path` is the settings file beside the program.
+  std::string Read(const std::string& section, const std::string& key, const std::string& path);
+  bool Write(const std::vector<platform::SettingWrite>& writes, const std::string& path);
+
+ private:
+  SettingsFiles Prepare(const std::string& path);
+
+  std::ostream& notices_;
+  WritableProbe is_writable_;
+  std::set<std::string> swept_;    // write files whose stale temporaries are gone
+  std::set<std::string> reported_; // too-large files already named
+};
+
+}  // namespace brizel::ini
