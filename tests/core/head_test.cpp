@@ -119,11 +119,12 @@ TEST_F(FanTest, ARightReleaseOnTheHeadOpensTheMainMenuAtTheCursor) {
 
 // With the power on no lamp was set after start-up closed the remote, so
 // there is no remote to close and its place is not written again.
-TEST_F(FanTest, ExitWritesTheTenKeysAndEnds) {
+TEST_F(FanTest, ExitWritesTheTenKeysInOneSaveAndEnds) {
   StoredFan(1, 0, "NO", 3, 0, 1, 96, 1);
   Start();
   sim.AdvanceBy(1000);
   sim.writes.clear();
+  sim.saves.clear();
   sim.ChooseInNextPopup(ui::kMend);
   const int code = ExitCodeOf([&] { head().MouseUp(platform::kRightButton); });
   EXPECT_EQ(code, 0);
@@ -134,6 +135,7 @@ TEST_F(FanTest, ExitWritesTheTenKeysAndEnds) {
                                       "FAN/COLOR=3", "KUBI/SWITCH=0", "KUBI/START=1",
                                       "KUBI/END=96", "KUBI/HEI=1", "Location/Left=" + left,
                                       "Location/Top=" + top}));
+  EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{sim.writes}) << "not one save";
   EXPECT_FALSE(head().Visible());
   // The base's procedure was given back first; its own close never ran.
   EXPECT_EQ(base().window_proc(), nullptr);
@@ -145,8 +147,11 @@ TEST_F(FanTest, AfterALampUpdateExitAlsoClosesTheHiddenRemote) {
   Start();  // power off: the power-off path set the lamps after the remote closed
   ASSERT_TRUE(app->RimoLoaded());
   sim.writes.clear();
+  sim.saves.clear();
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
   ASSERT_EQ(sim.writes.size(), 12u);
+  // The remote's close is part of the head's one save.
+  EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{sim.writes});
   EXPECT_EQ(sim.writes[10], "LocationR/Left=-120");
   EXPECT_EQ(sim.writes[11], "LocationR/Top=10350");
 }
@@ -156,9 +161,11 @@ TEST_F(FanTest, ExitFromTheRemotesMenuIsTheSame) {
   Start();
   remote().Move(4500, 3000);
   sim.writes.clear();
+  sim.saves.clear();
   sim.ChooseInNextPopup(ui::kMremoend);
   EXPECT_EQ(ExitCodeOf([&] { remote().MouseDown(platform::kRightButton); }), 0);
   ASSERT_EQ(sim.writes.size(), 12u);
+  EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{sim.writes});
   EXPECT_EQ(sim.writes[0], "FAN/SPEED=2");
   EXPECT_EQ(sim.writes[10], "LocationR/Left=4500");
   EXPECT_EQ(sim.writes[11], "LocationR/Top=3000");

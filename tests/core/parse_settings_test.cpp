@@ -1,4 +1,6 @@
 // Text to numbers, numbers to text, and the settings file's location and reads.
+#include <cmath>
+
 #include "app/parse.h"
 #include "app/settings.h"
 #include "tests/core/fixture.h"
@@ -30,6 +32,35 @@ TEST(ParseLong, ReadsTheNumberTheTextBeginsWith) {
   }
   EXPECT_EQ(app::Parse_Long(std::string(400, '9')), INT32_MAX);
   EXPECT_EQ(app::Parse_Long("-" + std::string(400, '9')), INT32_MIN);
+}
+
+// A number too small for a double is 0 (the sign kept), not infinity; one
+// with a whole part too large is still infinity.
+TEST(ParseLong, TinyNumbersAreZero) {
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  for (const std::string& text : {tiny, "+" + tiny, "  " + tiny + "xyz", "." + std::string(400, '0') + "7"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(app::Parse_Number(text), 0.0);
+    EXPECT_FALSE(std::signbit(app::Parse_Number(text)));
+    EXPECT_EQ(app::Parse_Long(text), 0);
+  }
+  EXPECT_EQ(app::Parse_Number("-" + tiny), 0.0);
+  EXPECT_TRUE(std::signbit(app::Parse_Number("-" + tiny)));
+  EXPECT_EQ(app::Parse_Long("-" + tiny), 0);
+  EXPECT_EQ(app::Parse_Number("1" + std::string(400, '0') + "." + std::string(400, '0') + "1"),
+            HUGE_VAL);
+}
+
+// SPEED and Left of such a text read as 0: the fastest speed, the left edge.
+TEST_F(FanTest, ATinySpeedAndPlaceReadAsZero) {
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  Settings({"[FAN]", "SPEED=" + tiny, "POWER=0", "REMOCON=NO", "COLOR=0", "[KUBI]", "SWITCH=1",
+            "START=1", "END=12", "HEI=2", "[Location]", "Left=" + tiny, "Top=3000"});
+  Start();
+  EXPECT_EQ(fan().nSpeed, 0);
+  EXPECT_EQ(fan().nPower, 0);
+  // At the left edge (the head seated within a pixel of it), not the right.
+  EXPECT_LE(std::fabs(head().Left()), 15.0f);
 }
 
 TEST(PositionText, WholeTwipsArePlainIntegers) {

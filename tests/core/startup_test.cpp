@@ -15,10 +15,12 @@ TEST_F(FanTest, FirstRunWritesTheEightDefaultsInOrderAndComesUpStill) {
             (std::vector<std::string>{"FAN/SPEED", "FAN/POWER", "FAN/REMOCON", "FAN/COLOR",
                                       "KUBI/SWITCH", "KUBI/START", "KUBI/END", "KUBI/HEI",
                                       "LocationR/Left", "LocationR/Top"}));
-  const std::vector<std::string> first8(sim.writes.begin(), sim.writes.begin() + 8);
-  EXPECT_EQ(first8, (std::vector<std::string>{"FAN/SPEED=2", "FAN/POWER=4", "FAN/REMOCON=NO",
-                                               "FAN/COLOR=0", "KUBI/SWITCH=1", "KUBI/START=1",
-                                               "KUBI/END=12", "KUBI/HEI=2"}));
+  // The eight defaults in one save, then the closed remote's place in another.
+  ASSERT_EQ(sim.saves.size(), 2u);
+  EXPECT_EQ(sim.saves[0], (std::vector<std::string>{"FAN/SPEED=2", "FAN/POWER=4", "FAN/REMOCON=NO",
+                                                     "FAN/COLOR=0", "KUBI/SWITCH=1", "KUBI/START=1",
+                                                     "KUBI/END=12", "KUBI/HEI=2"}));
+  EXPECT_EQ(sim.saves[1], (std::vector<std::string>{"LocationR/Left=-120", "LocationR/Top=10350"}));
   // The remote was created by the lamps and closed again: its initial place.
   EXPECT_EQ(Ini("LocationR", "Left"), "-120");
   EXPECT_EQ(Ini("LocationR", "Top"), "10350");

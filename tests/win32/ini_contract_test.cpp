@@ -7,12 +7,14 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ini/ini_bytes.h"
 #include "platform/ini/ini_text.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/ini/file_bytes.h"
@@ -249,6 +251,104 @@ TEST(ProfileFiles, BrizelsOwnFilesReadTheSameWhoeverWroteThem) {
   EXPECT_EQ(system_text, ours_text);
   DeleteFileA(system_file.c_str());
   DeleteFileA(ours_file.c_str());
+}
+
+// Saves through the program's own layer: a list of writes made on a copy
+// and moved over the file at once.
+class ProfileSaves : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = TempFolder() + "\\saves-" + std::to_string(counter_++);
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    path_ = folder_ + "\\brizel.ini";
+  }
+  void TearDown() override {
+    for (const std::string& name : Entries()) {
+      SetFileAttributesA((folder_ + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA((folder_ + "\\" + name).c_str());
+    }
+    RemoveDirectoryA(folder_.c_str());
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder_ + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static platform::win32::Win32Platform& Platform() {
+    static auto* platform = new platform::win32::Win32Platform(GetModuleHandleW(nullptr));
+    return *platform;
+  }
+
+  std::string folder_, path_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(ProfileSaves, AListOfWritesIsOneFileInTheirOrderAndNoTemporaryStays) {
+  PutFile(path_, "; mine\r\n[FAN]\r\nSPEED=1\r\n");
+  const std::vector<platform::ProfileWrite> writes = {
+      {"FAN", "SPEED", "3"}, {"FAN", "POWER", "0"}, {"KUBI", "HEI", "1"},
+      {"Location", "Left", "-15"}, {"Location", "Top", "7785"}, {"FAN", "SPEED", "2"}};
+  Platform().WriteProfileStrings(writes, path_);
+  std::string expected = "; mine\r\n[FAN]\r\nSPEED=1\r\n";
+  for (const auto& w : writes) expected = ini::WriteProfileValue(expected, w.section, w.key, w.value);
+  const std::string after = FileText(path_).value_or("");
+  for (const auto& w : writes) {
+    EXPECT_EQ(ini::ReadProfileValue(after, w.section, w.key),
+              ini::ReadProfileValue(expected, w.section, w.key)) << w.section << " " << w.key;
+  }
+  EXPECT_EQ(ini::ReadProfileValue(after, "FAN", "SPEED"), "2");
+  EXPECT_NE(after.find("; mine"), std::string::npos) << "the comment was lost";
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
+  // A new file too.
+  DeleteFileA(path_.c_str());
+  Platform().WriteProfileStrings(writes, path_);
+  EXPECT_EQ(Platform().GetProfileString("KUBI", "HEI", path_), "1");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
+}
+
+TEST_F(ProfileSaves, StaleTemporariesGoAtTheFirstTouch) {
+  PutFile(path_, "[FAN]\r\nSPEED=1\r\n");
+  PutFile(folder_ + "\\.brizel.ini.Ab12Cd", "left by a killed save");
+  PutFile(folder_ + "\\.brizel.ini.notours", "another name");
+  PutFile(folder_ + "\\.other.ini.Ab12Cd", "another file's");
+  EXPECT_EQ(Platform().GetProfileString("FAN", "SPEED", path_), "1");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".brizel.ini.notours", ".other.ini.Ab12Cd",
+                                                 "brizel.ini"}));
+}
+
+TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
+  const std::string utf16 = std::string("\xFF\xFE", 2) +
+      std::string("[\0F\0A\0N\0]\0\r\0\n\0S\0P\0E\0E\0D\0=\0" "2\0\r\0\n\0", 32);
+  PutFile(path_, utf16);
+  EXPECT_EQ(Platform().GetProfileString("FAN", "SPEED", path_), "2");
+  Platform().WriteProfileStrings({{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}}, path_);
+  const std::string after = FileText(path_).value_or("");
+  EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(ini::ReadFileValue(after, "FAN", "SPEED"), "3");
+  EXPECT_EQ(ini::ReadFileValue(after, "KUBI", "HEI"), "1");
+}
+
+TEST_F(ProfileSaves, AReadOnlyOrTooLargeFileIsLeftAlone) {
+  PutFile(path_, "[FAN]\r\nSPEED=1\r\n");
+  SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY);
+  Platform().WriteProfileStrings({{"FAN", "SPEED", "3"}}, path_);
+  EXPECT_EQ(FileText(path_), "[FAN]\r\nSPEED=1\r\n");
+  SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  const std::string large = "[FAN]\r\nSPEED=1\r\n" + std::string(1 << 20, ';');
+  PutFile(path_, large);
+  EXPECT_EQ(Platform().GetProfileString("FAN", "SPEED", path_), "");
+  Platform().WriteProfileStrings({{"FAN", "SPEED", "3"}}, path_);
+  EXPECT_EQ(FileText(path_), large);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
 }
 
 std::vector<ProfileCase> CasesOf(Operation operation) {

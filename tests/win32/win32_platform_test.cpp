@@ -719,7 +719,6 @@ TEST(Win32Process, NamesAndFolderOfTheExecutable) {
   EXPECT_EQ(monitors[0].top, 0);
   EXPECT_EQ(monitors[0].width, ThePlatform().ScreenWidth());
   EXPECT_EQ(monitors[0].height, ThePlatform().ScreenHeight());
-  EXPECT_EQ(ThePlatform().SettingsFile("C:\\x\\brizel.ini"), "C:\\x\\brizel.ini");
 }
 
 }  // namespace

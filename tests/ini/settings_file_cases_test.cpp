@@ -1,0 +1,281 @@
+// The settings file as users leave it on disk: one start and exit (a read,
+// a save of two keys, a read again) through the Linux layer for each case of
+// encoding, permissions, links and size, with what each must give.
+//
+// The permission cases need a user whom the bits bind: run as root, each case
+// runs in a child process as "nobody", against files that root set up (so a
+// file of root's is another user's file).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/parse.h"
+#include "platform/ini/settings_store.h"
+#include "tests/ini/file_bytes.h"
+
+namespace brizel::ini {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// ASCII text as UTF-16LE with its BOM.
+std::string Utf16(std::string_view ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+const std::string kTiny = "0." + std::string(400, '0') + "1";
+const std::string kLarge = "[FAN]\r\nSPEED=2\r\n" + std::string(kMaxFileSize, ';');
+
+enum class Setup {
+  kPlain,           // a file of the user's, 0644, in the user's folder
+  kReadOnlyFile,    // 0444
+  kForeignOwner,    // another user's file, 0644, in the user's folder
+  kReadOnlyFolder,  // the user's file in a folder 0555
+  kPerUserExists,   // as kReadOnlyFile, and the per-user file holds SPEED=0
+  kDanglingLink,    // brizel.ini -> real.ini, which does not exist
+  kLink,            // brizel.ini -> real.ini, which holds `before`
+};
+
+struct FileCase {
+  std::string name;
+  Setup setup;
+  std::string before;
+  std::string speed_read;  // FAN/SPEED at the start
+  std::int32_t speed;      // what the fan makes of it (Parse_Long)
+  std::optional<std::string> file_after;      // the file (or link target); nothing: as before
+  std::optional<std::string> per_user_after;  // nothing: there is none
+  bool notice = false;                        // one line on stderr
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
+// The save of an exit, in small: SPEED and the head's Left.
+const std::vector<platform::ProfileWrite> kSave = {{"FAN", "SPEED", "1"}, {"Location", "Left", "300"}};
+
+const FileCase kCases[] = {
+    {"plain", Setup::kPlain, "[FAN]\r\nSPEED=2\r\n", "2", 2,
+     "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n", std::nullopt},
+    {"utf8_bom_is_read_and_kept", Setup::kPlain, "\xEF\xBB\xBF[FAN]\r\nSPEED=2\r\n", "2", 2,
+     "\xEF\xBB\xBF[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n", std::nullopt},
+    {"utf16le_is_read_and_written_back_as_utf16le", Setup::kPlain,
+     Utf16("; mine\r\n[FAN]\r\nSPEED=2\r\n"), "2", 2,
+     Utf16("; mine\r\n[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n"), std::nullopt},
+    {"cr_only_lines", Setup::kPlain, "[FAN]\rSPEED=2\rPOWER=0\r", "2", 2,
+     "[FAN]\rSPEED=1\rPOWER=0\r[Location]\rLeft=300\r", std::nullopt},
+    {"read_only_file_is_read_and_saved_per_user", Setup::kReadOnlyFile, "[FAN]\r\nSPEED=2\r\n", "2", 2,
+     std::nullopt, "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n"},
+    {"foreign_owner_file_is_read_and_saved_per_user", Setup::kForeignOwner, "[FAN]\r\nSPEED=2\r\n",
+     "2", 2, std::nullopt, "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n"},
+    {"read_only_folder_is_read_and_saved_per_user", Setup::kReadOnlyFolder, "[FAN]\r\nSPEED=2\r\n",
+     "2", 2, std::nullopt, "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n"},
+    {"an_existing_per_user_file_wins", Setup::kPerUserExists, "[FAN]\r\nSPEED=2\r\n", "0", 0,
+     std::nullopt, "[FAN]\nSPEED=1\n[Location]\nLeft=300\n"},
+    {"dangling_link_makes_its_target", Setup::kDanglingLink, "", "", 0,
+     "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n", std::nullopt},
+    {"link_replaces_its_target", Setup::kLink, "[FAN]\nSPEED=2\n", "2", 2,
+     "[FAN]\nSPEED=1\n[Location]\nLeft=300\n", std::nullopt},
+    {"over_1_MiB_runs_on_defaults_and_is_left_alone", Setup::kPlain, kLarge, "", 0, std::nullopt,
+     std::nullopt, true},
+    {"underflow_reads_as_0", Setup::kPlain, "[FAN]\r\nSPEED=" + kTiny + "\r\n", kTiny, 0,
+     "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n", std::nullopt},
+};
+
+bool Protected(Setup setup) {
+  return setup == Setup::kReadOnlyFile || setup == Setup::kForeignOwner ||
+         setup == Setup::kReadOnlyFolder || setup == Setup::kPerUserExists;
+}
+
+// What the session saw, from the process that ran it.
+struct Seen {
+  std::string speed_read, speed_after, notices;
+};
+
+std::string Pack(const Seen& seen) {
+  std::string out;
+  for (const std::string* s : {&seen.speed_read, &seen.speed_after, &seen.notices}) {
+    out += std::to_string(s->size()) + ":" + *s;
+  }
+  return out;
+}
+
+Seen Unpack(const std::string& text) {
+  Seen seen;
+  std::size_t at = 0;
+  for (std::string* s : {&seen.speed_read, &seen.speed_after, &seen.notices}) {
+    const std::size_t colon = text.find(':', at);
+    if (colon == std::string::npos) return seen;
+    const std::size_t length = std::stoul(text.substr(at, colon - at));
+    *s = text.substr(colon + 1, length);
+    at = colon + 1 + length;
+  }
+  return seen;
+}
+
+class SettingsFileCase : public testing::TestWithParam<FileCase> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brizel-cases-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    chmod(root_.c_str(), 0755);
+    user_ = geteuid() == 0 ? kNobody : geteuid();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(Exe(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
+  }
+  std::string Exe() const { return root_ + "/exe"; }
+  std::string Beside() const { return Exe() + "/brizel.ini"; }
+  std::string PerUser() const { return root_ + "/config/brizel/brizel.ini"; }
+
+  void Own(const std::string& path) { ASSERT_EQ(lchown(path.c_str(), user_, user_), 0) << path; }
+
+  // The session: a start's read, an exit's save, the next start's read.
+  Seen RunSession() {
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    setenv("HOME", root_.c_str(), 1);
+    std::ostringstream notices;
+    SettingsStore store(notices);
+    Seen seen;
+    seen.speed_read = store.Read("FAN", "SPEED", Beside());
+    store.Write(kSave, Beside());
+    seen.speed_after = store.Read("FAN", "SPEED", Beside());
+    seen.notices = notices.str();
+    return seen;
+  }
+
+  // As `user_`: in a child process when that is not who runs the test.
+  Seen RunSessionAsUser() {
+    if (user_ == geteuid()) return RunSession();
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      if (setgid(user_) != 0 || setuid(user_) != 0) _exit(3);
+      const std::string packed = Pack(RunSession());
+      const bool ok = write(fds[1], packed.data(), packed.size()) == static_cast<ssize_t>(packed.size());
+      _exit(ok ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string packed;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) packed.append(buffer, got);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session's process failed";
+    return Unpack(packed);
+  }
+
+  std::string root_;
+  uid_t user_ = 0;
+};
+
+TEST_P(SettingsFileCase, GivesWhatItMust) {
+  const FileCase& c = GetParam();
+  if (c.setup == Setup::kForeignOwner && geteuid() != 0)
+    GTEST_SKIP() << "only root can give a file to another user";
+  ASSERT_EQ(mkdir(Exe().c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((root_ + "/config").c_str(), 0700), 0);
+  Own(Exe());
+  Own(root_ + "/config");
+  const bool link = c.setup == Setup::kLink || c.setup == Setup::kDanglingLink;
+  const std::string file = link ? Exe() + "/real.ini" : Beside();
+  if (link) {
+    ASSERT_EQ(symlink("real.ini", Beside().c_str()), 0);
+    Own(Beside());
+  }
+  if (c.setup != Setup::kDanglingLink) {
+    ASSERT_TRUE(file_bytes::Put(file, c.before));
+    if (c.setup != Setup::kForeignOwner) Own(file);
+  }
+  if (c.setup == Setup::kReadOnlyFile || c.setup == Setup::kPerUserExists) chmod(file.c_str(), 0444);
+  if (c.setup == Setup::kPerUserExists) {
+    ASSERT_EQ(mkdir((root_ + "/config/brizel").c_str(), 0700), 0);
+    ASSERT_TRUE(file_bytes::Put(PerUser(), "[FAN]\nSPEED=0\n"));
+    Own(root_ + "/config/brizel");
+    Own(PerUser());
+  }
+  if (c.setup == Setup::kReadOnlyFolder) chmod(Exe().c_str(), 0555);
+
+  const Seen seen = RunSessionAsUser();
+
+  EXPECT_EQ(seen.speed_read, c.speed_read);
+  EXPECT_EQ(app::Parse_Long(seen.speed_read), c.speed);
+  EXPECT_EQ(file_bytes::Read(file), c.file_after ? *c.file_after : c.before);
+  EXPECT_EQ(file_bytes::Read(PerUser()), c.per_user_after);
+  // What the next start reads: the save, wherever it went.
+  EXPECT_EQ(seen.speed_after, c.notice ? "" : "1");
+  if (c.notice) {
+    EXPECT_EQ(std::count(seen.notices.begin(), seen.notices.end(), '\n'), 1) << seen.notices;
+    EXPECT_NE(seen.notices.find(Beside()), std::string::npos) << seen.notices;
+  } else {
+    EXPECT_EQ(seen.notices, "");
+  }
+  if (link) EXPECT_TRUE(fs::is_symlink(Beside())) << "the link was replaced";
+  // No temporary stays, beside the program or in the per-user folder.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Exe())) names.insert(entry.path().filename());
+  const std::set<std::string> expected_names =
+      link ? std::set<std::string>{"brizel.ini", "real.ini"} : std::set<std::string>{"brizel.ini"};
+  EXPECT_EQ(names, expected_names);
+  if (Protected(c.setup)) {
+    names.clear();
+    for (const auto& entry : fs::directory_iterator(root_ + "/config/brizel"))
+      names.insert(entry.path().filename());
+    EXPECT_EQ(names, std::set<std::string>{"brizel.ini"});
+  }
+}
+
+std::string CaseName(const testing::TestParamInfo<FileCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsFileCase, testing::ValuesIn(kCases), CaseName);
+
+// A killed save leaves its temporary; the next start removes it, but not one
+// that a running save holds (its lock), nor any other file.
+TEST(StaleTemporaries, GoAtTheFirstTouchUnlessAWriteHoldsThem) {
+  std::string pattern = (fs::temp_directory_path() / "brizel-stale-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
+  const std::string path = dir + "/brizel.ini";
+  ASSERT_TRUE(file_bytes::Put(path, "[FAN]\r\nSPEED=2\r\n"));
+  const std::string stale[] = {dir + "/.brizel.ini.Ab12Cd", dir + "/.brizel.ini.zzzzzz"};
+  for (const std::string& name : stale) ASSERT_TRUE(file_bytes::Put(name, "[FAN]\r\nSPEED="));
+  const std::string kept[] = {dir + "/.brizel.ini.toolong", dir + "/.other.ini.Ab12Cd",
+                              dir + "/.brizel.ini.Ab-2Cd", dir + "/.brizel.ini.held00"};
+  for (const std::string& name : kept) ASSERT_TRUE(file_bytes::Put(name, "someone's"));
+  const int held = open(kept[3].c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  std::ostringstream notices;
+  SettingsStore store(notices);
+  EXPECT_EQ(store.Read("FAN", "SPEED", path), "2");
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+  close(held);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace brizel::ini
