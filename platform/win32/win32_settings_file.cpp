@@ -30,8 +30,11 @@ bool IsTooLarge(const std::wstring& path) {
   return size > kMaxFileSize;
 }
 
-// A new file beside `path` named for it, held open (sharing reading and
-// writing, not deletion) so that no other copy's sweep removes it.
+// Temporaries older than this are left from a killed program; a running one
+// writes its own within milliseconds.
+constexpr ULONGLONG kStaleAfter100ns = 30ull * 10'000'000;
+
+// A new file beside `path` named for it, open for writing.
 HANDLE MakeTemporary(const std::wstring& path, std::wstring& temporary) {
   static constexpr wchar_t kLetters[] =
       L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -42,8 +45,7 @@ HANDLE MakeTemporary(const std::wstring& path, std::wstring& temporary) {
       seed = seed * 6364136223846793005ull + 1442695040888963407ull;
       temporary += kLetters[(seed >> 33) % 62];
     }
-    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     if (GetLastError() != ERROR_FILE_EXISTS) return INVALID_HANDLE_VALUE;
@@ -71,7 +73,13 @@ bool CopyInto(const std::wstring& path, HANDLE to) {
   return ok && FlushFileBuffers(to);
 }
 
+ULONGLONG Ticks(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 void RemoveStaleTemporaries(const std::wstring& path) {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
   const std::wstring prefix = TemporaryPrefix(path);
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW((DirectoryOf(path) + L"\\" + prefix + L"??????").c_str(), &found);
@@ -79,7 +87,7 @@ void RemoveStaleTemporaries(const std::wstring& path) {
   do {
     const std::wstring name = found.cFileName;
     if (name.size() != prefix.size() + 6 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    // Fails while a running copy holds it open.
+    if (Ticks(now) - Ticks(found.ftLastWriteTime) < kStaleAfter100ns) continue;
     DeleteFileW((DirectoryOf(path) + L"\\" + name).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -118,17 +126,18 @@ void SettingsFile::Write(const std::vector<SettingWrite>& writes, const std::str
   if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return;
 
   std::wstring temporary;
-  const HANDLE hold = MakeTemporary(wide_path, temporary);
-  if (hold == INVALID_HANDLE_VALUE) return;
-  bool ok = !exists || CopyInto(wide_path, hold);
+  const HANDLE copy = MakeTemporary(wide_path, temporary);
+  if (copy == INVALID_HANDLE_VALUE) return;
+  bool ok = !exists || CopyInto(wide_path, copy);
+  CloseHandle(copy);
   for (const SettingWrite& w : writes) {
     if (!ok) break;
     ok = WritePrivateProfileStringW(Widen(w.section).c_str(), Widen(w.key).c_str(),
                                     Widen(w.value).c_str(), temporary.c_str()) != 0;
   }
-  // The system may hold the file in a cache of its own; make it write it out.
-  ok = ok && WritePrivateProfileStringW(nullptr, nullptr, nullptr, temporary.c_str()) != 0;
-  CloseHandle(hold);
+  // The system may hold the file in a cache of its own; make it write it out
+  // (this call always reports failure).
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, temporary.c_str());
   ok = ok && MoveFileExW(temporary.c_str(), wide_path.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) DeleteFileW(temporary.c_str());

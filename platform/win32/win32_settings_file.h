@@ -3,8 +3,8 @@
 // A list of writes is made on a copy beside the file (".<name>.XXXXXX"),
 // which is then moved over the file in one step, so whatever ends the program
 // meanwhile leaves the old file or the new one. A copy that a killed program
-// left is removed when the program first touches the file; a copy that a
-// running one is writing is held open and stays. A file over 1 MiB is no
+// left is removed when the program first touches the file, once it is older
+// than the half minute that no running save takes. A file over 1 MiB is no
 // settings file: it reads as empty, is never written, and is named once on
 // standard error.
 #pragma once

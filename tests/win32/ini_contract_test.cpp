@@ -314,14 +314,31 @@ TEST_F(ProfileSaves, AListOfWritesIsOneFileInTheirOrderAndNoTemporaryStays) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
 }
 
+// Made a minute ago, as a killed save leaves it; a fresh one may be a
+// running copy's save.
+void MakeOld(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{};
+  ticks.LowPart = now.dwLowDateTime, ticks.HighPart = now.dwHighDateTime;
+  ticks.QuadPart -= 60ull * 10'000'000;
+  const FILETIME old{ticks.LowPart, ticks.HighPart};
+  SetFileTime(file, nullptr, nullptr, &old);
+  CloseHandle(file);
+}
+
 TEST_F(ProfileSaves, StaleTemporariesGoAtTheFirstTouch) {
   PutFile(path_, "[FAN]\r\nSPEED=1\r\n");
-  PutFile(folder_ + "\\.brizel.ini.Ab12Cd", "left by a killed save");
-  PutFile(folder_ + "\\.brizel.ini.notours", "another name");
-  PutFile(folder_ + "\\.other.ini.Ab12Cd", "another file's");
+  for (const char* name : {"\\.brizel.ini.Ab12Cd", "\\.brizel.ini.notours", "\\.other.ini.Ab12Cd"}) {
+    PutFile(folder_ + name, "left by a killed save");
+    MakeOld(folder_ + name);
+  }
+  PutFile(folder_ + "\\.brizel.ini.Fresh1", "a running save's");
   EXPECT_EQ(Platform().GetProfileString("FAN", "SPEED", path_), "1");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{".brizel.ini.notours", ".other.ini.Ab12Cd",
-                                                 "brizel.ini"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".brizel.ini.Fresh1", ".brizel.ini.notours",
+                                                 ".other.ini.Ab12Cd", "brizel.ini"}));
 }
 
 TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
