@@ -245,7 +245,24 @@ BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>&
   fs::copy_file(BRIZEL_BINARY, exe);
   fs::permissions(exe, fs::perms::owner_all);
   if (!settings.empty()) std::ofstream(SettingsPath(), std::ios::binary) << settings;
-  std::vector<std::string> argv{exe};
+  Start(display, args, env);
+}
+
+BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>& args,
+                     const OwnDirectory& directory,
+                     const std::vector<std::pair<std::string, std::string>>& env)
+    : directory_(directory.path), owns_directory_(false) {
+  const std::string exe = directory_ + "/brizel";
+  if (!fs::exists(exe)) {
+    fs::copy_file(BRIZEL_BINARY, exe);
+    fs::permissions(exe, fs::perms::owner_all);
+  }
+  Start(display, args, env);
+}
+
+void BrizelRun::Start(const std::string& display, const std::vector<std::string>& args,
+                      const std::vector<std::pair<std::string, std::string>>& env) {
+  std::vector<std::string> argv{directory_ + "/brizel"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::pair<std::string, std::string>> environment = {
       {"HOME", directory_}, {"XDG_CONFIG_HOME", directory_ + "/config"},
@@ -256,7 +273,7 @@ BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>&
 
 BrizelRun::~BrizelRun() {
   if (pid_ > 0 && !status_) Stop(pid_);
-  if (!directory_.empty()) {
+  if (owns_directory_ && !directory_.empty()) {
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
   }

@@ -66,6 +66,14 @@ class BrizelRun {
   BrizelRun(const std::string& display, const std::vector<std::string>& args,
             const std::string& settings = "",
             const std::vector<std::pair<std::string, std::string>>& env = {});
+  // Starts it in a directory that the caller made and keeps (the binary is
+  // copied there when it is not there yet), with `env` added as above.
+  struct OwnDirectory {
+    std::string path;
+  };
+  BrizelRun(const std::string& display, const std::vector<std::string>& args,
+            const OwnDirectory& directory,
+            const std::vector<std::pair<std::string, std::string>>& env);
   ~BrizelRun();
   BrizelRun(const BrizelRun&) = delete;
   BrizelRun& operator=(const BrizelRun&) = delete;
@@ -80,8 +88,12 @@ class BrizelRun {
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = 10s);
 
  private:
+  void Start(const std::string& display, const std::vector<std::string>& args,
+             const std::vector<std::pair<std::string, std::string>>& env);
+
   pid_t pid_ = -1;
   std::string directory_;
+  bool owns_directory_ = true;
   std::optional<int> status_;
 };
 
