@@ -9,7 +9,7 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-de
               libxcb-shape0-dev fonts-noto-cjk xvfb x11-utils)
 TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-dev x11-xserver-utils
                icewm fluxbox xfwm4 xfconf dbus-daemon
-               g++-mingw-w64-x86-64 wine64 wine
+               g++-mingw-w64-x86-64 wine64 wine clang libclang-rt-14-dev
                debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
 
 say() { echo "brizel: $*"; }
@@ -138,6 +138,11 @@ test_all() {
   # The logic, settings and art tests once more under AddressSanitizer and
   # UBSan: nothing may index outside a table, whatever the settings file holds.
   build sanitize && ctest_phase sanitize sanitize
+  # The settings text layer and the number parser under libFuzzer, a short
+  # fixed number of inputs each (bench/fuzz.sh runs them for longer).
+  say "fuzz: the fuzz targets, 20000 inputs each (log: $LOGS/fuzz.log)"
+  tests/fuzz/run_fuzz.sh -runs=20000 >"$LOGS/fuzz.log" 2>&1 || tail -n 40 "$LOGS/fuzz.log"
+  script_phase fuzz "$LOGS/fuzz.log"
   # Windows: cross-built, its tests run under Wine.
   say "windows: building and running the tests under Wine (log: $LOGS/windows.log)"
   BRIZEL_INSTALL_DEPS=0 BRIZEL_WERROR=ON BRIZEL_WIN_BUILD="$PWD/build/windows-tests" \

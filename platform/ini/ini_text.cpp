@@ -160,8 +160,12 @@ std::string WriteProfileValue(std::string_view file_text, std::string_view secti
     if (!in_section) continue;
     if (parsed.kind == Kind::kKey && SameName(parsed.name, key)) {
       // Keep "key =" and the spaces after it as they are; replace the rest.
+      // A value that brings spaces of its own replaces those spaces too, or
+      // each identical write would add to them.
       std::size_t value_begin = parsed.value_begin;
-      while (value_begin < line.content_end && file_text[value_begin] == ' ') ++value_begin;
+      if (!value.starts_with(' ')) {
+        while (value_begin < line.content_end && file_text[value_begin] == ' ') ++value_begin;
+      }
       std::string out(file_text.substr(0, value_begin));
       out += value;
       out += file_text.substr(line.content_end);

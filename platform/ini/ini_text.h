@@ -30,7 +30,8 @@ std::string ReadProfileValue(std::string_view file_text, std::string_view sectio
 
 // `file_text` with `key` in `section` set to `value`:
 // - an existing key line keeps everything up to its '=' and the spaces after
-//   it (so the key's spelling in the file stays) and gets the new value;
+//   it (so the key's spelling in the file stays; the spaces only when the
+//   value does not begin with one) and gets the new value;
 // - a missing key is added as "key=value" after the last line of its section
 //   that is neither blank nor a comment (the section line itself when there
 //   is none), so blank lines and comments at the section's end stay after it;

@@ -149,6 +149,8 @@ inline constexpr ProfileCase kProfileCases[] = {
      "[FAN]\r\n; speed 0..3\r\nSPEED=1\r\nWIND=strong\r\njunk line\r\n"},
     {"a value is written as it stands", kWrite, "[FAN]\r\nSPEED=2\r\n", "FAN", "SPEED", " 3 ",
      "[FAN]\r\nSPEED= 3 \r\n"},
+    {"a value's own spaces stand for the file's", kWrite, "[FAN]\r\nSPEED = 2\r\n", "FAN", "SPEED",
+     " 3 ", "[FAN]\r\nSPEED = 3 \r\n"},
     {"a value stops at its line break", kWrite, "[FAN]\r\nSPEED=2\r\n", "FAN", "SPEED",
      "3\r\nPOWER=0", "[FAN]\r\nSPEED=3\r\n"},
     {"other bytes of a hostile file stay", kWrite, "[FAN]\r\nX=\0\xFF\r\n\x80\r\nSPEED=2\r\n"sv, "FAN",

@@ -100,7 +100,8 @@ TEST(ProfileText, HostileFilesOfAMegabyte) {
 }
 
 // Generated files of the format's own characters and junk: a write must read
-// back, and every other key must read as it did before.
+// back, a second one change nothing, and every other key must read as it did
+// before.
 TEST(ProfileText, WritesReadBackAndLeaveOtherKeysInGeneratedFiles) {
   const std::string_view pieces[] = {
       "[", "]", "=", ";", "\r", "\n", "\r\n", " ", "\t", std::string_view("\0", 1), "\x80", "\xFF",
@@ -108,7 +109,7 @@ TEST(ProfileText, WritesReadBackAndLeaveOtherKeysInGeneratedFiles) {
   };
   const std::string_view sections[] = {"a", "A", "b", "c"};
   const std::string_view keys[] = {"k", "K", "l", "m"};
-  const std::string_view values[] = {"", "v", "1", "x y", "\t2"};
+  const std::string_view values[] = {"", "v", "1", "x y", "\t2", " v "};
   std::mt19937 random(20241220);
   auto pick = [&random](const auto& list) {
     return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
@@ -125,7 +126,9 @@ TEST(ProfileText, WritesReadBackAndLeaveOtherKeysInGeneratedFiles) {
 
     SCOPED_TRACE(testing::Message() << "file " << testing::PrintToString(before) << ", write ["
                                     << section << "] " << key << "=" << value);
-    ASSERT_EQ(ReadProfileValue(after, section, key), value);
+    // A read trims the spaces around a value.
+    ASSERT_EQ(ReadProfileValue(after, section, key), value == " v " ? "v" : value);
+    ASSERT_EQ(WriteProfileValue(after, section, key, value), after) << "a second write changed the file";
     for (std::string_view other_section : sections) {
       for (std::string_view other_key : keys) {
         // Every name here is one ASCII letter, so case folding is a bit.
