@@ -1,8 +1,9 @@
-// The real program killed (SIGKILL) at spread moments of its exit's save:
-// afterwards the settings file is byte for byte the old one or the new one,
-// and the next start leaves no temporary file beside it.
+// The settings file of the real program under Xvfb: files as editors and
+// accidents leave them, and the program killed (SIGKILL) at spread moments of
+// its exit's save, after which the file is byte for byte the old one or the
+// new one, and the next start leaves no temporary file beside it.
 //
-// Each step of a save that waits for the disk (fsync, rename) is stretched by
+// For the kills, each step of a save that waits for the disk (fsync, rename) is stretched by
 // a library loaded into the test's runs only (slow_save.cpp), so the kills,
 // spread over the whole exit, land before, inside and after the save.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 constexpr int kKills = 120;
 
@@ -81,7 +84,7 @@ bool WaitForMenu(Display& x, pid_t pid) {
   });
 }
 
-class KillDuringExit : public testing::Test {
+class SettingsOnDesktop : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.ok()) << "no X server for the test";
@@ -97,15 +100,15 @@ class KillDuringExit : public testing::Test {
   }
   std::string SettingsPath() const { return directory_ + "/brizel.ini"; }
 
-  // Starts the program on the old file and chooses "終了" from its menu;
-  // the run and the moment the last key went out. The start must have left
-  // no temporary file.
-  std::unique_ptr<BrizelRun> StartAndExit(Clock::time_point* sent) {
-    std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << kOld;
-    auto run = std::make_unique<BrizelRun>(server_.display(), kArgs,
-                                           BrizelRun::OwnDirectory{directory_},
-                                           std::vector<std::pair<std::string, std::string>>{
-                                               {"LD_PRELOAD", BRIZEL_SLOW_SAVE}});
+  // Starts the program on `settings` and chooses "終了" from its menu; the
+  // run and the moment the last key went out. The start must have left no
+  // temporary file.
+  std::unique_ptr<BrizelRun> StartAndExit(const std::string& settings,
+                                          const std::vector<std::string>& args,
+                                          const Environment& env, Clock::time_point* sent) {
+    std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << settings;
+    auto run = std::make_unique<BrizelRun>(server_.display(), args,
+                                           BrizelRun::OwnDirectory{directory_}, env);
     int cx = 0, cy = 0;
     if (!WaitForFanPoint(*display_, run->pid(), &cx, &cy)) {
       ADD_FAILURE() << "the fan never showed; stderr: " << run->Errors();
@@ -129,13 +132,16 @@ class KillDuringExit : public testing::Test {
   std::string directory_;
 };
 
+using KillDuringExit = SettingsOnDesktop;
+
 TEST_F(KillDuringExit, LeavesTheOldFileOrTheNewOneAndTheNextStartNoTemporary) {
+  const Environment slow_save = {{"LD_PRELOAD", BRIZEL_SLOW_SAVE}};
   // The new file and how long an exit takes, from clean exits.
   std::string new_file;
   std::vector<double> exit_ms;
   for (int i = 0; i < 3; ++i) {
     Clock::time_point sent;
-    std::unique_ptr<BrizelRun> run = StartAndExit(&sent);
+    std::unique_ptr<BrizelRun> run = StartAndExit(kOld, kArgs, slow_save, &sent);
     ASSERT_TRUE(run);
     ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
     exit_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
@@ -150,7 +156,7 @@ TEST_F(KillDuringExit, LeavesTheOldFileOrTheNewOneAndTheNextStartNoTemporary) {
   int old_files = 0, new_files = 0, inside_save = 0;
   for (int i = 0; i < kKills; ++i) {
     Clock::time_point sent;
-    std::unique_ptr<BrizelRun> run = StartAndExit(&sent);
+    std::unique_ptr<BrizelRun> run = StartAndExit(kOld, kArgs, slow_save, &sent);
     ASSERT_TRUE(run);
     const auto delay = std::chrono::duration<double, std::milli>(span_ms * (i + 0.5) / kKills);
     std::this_thread::sleep_until(sent + std::chrono::duration_cast<Clock::duration>(delay));
@@ -168,7 +174,7 @@ TEST_F(KillDuringExit, LeavesTheOldFileOrTheNewOneAndTheNextStartNoTemporary) {
   }
   // The next start (of the next kill, and this one) removes what a kill left.
   Clock::time_point sent;
-  std::unique_ptr<BrizelRun> last = StartAndExit(&sent);
+  std::unique_ptr<BrizelRun> last = StartAndExit(kOld, kArgs, slow_save, &sent);
   ASSERT_TRUE(last);
   EXPECT_EQ(last->WaitForExit(), 0);
   EXPECT_TRUE(Temporaries(directory_).empty());
@@ -181,6 +187,79 @@ TEST_F(KillDuringExit, LeavesTheOldFileOrTheNewOneAndTheNextStartNoTemporary) {
   EXPECT_GT(inside_save, 0);
   EXPECT_GT(new_files, 0);
 }
+
+// A settings file over 1 MiB: the fan runs, says so in one line, and leaves
+// the file as it was.
+TEST_F(SettingsOnDesktop, AFileOverOneMebibyteIsLeftAloneAndNamedOnce) {
+  const std::string large = "[FAN]\r\nSPEED=0\r\nPOWER=0\r\n" + std::string(1 << 20, ';');
+  Clock::time_point sent;
+  std::unique_ptr<BrizelRun> run = StartAndExit(large, {}, {}, &sent);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->WaitForExit(), 0);
+  EXPECT_TRUE(ReadFile(SettingsPath()) == large) << "the file was changed";
+  std::string notices;
+  std::istringstream errors(run->Errors());
+  for (std::string line; std::getline(errors, line);) {
+    if (line.rfind("brizel: ", 0) == 0) notices += line + "\n";
+  }
+  EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), 1) << notices;
+  EXPECT_NE(notices.find(SettingsPath()), std::string::npos) << notices;
+  EXPECT_NE(notices.find("1 MiB"), std::string::npos) << notices;
+}
+
+// A file as an editor or another system saved it keeps that form through a
+// start and an exit, and its settings are read, not reset to the defaults.
+struct EditorsFile {
+  const char* name;
+  const char* prefix;     // byte-order mark
+  const char* line_end;
+  bool utf16;
+};
+
+void PrintTo(const EditorsFile& c, std::ostream* out) { *out << c.name; }
+
+std::string InForm(const std::string& text, const EditorsFile& form) {
+  std::string lines;
+  for (char c : text) lines += c == '\n' ? std::string(form.line_end) : std::string(1, c);
+  std::string out = form.prefix;
+  for (char c : lines) {
+    out += c;
+    if (form.utf16) out += '\0';
+  }
+  return out;
+}
+
+class EditorsFiles : public SettingsOnDesktop, public testing::WithParamInterface<EditorsFile> {};
+
+TEST_P(EditorsFiles, AreReadAndKeepTheirForm) {
+  const EditorsFile& form = GetParam();
+  const std::string text =
+      "[FAN]\nSPEED=1\nPOWER=4\nREMOCON=NO\nCOLOR=3\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=1\n"
+      "[LocationR]\nLeft=-120\nTop=10350\n[Location]\nLeft=3000\nTop=3000\n";
+  Clock::time_point sent;
+  std::unique_ptr<BrizelRun> run = StartAndExit(InForm(text, form), {}, {}, &sent);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->WaitForExit(), 0);
+  const std::string after = ReadFile(SettingsPath());
+  ASSERT_EQ(after.rfind(form.prefix, 0), 0u) << "the byte-order mark was lost";
+  // Back to plain text: the stored place may differ, everything else may not.
+  std::string plain;
+  for (std::size_t i = std::string(form.prefix).size(); i < after.size(); i += form.utf16 ? 2 : 1) {
+    if (form.utf16) EXPECT_EQ(after[i + 1], '\0') << "not UTF-16LE at " << i;
+    plain += after[i];
+  }
+  const std::string expected_start = InForm(text.substr(0, text.find("[Location]\n")), {"", "", form.line_end, false});
+  EXPECT_EQ(plain.rfind(expected_start, 0), 0u) << testing::PrintToString(plain);
+  EXPECT_EQ(plain.find("[FAN]", 1), std::string::npos) << "a second [FAN]";
+  EXPECT_EQ(plain.find("\n", 0) == std::string::npos, std::string(form.line_end) == "\r")
+      << "the line ends changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, EditorsFiles,
+                         testing::Values(EditorsFile{"Utf8WithBom", "\xEF\xBB\xBF", "\r\n", false},
+                                         EditorsFile{"Utf16Le", "\xFF\xFE", "\r\n", true},
+                                         EditorsFile{"CrOnly", "", "\r", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brizel::x11test
