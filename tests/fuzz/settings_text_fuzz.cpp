@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::pair<std::string, std::string>> names = NamesIn(Decode(before).text);
   for (const auto& [s, k] : names) Check(ReadFileValue(before, s, k).size() <= brizel::ini::kMaxValueLength);
 
-  const std::vector<brizel::platform::ProfileWrite> writes = {{section, key, value}};
+  const std::vector<brizel::platform::SettingWrite> writes = {{section, key, value}};
   const std::optional<std::string> after = WriteFileValues(before, writes);
   if (!after) return 0;
   Check(brizel::ini::IsWritableName(section, key));

@@ -67,7 +67,7 @@ TEST(FileBytes, WritesKeepTheEncodingAndTheLineEnds) {
       {"a key added to a CR-only section", "[KUBI]\rEND=6\r[FAN]\rPOWER=0\r",
        "[KUBI]\rEND=6\rHEI=1\r[FAN]\rPOWER=0\rSPEED=3\r"},
   };
-  const std::vector<platform::ProfileWrite> writes = {{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}};
+  const std::vector<platform::SettingWrite> writes = {{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}};
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::optional<std::string> after = WriteFileValues(c.before, writes);

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "app/parse.h"
-#include "platform/ini/settings_store.h"
+#include "platform/ini/settings_on_disk.h"
 #include "tests/ini/file_bytes.h"
 
 namespace brizel::ini {
@@ -69,7 +69,7 @@ struct FileCase {
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 
 // The save of an exit, in small: SPEED and the head's Left.
-const std::vector<platform::ProfileWrite> kSave = {{"FAN", "SPEED", "1"}, {"Location", "Left", "300"}};
+const std::vector<platform::SettingWrite> kSave = {{"FAN", "SPEED", "1"}, {"Location", "Left", "300"}};
 
 const FileCase kCases[] = {
     {"plain", Setup::kPlain, "[FAN]\r\nSPEED=2\r\n", "2", 2,
@@ -155,7 +155,7 @@ class SettingsFileCase : public testing::TestWithParam<FileCase> {
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     setenv("HOME", root_.c_str(), 1);
     std::ostringstream notices;
-    SettingsStore store(notices);
+    SettingsOnDisk store(notices);
     Seen seen;
     seen.speed_read = store.Read("FAN", "SPEED", Beside());
     store.Write(kSave, Beside());
@@ -269,7 +269,7 @@ TEST(StaleTemporaries, GoAtTheFirstTouchUnlessAWriteHoldsThem) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
   std::ostringstream notices;
-  SettingsStore store(notices);
+  SettingsOnDisk store(notices);
   EXPECT_EQ(store.Read("FAN", "SPEED", path), "2");
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;

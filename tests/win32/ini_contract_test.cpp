@@ -293,10 +293,10 @@ class ProfileSaves : public testing::Test {
 
 TEST_F(ProfileSaves, AListOfWritesIsOneFileInTheirOrderAndNoTemporaryStays) {
   PutFile(path_, "; mine\r\n[FAN]\r\nSPEED=1\r\n");
-  const std::vector<platform::ProfileWrite> writes = {
+  const std::vector<platform::SettingWrite> writes = {
       {"FAN", "SPEED", "3"}, {"FAN", "POWER", "0"}, {"KUBI", "HEI", "1"},
       {"Location", "Left", "-15"}, {"Location", "Top", "7785"}, {"FAN", "SPEED", "2"}};
-  Platform().WriteProfileStrings(writes, path_);
+  Platform().WriteSettings(writes, path_);
   std::string expected = "; mine\r\n[FAN]\r\nSPEED=1\r\n";
   for (const auto& w : writes) expected = ini::WriteProfileValue(expected, w.section, w.key, w.value);
   const std::string after = FileText(path_).value_or("");
@@ -309,8 +309,8 @@ TEST_F(ProfileSaves, AListOfWritesIsOneFileInTheirOrderAndNoTemporaryStays) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
   // A new file too.
   DeleteFileA(path_.c_str());
-  Platform().WriteProfileStrings(writes, path_);
-  EXPECT_EQ(Platform().GetProfileString("KUBI", "HEI", path_), "1");
+  Platform().WriteSettings(writes, path_);
+  EXPECT_EQ(Platform().ReadSetting("KUBI", "HEI", path_), "1");
   EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
 }
 
@@ -336,7 +336,7 @@ TEST_F(ProfileSaves, StaleTemporariesGoAtTheFirstTouch) {
     MakeOld(folder_ + name);
   }
   PutFile(folder_ + "\\.brizel.ini.Fresh1", "a running save's");
-  EXPECT_EQ(Platform().GetProfileString("FAN", "SPEED", path_), "1");
+  EXPECT_EQ(Platform().ReadSetting("FAN", "SPEED", path_), "1");
   EXPECT_EQ(Entries(), (std::vector<std::string>{".brizel.ini.Fresh1", ".brizel.ini.notours",
                                                  ".other.ini.Ab12Cd", "brizel.ini"}));
 }
@@ -345,8 +345,8 @@ TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
   const std::string utf16 = std::string("\xFF\xFE", 2) +
       std::string("[\0F\0A\0N\0]\0\r\0\n\0S\0P\0E\0E\0D\0=\0" "2\0\r\0\n\0", 32);
   PutFile(path_, utf16);
-  EXPECT_EQ(Platform().GetProfileString("FAN", "SPEED", path_), "2");
-  Platform().WriteProfileStrings({{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}}, path_);
+  EXPECT_EQ(Platform().ReadSetting("FAN", "SPEED", path_), "2");
+  Platform().WriteSettings({{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}}, path_);
   const std::string after = FileText(path_).value_or("");
   EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(ini::ReadFileValue(after, "FAN", "SPEED"), "3");
@@ -356,14 +356,14 @@ TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
 TEST_F(ProfileSaves, AReadOnlyOrTooLargeFileIsLeftAlone) {
   PutFile(path_, "[FAN]\r\nSPEED=1\r\n");
   SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY);
-  Platform().WriteProfileStrings({{"FAN", "SPEED", "3"}}, path_);
+  Platform().WriteSettings({{"FAN", "SPEED", "3"}}, path_);
   EXPECT_EQ(FileText(path_), "[FAN]\r\nSPEED=1\r\n");
   SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   const std::string large = "[FAN]\r\nSPEED=1\r\n" + std::string(1 << 20, ';');
   PutFile(path_, large);
-  EXPECT_EQ(Platform().GetProfileString("FAN", "SPEED", path_), "");
-  Platform().WriteProfileStrings({{"FAN", "SPEED", "3"}}, path_);
+  EXPECT_EQ(Platform().ReadSetting("FAN", "SPEED", path_), "");
+  Platform().WriteSettings({{"FAN", "SPEED", "3"}}, path_);
   EXPECT_EQ(FileText(path_), large);
   EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
 }
