@@ -8,25 +8,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "app/parse.h"
-
-namespace {
-
-// Ends the run with the property's line, for the fuzzer to keep the input.
-#define Check(ok)                                                       \
-  do {                                                                  \
-    if (!(ok)) {                                                        \
-      std::fprintf(stderr, "property broken: line %d: %s\n", __LINE__, #ok); \
-      std::abort();                                                     \
-    }                                                                   \
-  } while (false)
-
-}  // namespace
+#include "tests/fuzz/check_property.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

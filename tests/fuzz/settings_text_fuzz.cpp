@@ -11,7 +11,6 @@
 // - a second identical write changes nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -19,21 +18,13 @@
 
 #include "platform/ini/ini_bytes.h"
 #include "platform/ini/ini_text.h"
+#include "tests/fuzz/check_property.h"
 
 namespace {
 
 using brizel::ini::Decode;
 using brizel::ini::ReadFileValue;
 using brizel::ini::WriteFileValues;
-
-// Ends the run with the property's line, for the fuzzer to keep the input.
-#define Check(ok)                                                       \
-  do {                                                                  \
-    if (!(ok)) {                                                        \
-      std::fprintf(stderr, "property broken: line %d: %s\n", __LINE__, #ok); \
-      std::abort();                                                     \
-    }                                                                   \
-  } while (false)
 
 std::string_view Trim(std::string_view text, std::string_view blanks) {
   const std::size_t first = text.find_first_not_of(blanks);
