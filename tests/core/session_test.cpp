@@ -34,10 +34,12 @@ TEST_F(SessionTest, AnEndRequestSavesWhatTheExitSavesAndEndsOnce) {
   StartAndChange();
   const std::vector<std::string> want = ExitWrites();
   sim.writes.clear();
+  sim.saves.clear();
   sim.RequestEnd(0);
   sim.RequestEnd(0);  // a second signal on the heels of the first
   EXPECT_EQ(ExitCodeOf([&] { sim.ProcessPendingEvents(); }), 0);
   EXPECT_EQ(sim.writes, want);
+  EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{want}) << "not one save";
   EXPECT_EQ(base().window_proc(), nullptr);
   // The second request, or an exit item chosen now, starts no second save.
   sim.writes.clear();
@@ -57,9 +59,11 @@ TEST_F(SessionTest, ASaveRequestWritesWhatTheExitWritesAndTheFanGoesOn) {
   StartAndChange();
   const std::vector<std::string> want = ExitWrites();
   sim.writes.clear();
+  sim.saves.clear();
   sim.RequestSave();
   sim.ProcessPendingEvents();
   EXPECT_EQ(sim.writes, want);
+  EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{want}) << "not one save";
   EXPECT_TRUE(head().Visible());
   EXPECT_TRUE(remote().Visible());
   EXPECT_NE(base().window_proc(), nullptr);
