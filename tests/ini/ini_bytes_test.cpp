@@ -84,7 +84,7 @@ TEST(FileBytes, AUtf16FileTakesUtf8AndRefusesWhatIsNot) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(*stored, "\xFF\xFE" + Units(u"[FAN]\r\nSPEED=\u6247\r\n"));
   // Bytes that are no UTF-8, a surrogate's three bytes, an overlong form.
-  for (const std::string value : {"\xFF"s, "\xE6\x89"s, "\xED\xA0\x80"s, "\xC0\xAF"s}) {
+  for (const std::string& value : {"\xFF"s, "\xE6\x89"s, "\xED\xA0\x80"s, "\xC0\xAF"s}) {
     EXPECT_FALSE(WriteFileValues(file, {{"FAN", "POWER", "0"}, {"FAN", "SPEED", value}}).has_value());
   }
   // In a file of bytes any bytes go.

@@ -233,7 +233,9 @@ TEST_P(SettingsFileCase, GivesWhatItMust) {
   } else {
     EXPECT_EQ(seen.notices, "");
   }
-  if (link) EXPECT_TRUE(fs::is_symlink(Beside())) << "the link was replaced";
+  if (link) {
+    EXPECT_TRUE(fs::is_symlink(Beside())) << "the link was replaced";
+  }
   // No temporary stays, beside the program or in the per-user folder.
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(Exe())) names.insert(entry.path().filename());

@@ -146,7 +146,9 @@ TEST_F(KillDuringExit, LeavesTheOldFileOrTheNewOneAndTheNextStartNoTemporary) {
     ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
     exit_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
     const std::string file = ReadFile(SettingsPath());
-    if (i > 0) ASSERT_EQ(file, new_file) << "two clean exits saved different files";
+    if (i > 0) {
+      ASSERT_EQ(file, new_file) << "two clean exits saved different files";
+    }
     new_file = file;
   }
   ASSERT_NE(new_file, kOld);
@@ -245,7 +247,9 @@ TEST_P(EditorsFiles, AreReadAndKeepTheirForm) {
   // Back to plain text: the stored place may differ, everything else may not.
   std::string plain;
   for (std::size_t i = std::string(form.prefix).size(); i < after.size(); i += form.utf16 ? 2 : 1) {
-    if (form.utf16) EXPECT_EQ(after[i + 1], '\0') << "not UTF-16LE at " << i;
+    if (form.utf16) {
+      EXPECT_EQ(after[i + 1], '\0') << "not UTF-16LE at " << i;
+    }
     plain += after[i];
   }
   const std::string expected_start = InForm(text.substr(0, text.find("[Location]\n")), {"", "", form.line_end, false});
