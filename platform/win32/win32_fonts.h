@@ -1,7 +1,7 @@
-// Fonts by face and size. A face that is not installed is stood in for by
-// the system's font mapper; asked with the Japanese character set, it picks a
-// face that has the Japanese glyphs, as a fresh Wine prefix with the host's
-// CJK fonts does too.
+// Fonts by face and size. A Japanese face that is not installed is stood in
+// for by an installed Japanese face (on a fresh Wine prefix, one of the
+// host's CJK fonts in its Japanese forms); any other missing face is left to
+// the system's font mapper.
 #pragma once
 
 #include <string>
@@ -12,5 +12,10 @@ namespace brizel::platform::win32 {
 
 // `pixel_height` is the character height (the em), not the cell's.
 HFONT CreateFaceFont(const std::wstring& family, int pixel_height, bool bold, bool japanese);
+
+// The installed face that stands in for the Japanese face `family`: itself
+// when installed, else a Mincho for a Mincho, a Gothic for anything else,
+// else `family` for the font mapper to resolve.
+std::wstring JapaneseStandIn(const std::wstring& family);
 
 }  // namespace brizel::platform::win32

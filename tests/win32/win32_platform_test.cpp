@@ -552,6 +552,11 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
     EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}), 0)
         << Narrow(caption) << " has characters that " << Narrow(face) << " lacks";
   }
+  // Japanese forms of the characters, not a Chinese or Korean face's.
+  const std::wstring name = face;
+  for (const wchar_t* other : {L" SC", L" TC", L" HK", L" KR"}) {
+    EXPECT_EQ(name.find(other), std::wstring::npos) << Narrow(name) << " is not a Japanese face";
+  }
   // The test can tell: a character no face has comes out missing.
   WORD none = 0;
   const wchar_t unassigned = 0xFFFE;
