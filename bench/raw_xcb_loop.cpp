@@ -6,11 +6,13 @@
 // sheet, which lives in a pixmap on the server. One flush a tick, no round
 // trip; the ticks come from a 1 ms timerfd armed once at absolute times.
 //
-//   raw_xcb_loop [--seconds 10] [--at X,Y] [--free]
+//   raw_xcb_loop [--seconds 10] [--at X,Y] [--free] [--scale K]
 //
 // --at puts the window where the program's head is (the server's work for a
 // window under the pointer differs from one away from it); --free runs the
-// ticks back to back. Prints frames=N and elapsed_s=S at the end.
+// ticks back to back; --scale K does the work of the program drawn at scale
+// K (a window, outlines and sheet K times their size). Prints frames=N and
+// elapsed_s=S at the end.
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <time.h>
@@ -36,33 +38,37 @@
 namespace {
 
 // The rectangles of one head outline, as the server takes them.
-std::vector<xcb_rectangle_t> RectanglesOf(const brizel::app::RGN_DATA& slot) {
+std::vector<xcb_rectangle_t> RectanglesOf(const brizel::app::RGN_DATA& slot, int k) {
   std::vector<xcb_rectangle_t> rects;
   for (int i = 0; i < slot.nCount(); ++i) {
     const std::int32_t* r = slot.rect(i);
     if (r[2] <= r[0] || r[3] <= r[1]) continue;
-    rects.push_back({static_cast<int16_t>(r[0]), static_cast<int16_t>(r[1]),
-                     static_cast<uint16_t>(r[2] - r[0]), static_cast<uint16_t>(r[3] - r[1])});
+    rects.push_back({static_cast<int16_t>(r[0] * k), static_cast<int16_t>(r[1] * k),
+                     static_cast<uint16_t>((r[2] - r[0]) * k), static_cast<uint16_t>((r[3] - r[1]) * k)});
   }
   return rects;
 }
 
 // The colour sheet as a pixmap on the server, in its 32-bit pixel format
-// (Xvfb at depth 24: 0x00RRGGBB, least significant byte first).
-xcb_pixmap_t UploadSheet(xcb_connection_t* c, xcb_screen_t* screen, xcb_gcontext_t gc) {
+// (Xvfb at depth 24: 0x00RRGGBB, least significant byte first), each of its
+// pixels a k x k square.
+xcb_pixmap_t UploadSheet(xcb_connection_t* c, xcb_screen_t* screen, xcb_gcontext_t gc, int k) {
   const brizel::art::Image& sheet = brizel::art::DecodedPicture(brizel::art::HeadSheet(0));
+  const int width = sheet.width * k, height = sheet.height * k;
   const xcb_pixmap_t pixmap = xcb_generate_id(c);
-  xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root,
-                    static_cast<uint16_t>(sheet.width), static_cast<uint16_t>(sheet.height));
-  std::vector<uint32_t> pixels(sheet.argb.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = sheet.argb[i] & 0xffffffu;
+  xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root, static_cast<uint16_t>(width),
+                    static_cast<uint16_t>(height));
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = sheet.At(x / k, y / k) & 0xffffffu;
+  }
   // A few rows a request, well inside any server's request limit.
-  for (int y = 0; y < sheet.height; y += 16) {
-    const int rows = std::min(16, sheet.height - y);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<uint16_t>(sheet.width),
+  for (int y = 0; y < height; y += 16) {
+    const int rows = std::min(16, height - y);
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<uint16_t>(width),
                   static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, screen->root_depth,
-                  static_cast<uint32_t>(sheet.width * rows * 4),
-                  reinterpret_cast<const uint8_t*>(pixels.data() + y * sheet.width));
+                  static_cast<uint32_t>(width * rows * 4),
+                  reinterpret_cast<const uint8_t*>(pixels.data() + static_cast<std::size_t>(y) * width));
   }
   return pixmap;
 }
@@ -79,13 +85,15 @@ int main(int argc, char** argv) {
   double seconds = 10;
   bool free_running = false;
   int at_x = 200, at_y = 200;
+  int k = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
     else if (flag == "--at" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &at_x, &at_y) == 2) {}
     else if (flag == "--free") free_running = true;
+    else if (flag == "--scale" && i + 1 < argc && (k = std::atoi(argv[++i])) >= 1) {}
     else {
-      std::fprintf(stderr, "usage: raw_xcb_loop [--seconds S] [--at X,Y] [--free]\n");
+      std::fprintf(stderr, "usage: raw_xcb_loop [--seconds S] [--at X,Y] [--free] [--scale K]\n");
       return 2;
     }
   }
@@ -96,7 +104,7 @@ int main(int argc, char** argv) {
   brizel::anim::Build_Frame_Tables(*fan);
   std::vector<std::vector<xcb_rectangle_t>> outlines;
   for (int slot = 0; slot < brizel::anim::kFrameCount; ++slot)
-    outlines.push_back(RectanglesOf(fan->RGN[slot]));
+    outlines.push_back(RectanglesOf(fan->RGN[slot], k));
 
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) {
@@ -107,7 +115,8 @@ int main(int argc, char** argv) {
   const xcb_window_t window = xcb_generate_id(c);
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1};
   xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<int16_t>(at_x),
-                    static_cast<int16_t>(at_y), 34, 47, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    static_cast<int16_t>(at_y), static_cast<uint16_t>(34 * k),
+                    static_cast<uint16_t>(47 * k), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     screen->root_visual, XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
   // Named by its pid, as the program's windows are, so the watcher finds it.
   const char* pid_name = "_NET_WM_PID";
@@ -126,16 +135,17 @@ int main(int argc, char** argv) {
   const xcb_gcontext_t gc = xcb_generate_id(c);
   const uint32_t no_exposures[] = {0};
   xcb_create_gc(c, gc, screen->root, XCB_GC_GRAPHICS_EXPOSURES, no_exposures);
-  const xcb_pixmap_t sheet = UploadSheet(c, screen, gc);
+  const xcb_pixmap_t sheet = UploadSheet(c, screen, gc, k);
 
   // The start-up: cut to frame 12, show, paint frame 12.
   auto show = [&](int frame) {
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
                          window, 0, 0, static_cast<uint32_t>(outlines[frame].size()),
                          outlines[frame].data());
-    xcb_copy_area(c, sheet, window, gc, static_cast<int16_t>(fan->nSrcX[frame]),
-                  static_cast<int16_t>(fan->nSrcY[frame]), 0, 0, brizel::anim::kCellSize,
-                  brizel::anim::kCellSize);
+    xcb_copy_area(c, sheet, window, gc, static_cast<int16_t>(fan->nSrcX[frame] * k),
+                  static_cast<int16_t>(fan->nSrcY[frame] * k), 0, 0,
+                  static_cast<uint16_t>(brizel::anim::kCellSize * k),
+                  static_cast<uint16_t>(brizel::anim::kCellSize * k));
   };
   xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
                        window, 0, 0, static_cast<uint32_t>(outlines[12].size()),

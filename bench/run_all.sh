@@ -6,7 +6,8 @@
 # Builds what is missing (in build-bench beside this folder unless --build
 # names another), runs the sim benchmark of the tick (time and allocations
 # per tick), then bench/x11_bench.sh on X servers of its own, and prints a
-# markdown table: figure, target, pass or fail. About 2.5 minutes; --long
+# markdown table: figure, target, pass or fail. The speed-0 figures are taken
+# again at scale 2, the loop doing the same work at that scale. About 3.5 minutes; --long
 # samples the memory over 10 minutes instead of 1; --pin and --rounds go to
 # x11_bench.sh.
 set -euo pipefail
@@ -14,12 +15,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 build="$root/build-bench"
 long=()   # what goes on to x11_bench.sh
+shared=() # what goes on to its run at scale 2 as well
 long_run=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --long) long+=("$1"); long_run=1 ;;
-    --pin) long+=("$1") ;;
-    --rounds) long+=(--rounds "$2"); shift ;;
+    --pin) long+=("$1"); shared+=("$1") ;;
+    --rounds) long+=(--rounds "$2"); shared+=(--rounds "$2"); shift ;;
     --build) build="$2"; shift ;;
     *) echo "usage: $0 [--long] [--pin] [--rounds N] [--build DIR]" >&2; exit 2 ;;
   esac
@@ -81,6 +83,14 @@ if [ -x "$build/bench/x11_shape_watch" ] && command -v Xvfb >/dev/null; then
   else
     status=1
   fi
+  # At scale 2 (a HiDPI screen): speed 0 against the loop doing the same work at that scale.
+  say "X11 measurements at scale 2 (about a minute)"
+  if "$here/x11_bench.sh" --build "$build" --out "$work/x11-scale2" --scale 2 --speed0-only \
+      "${shared[@]}"; then
+    sed 's/^/scale2_/' "$work/x11-scale2" >> "$results"
+  else
+    status=1
+  fi
 else
   say "the X11 measurements need Xvfb and the bench tools built with xcb and xcb-shape"
 fi
@@ -123,11 +133,11 @@ rate=$(get speed0_rate)
 echo "| outline changes per second at speed 0 (ShapeNotify, 10 s) | $(or_dash "$rate") | ≥ 950 | $(verdict "$rate" ge 950) |"
 floor=$(get timer_floor_rate_per_s)
 [ -n "$floor" ] && echo "| ceiling here: bare 1 ms timerfd re-armed at each wake, no work (for scale) | $floor wakes/s (period $(get timer_floor_mean_period_ms) ms) | — | — |"
+per_tick() {  # name
+  echo "$(get "${1}_client_us") + $(get "${1}_server_us") = $(get "${1}_total_us") µs"
+}
 if [ -n "$(get program_total_us)" ]; then
   rounds=$(sed -n 's/^r\([0-9]*\)_program_rate=.*/\1/p' "$results" | tail -n 1)
-  per_tick() {  # name
-    echo "$(get "${1}_client_us") + $(get "${1}_server_us") = $(get "${1}_total_us") µs"
-  }
   requests() {  # name
     echo "$(or_dash "$(get "${1}_requests_per_tick")") requests, $(or_dash "$(get "${1}_writes_per_tick")") writes, $(or_dash "$(get "${1}_events_per_tick")") events a tick"
   }
@@ -141,6 +151,16 @@ if [ -n "$(get program_total_us)" ]; then
   done
 else
   echo "| CPU per tick, brizel : raw loop | — | ≤ 1.15 | — |"
+fi
+rate2=$(get scale2_speed0_rate)
+echo "| at scale 2: outline changes per second at speed 0 (10 s) | $(or_dash "$rate2") | ≥ 950 | $(verdict "$rate2" ge 950) |"
+if [ -n "$(get scale2_program_total_us)" ]; then
+  echo "| at scale 2: CPU per tick at speed 0, brizel and the raw loop at scale 2: client + server | $(per_tick scale2_program); loop $(per_tick scale2_loop) | — | — |"
+  for part in total:1.15:"program + server" client:1.3:"client alone" server:1.1:"X server alone"; do
+    name="${part%%:*}"; rest="${part#*:}"; limit="${rest%%:*}"; label="${rest#*:}"
+    ratio=$(get "scale2_ratio_$name")
+    echo "| at scale 2: CPU ratio brizel : raw loop, $label | $(or_dash "$ratio") ($(get "scale2_ratio_${name}_range")) | ≤ $limit | $(verdict "$ratio" le "$limit") |"
+  done
 fi
 tick=$(get tick_own_ms)
 for s in 1 2 3; do

@@ -2,12 +2,16 @@
 # raw-XCB yardstick (bench/raw_xcb_loop) and Debian's oneko, each on an Xvfb
 # of its own, at the same time, watched from outside.
 #
-#   bench/x11_bench.sh [--long] [--rounds N] [--pin] [--build DIR] [--out FILE]
+#   bench/x11_bench.sh [--long] [--rounds N] [--pin] [--scale K] [--speed0-only]
+#                      [--build DIR] [--out FILE]
 #
 #   --long    sample the private memory over 10 minutes instead of 1
 #   --rounds  how many 10 s rounds of the side-by-side CPU measurement (3)
 #   --pin     pin each client to one CPU and its X server to another, the
 #             same way for the program, the loop and oneko
+#   --scale   the program drawn at scale K (--scale K), the loop doing the
+#             same work at that scale
+#   --speed0-only  part 1 alone, the memory sampled only while the rounds run
 #   --build   the build directory holding platform/qt/brizel and bench/ tools
 #             (default: build-bench beside this folder)
 #   --out     where to write the figures as key=value lines (default: stdout)
@@ -27,18 +31,25 @@ build="$here/../build-bench"
 out=""
 rounds=3
 pin=0
+scale=1
+speed0_only=0
 memory_seconds=${BRIZEL_BENCH_MEMORY_SECONDS:-60}
 while [ $# -gt 0 ]; do
   case "$1" in
     --long) memory_seconds=600 ;;
     --rounds) rounds="$2"; shift ;;
     --pin) pin=1 ;;
+    --scale) scale="$2"; shift ;;
+    --speed0-only) speed0_only=1 ;;
     --build) build="$2"; shift ;;
     --out) out="$2"; shift ;;
-    *) echo "usage: $0 [--long] [--rounds N] [--pin] [--build DIR] [--out FILE]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--long] [--rounds N] [--pin] [--scale K] [--speed0-only] [--build DIR] [--out FILE]" >&2
+       exit 2 ;;
   esac
   shift
 done
+[ "$speed0_only" = 1 ] && memory_seconds=$((rounds * 13 + 4))
+scale_args=(--scale "$scale")
 build="$(cd "$build" && pwd)"
 brizel_bin="$build/platform/qt/brizel"
 watch_bin="$build/bench/x11_shape_watch"
@@ -133,7 +144,8 @@ start_brizel() {
   prepare_brizel "$1"
   local cpu
   cpu=$(cpu_of 0 0)
-  (cd "$dir" && if [ -n "$cpu" ]; then exec taskset -c "$cpu" ./fanbench; else exec ./fanbench; fi) \
+  (cd "$dir" && if [ -n "$cpu" ]; then exec taskset -c "$cpu" ./fanbench "${scale_args[@]}"
+                else exec ./fanbench "${scale_args[@]}"; fi) \
     >"$dir/log" 2>&1 &
   brizel=$!
   started+=("$brizel")
@@ -193,7 +205,7 @@ began=$(date +%s)
 at="$(get "$work/place" x),$(get "$work/place" y)"
 put head_place "$at"
 loop_seconds=$((rounds * 13 + 8))
-DISPLAY=$display_loop pinned "$(cpu_of 1 0)" "$raw_bin" --seconds "$loop_seconds" --at "$at" \
+DISPLAY=$display_loop pinned "$(cpu_of 1 0)" "$raw_bin" --seconds "$loop_seconds" --at "$at" "${scale_args[@]}" \
   > "$work/raw.out" &
 raw=$!
 started+=("$raw")
@@ -283,6 +295,11 @@ awk '
   }' "$samples" >> "$results"
 put memory_series "$(awk '{ printf "%s%d", (NR > 1 ? " " : ""), $2 }' "$samples")"
 
+if [ "$speed0_only" = 1 ]; then
+  if [ -n "$out" ]; then cp "$results" "$out"; else cat "$results"; fi
+  exit 0
+fi
+
 # --- 2. requests, events and writes per tick ---------------------------------
 # A display number that no server uses, for xtrace's pretend display.
 free_display() {
@@ -311,13 +328,13 @@ traced() {  # name, command...
 }
 echo "x11_bench: requests per tick (xtrace)" >&2
 prepare_brizel 0 -traced
-read -r q e <<< "$(cd "$dir" && traced program ./fanbench)"
+read -r q e <<< "$(cd "$dir" && traced program ./fanbench "${scale_args[@]}")"
 put program_requests_per_tick "${q:-}"
 put program_events_per_tick "${e:-}"
-read -r q e <<< "$(traced loop "$raw_bin" --seconds 3.5)"
+read -r q e <<< "$(traced loop "$raw_bin" --seconds 3.5 "${scale_args[@]}")"
 put loop_requests_per_tick "${q:-}"
 put loop_events_per_tick "${e:-}"
-DISPLAY=$display_loop "$raw_bin" --seconds 4 >/dev/null &
+DISPLAY=$display_loop "$raw_bin" --seconds 4 "${scale_args[@]}" >/dev/null &
 raw=$!
 started+=("$raw")
 sleep 0.5
