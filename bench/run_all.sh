@@ -133,6 +133,15 @@ rate=$(get speed0_rate)
 echo "| outline changes per second at speed 0 (ShapeNotify, 10 s) | $(or_dash "$rate") | ≥ 950 | $(verdict "$rate" ge 950) |"
 floor=$(get timer_floor_rate_per_s)
 [ -n "$floor" ] && echo "| ceiling here: bare 1 ms timerfd re-armed at each wake, no work (for scale) | $floor wakes/s (period $(get timer_floor_mean_period_ms) ms) | — | — |"
+# The three ratio rows, from the figures under `prefix`.
+ratio_rows() {  # prefix, label, note
+  local part name rest limit label ratio
+  for part in total:1.15:"program + server" client:1.3:"client alone" server:1.1:"X server alone"; do
+    name="${part%%:*}"; rest="${part#*:}"; limit="${rest%%:*}"; label="${rest#*:}"
+    ratio=$(get "${1}ratio_$name")
+    echo "| $2, $label $3 | $(or_dash "$ratio") ($(get "${1}ratio_${name}_range")) | ≤ $limit | $(verdict "$ratio" le "$limit") |"
+  done
+}
 per_tick() {  # name
   echo "$(get "${1}_client_us") + $(get "${1}_server_us") = $(get "${1}_total_us") µs"
 }
@@ -144,11 +153,7 @@ if [ -n "$(get program_total_us)" ]; then
   echo "| CPU per tick at speed 0, brizel: client + its X server (median of $rounds rounds) | $(per_tick program); $(requests program) | — | — |"
   echo "| CPU per tick, raw XCB loop doing a tick's work, beside it: client + server | $(per_tick loop); $(requests loop); $(get loop_rate) ticks/s | — | — |"
   echo "| CPU per outline change, oneko -time 1000 beside them (for scale): client + server | $(per_tick oneko); $(get oneko_rate) changes/s | — | — |"
-  for part in total:1.15:"program + server" client:1.3:"client alone" server:1.1:"X server alone"; do
-    name="${part%%:*}"; rest="${part#*:}"; limit="${rest%%:*}"; label="${rest#*:}"
-    ratio=$(get "ratio_$name")
-    echo "| CPU ratio brizel : raw loop, $label (median; range over the rounds) | $(or_dash "$ratio") ($(get "ratio_${name}_range")) | ≤ $limit | $(verdict "$ratio" le "$limit") |"
-  done
+  ratio_rows "" "CPU ratio brizel : raw loop" "(median; range over the rounds)"
 else
   echo "| CPU per tick, brizel : raw loop | — | ≤ 1.15 | — |"
 fi
@@ -156,11 +161,7 @@ rate2=$(get scale2_speed0_rate)
 echo "| at scale 2: outline changes per second at speed 0 (10 s) | $(or_dash "$rate2") | ≥ 950 | $(verdict "$rate2" ge 950) |"
 if [ -n "$(get scale2_program_total_us)" ]; then
   echo "| at scale 2: CPU per tick at speed 0, brizel and the raw loop at scale 2: client + server | $(per_tick scale2_program); loop $(per_tick scale2_loop) | — | — |"
-  for part in total:1.15:"program + server" client:1.3:"client alone" server:1.1:"X server alone"; do
-    name="${part%%:*}"; rest="${part#*:}"; limit="${rest%%:*}"; label="${rest#*:}"
-    ratio=$(get "scale2_ratio_$name")
-    echo "| at scale 2: CPU ratio brizel : raw loop, $label | $(or_dash "$ratio") ($(get "scale2_ratio_${name}_range")) | ≤ $limit | $(verdict "$ratio" le "$limit") |"
-  done
+  ratio_rows scale2_ "at scale 2: CPU ratio brizel : raw loop" "(median; range over the rounds)"
 fi
 tick=$(get tick_own_ms)
 for s in 1 2 3; do
