@@ -137,13 +137,19 @@ int main(int argc, char** argv) {
     }
   };
 
-  // Warm-up: which window is the one that keeps changing.
+  // Warm-up: which window is the one that keeps changing. It starts at the
+  // first change (a loaded machine may take a while from the windows to the
+  // first tick), and gives up after --wait seconds of none.
   std::map<xcb_window_t, int> changes;
-  read_events(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(warmup)),
-              [&](const xcb_shape_notify_event_t& e) {
-                if (e.shape_kind == XCB_SHAPE_SK_BOUNDING) ++changes[e.affected_window];
-              });
+  auto count = [&](const xcb_shape_notify_event_t& e) {
+    if (e.shape_kind == XCB_SHAPE_SK_BOUNDING) ++changes[e.affected_window];
+  };
+  const auto seconds_from_now = [](double s) {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  };
+  for (const auto given_up = seconds_from_now(wait); changes.empty() && Clock::now() < given_up;)
+    read_events(seconds_from_now(0.05), count);
+  read_events(seconds_from_now(warmup), count);
   xcb_window_t head = 0;
   int most = 0;
   for (const auto& [w, n] : changes)
