@@ -15,6 +15,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -147,8 +148,17 @@ int main(int argc, char** argv) {
   const auto seconds_from_now = [](double s) {
     return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
   };
-  for (const auto given_up = seconds_from_now(wait); changes.empty() && Clock::now() < given_up;)
-    read_events(seconds_from_now(0.05), count);
+  // Windows made after the first were found are watched too: the head may
+  // come after the program's first window.
+  for (const auto given_up = seconds_from_now(wait); changes.empty() && Clock::now() < given_up;) {
+    read_events(seconds_from_now(0.1), count);
+    for (xcb_window_t w : WindowsOf(c, root, pid_atom, pid)) {
+      if (std::find(windows.begin(), windows.end(), w) != windows.end()) continue;
+      windows.push_back(w);
+      xcb_shape_select_input(c, w, 1);
+      xcb_flush(c);
+    }
+  }
   read_events(seconds_from_now(warmup), count);
   xcb_window_t head = 0;
   int most = 0;
