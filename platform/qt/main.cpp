@@ -46,7 +46,7 @@ std::string JoinedArguments(int argc, char** argv) {
 }
 
 // Where the settings file is, as the usage tells it: beside the program, or
-// in the user's configuration folder where the program's folder cannot be written.
+// in the user's configuration folder where that file cannot be replaced.
 std::string SettingsWhere() {
   std::string exe(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
@@ -56,8 +56,8 @@ std::string SettingsWhere() {
   if (dot != std::string::npos && slash != std::string::npos && dot > slash + 1) exe.resize(dot);
   std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : exe + ".ini";
   return "Settings: " + beside +
-         ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that folder "
-         "cannot be written.";
+         ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"
+         "  cannot be replaced, and from then on.";
 }
 
 }  // namespace
