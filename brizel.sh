@@ -10,7 +10,7 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-de
 TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-dev x11-xserver-utils
                icewm fluxbox xfwm4 xfconf dbus-daemon
                g++-mingw-w64-x86-64 wine64 wine clang libclang-rt-14-dev
-               debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
+               build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
 
 say() { echo "brizel: $*"; }
 
@@ -22,8 +22,17 @@ ensure_packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     say "installing ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # apt's progress goes to a log; it is shown only when the install fails.
+    local log
+    log=$(mktemp "${TMPDIR:-/tmp}/brizel-apt.XXXXXX")
+    if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+             apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+      cat "$log" >&2
+      rm -f "$log"
+      say "installing the packages failed"
+      exit 1
+    fi
+    rm -f "$log"
   else
     say "these Debian packages are missing; install them with:"
     echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}"
