@@ -110,7 +110,7 @@ chmod 700 "$work/runtime"
 uid=$(id -u nobody) gid=$(id -g nobody)
 chown "$uid:$gid" "$user_home" "$work/runtime"
 as_user() {
-  env -i PATH=/usr/bin:/bin HOME="$user_home" XDG_RUNTIME_DIR="$work/runtime" DISPLAY=":$display" \
+  env -i -C / PATH=/usr/bin:/bin HOME="$user_home" XDG_RUNTIME_DIR="$work/runtime" DISPLAY=":$display" \
     setpriv --reuid="$uid" --regid="$gid" --clear-groups -- "$@"
 }
 as_user "$dest/usr/bin/brizel" 7 2>"$work/fan.err" &
@@ -173,7 +173,7 @@ usr/share/metainfo/$app_id.metainfo.xml"
   same "the package's files" "$expected_deb" \
     "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)"
   chmod a+r "$deb"
-  check "lintian finds no error" env HOME="$user_home" \
+  check "lintian finds no error" env -C / HOME="$user_home" \
     setpriv --reuid="$uid" --regid="$gid" --clear-groups -- lintian --fail-on error "$deb"
   sed 's/^/    /' "$work/out"
 else
