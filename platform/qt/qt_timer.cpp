@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include <QEvent>
+
 namespace brizel::platform::qt {
 namespace {
 
@@ -28,12 +30,17 @@ timespec ToTimespec(std::int64_t ns) {
 QtTimer::QtTimer(TimerListener* listener) : listener_(listener) {
   fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   if (fd_ >= 0) {
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { OnReadable(); });
+    notifier_ = std::make_unique<Notifier>(fd_, this);
     // Watched only while armed: the loop polls every watched descriptor at
     // each wake-up, and twice a tick at speed 0.
     notifier_->setEnabled(false);
   }
+}
+
+bool QtTimer::Notifier::event(QEvent* e) {
+  if (e->type() != QEvent::SockAct) return QSocketNotifier::event(e);
+  timer_->OnReadable();
+  return true;
 }
 
 QtTimer::~QtTimer() {
@@ -92,8 +99,11 @@ void QtTimer::Arm(std::int64_t deadline_ns) {
   measure_ = true;
   const std::int64_t wanted = deadline_ns_ - Lead();
   // The kernel's timer repeats at the interval: when its next expiry is the
-  // one wanted, within a couple of microseconds, it is left to run. A timer
-  // that keeps its beat then costs no system call to re-arm at each tick.
+  // one wanted, within kSameExpiryNs, it is left to run. A timer that keeps
+  // its beat then costs no system call to re-arm at each tick. The lead is a
+  // running mean of the wake-ups' lateness and wanders by a few microseconds
+  // from one tick to the next; chasing it re-armed the kernel at most ticks
+  // for a change smaller than the wake-up's own jitter.
   // Only the very next expiry counts: one already past would be read at once.
   if (kernel_armed_ && kernel_interval_ns_ == IntervalNs()) {
     const std::int64_t next = kernel_due_ns_;

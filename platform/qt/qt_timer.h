@@ -38,9 +38,20 @@ class QtTimer final : public Timer {
   // Never more than a quarter of the interval early, whatever was measured.
   std::int64_t Lead() const { return std::min(lead_ns_, IntervalNs() / 4); }
 
+  // The descriptor's readiness goes straight to the timer from the
+  // notifier's event, without a signal between them: one less dispatch a tick.
+  class Notifier final : public QSocketNotifier {
+   public:
+    Notifier(int fd, QtTimer* timer) : QSocketNotifier(fd, QSocketNotifier::Read), timer_(timer) {}
+    bool event(QEvent* e) override;
+
+   private:
+    QtTimer* timer_;
+  };
+
   TimerListener* listener_;
   int fd_ = -1;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  std::unique_ptr<Notifier> notifier_;
   int interval_ = 0;
   bool enabled_ = false;
   std::int64_t deadline_ns_ = 0;  // when the next tick is due (CLOCK_MONOTONIC)
@@ -54,7 +65,10 @@ class QtTimer final : public Timer {
   bool kernel_armed_ = false;
   std::int64_t kernel_due_ns_ = 0;  // its next expiry not yet read
   std::int64_t kernel_interval_ns_ = 0;
-  static constexpr std::int64_t kSameExpiryNs = 2000;
+  // Close enough to leave the kernel's timer running: within what a wake-up
+  // itself wanders on a busy machine (tens of microseconds, measured as the
+  // lead), and never a drift: the kernel's timer keeps its interval exactly.
+  static constexpr std::int64_t kSameExpiryNs = 50000;
 };
 
 }  // namespace brizel::platform::qt
