@@ -51,23 +51,21 @@ xvfb_pid=""
 cleanup() {
   WINEPREFIX="$prefix" "$wineserver" -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$prefix.display"
 }
 trap cleanup EXIT INT TERM
 
-# An X display of our own: the first free number from 90 on.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# An X display of our own: Xvfb picks a free number itself and writes it,
+# once it accepts connections, to the file (no race with other servers).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$prefix.display" >/dev/null 2>&1 &
 xvfb_pid=$!
 waited=0
-while [ ! -e "/tmp/.X11-unix/X$display" ]; do
+until grep -q . "$prefix.display" 2>/dev/null; do
   sleep 0.1
   waited=$((waited + 1))
   [ "$waited" -lt 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
 done
+display=$(head -n 1 "$prefix.display")
 
 export DISPLAY=":$display" WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
