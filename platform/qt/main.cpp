@@ -14,6 +14,7 @@
 #include "startup/run.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/session_watch.h"
 #include "platform/screen_scale.h"
 
 namespace {
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   // Qt's own event dispatcher, not GLib's: the spin tick processes events
   // every millisecond, and the plain poll loop does that with less work.
   setenv("QT_NO_GLIB", "1", 0);
-  QApplication application(argc, argv);  // takes Qt's own arguments out of argv
+  brizel::platform::qt::FanApplication application(argc, argv);  // takes Qt's own arguments out of argv
   probe.reset();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const int scale = ChosenScale(arguments, toolkit_scale_factor);

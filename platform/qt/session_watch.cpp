@@ -41,19 +41,9 @@ SessionWatch* the_watch = nullptr;
 
 }  // namespace
 
-// Sees the request to quit before Qt acts on it: Qt would first ask every
-// window to close, and the fan's windows refuse that.
-class SessionWatch::QuitFilter final : public QObject {
- public:
-  explicit QuitFilter(SessionWatch& watch) : watch_(watch) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == qApp && event->type() == QEvent::Quit) watch_.End(0);
-    return false;
-  }
-
- private:
-  SessionWatch& watch_;
-};
+void SessionWatch::QuitRequested() {
+  if (the_watch) the_watch->End(0);
+}
 
 SessionWatch::SessionWatch() : gui_thread_(std::this_thread::get_id()) {
   the_watch = this;
@@ -72,10 +62,8 @@ SessionWatch::SessionWatch() : gui_thread_(std::this_thread::get_id()) {
     action.sa_flags = SA_RESTART;
     for (int s : kEndSignals) sigaction(s, &action, nullptr);
   }
-  // A session manager's die comes as a Quit event; any other quit ends the
-  // loop, which says so first.
-  quit_filter_ = std::make_unique<QuitFilter>(*this);
-  qApp->installEventFilter(quit_filter_.get());
+  // A session manager's die comes as a Quit event (FanApplication hands it
+  // on); any other quit ends the loop, which says so first.
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, &context_, [this] { End(0); });
 #if QT_CONFIG(sessionmanager)
   QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &context_,
@@ -87,7 +75,6 @@ SessionWatch::SessionWatch() : gui_thread_(std::this_thread::get_id()) {
 
 SessionWatch::~SessionWatch() {
   the_watch = nullptr;
-  if (qApp) qApp->removeEventFilter(quit_filter_.get());
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);

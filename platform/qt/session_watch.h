@@ -10,6 +10,7 @@
 // Only SIGKILL ends the program unsaved.
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <memory>
@@ -29,11 +30,13 @@ class SessionWatch {
 
   void SetListener(SessionListener* listener);
 
+  // Qt's Quit event reached the application (a session manager's die).
+  static void QuitRequested();
+
  private:
   void End(int code);
   void Save();
   static void OnProcessExit();
-  class QuitFilter;
 
   std::thread::id gui_thread_;
   SessionListener* listener_ = nullptr;
@@ -42,8 +45,23 @@ class SessionWatch {
   bool waiting_save_ = false;
   int pipe_[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> notifier_;
-  std::unique_ptr<QObject> quit_filter_;
   QObject context_;  // the connections to Qt's signals end with it
+};
+
+// The program's application: it sees the request to quit before Qt acts on
+// it (Qt would first ask every window to close, and the fan's windows refuse
+// that). Overriding the application's own event() rather than filtering the
+// application's events keeps a filter off every other event, the spin
+// timer's among them.
+class FanApplication final : public QApplication {
+ public:
+  FanApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Quit) SessionWatch::QuitRequested();
+    return QApplication::event(event);
+  }
 };
 
 }  // namespace brizel::platform::qt
