@@ -64,6 +64,7 @@ std::string SettingsWhere() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  brizel::platform::qt::SessionWatch::BlockEndSignals();
   // Help and version need no display: answered before anything connects.
   switch (brizel::app::Read_Request(JoinedArguments(argc, argv))) {
     case brizel::app::Command_Request::kHelp:

@@ -105,7 +105,7 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
   QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   dialog.setWindowTitle(QString::fromStdString(spec.caption));
-  dialog.setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(spec.icon))));
+  dialog.setWindowIcon(PictureIcon(spec.icon));
   const int k = x11.scale();
   const int width = TwipsToPixels(spec.client_width) * k,
             height = TwipsToPixels(spec.client_height) * k;

@@ -49,7 +49,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
   }
   session_ = std::make_unique<SessionWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(art::PictureId::kIcon))));
+  QGuiApplication::setWindowIcon(PictureIcon(art::PictureId::kIcon));
   // The spin timer asks for 1 ms: let the kernel wake the loop on time, not
   // up to 50 microseconds late.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);

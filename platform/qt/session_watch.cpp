@@ -1,8 +1,7 @@
 #include "platform/qt/session_watch.h"
 
-#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -23,18 +22,12 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The status the program ends with when the X server has gone, as Qt's own.
 constexpr int kServerGoneCode = 1;
 
-// Written by the signal handler, which may do nothing else that is not
-// async-signal-safe.
-volatile sig_atomic_t signal_pipe = -1;
-
-void OnEndSignal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  if (signal_pipe >= 0) {
-    const ssize_t written = write(signal_pipe, &byte, 1);
-    (void)written;  // a full pipe already holds a request
-  }
-  errno = saved;
+// The end signals as a set, for blocking them and for waiting for them.
+sigset_t EndSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kEndSignals) sigaddset(&set, s);
+  return set;
 }
 
 SessionWatch* the_watch = nullptr;
@@ -47,21 +40,19 @@ void SessionWatch::QuitRequested() {
 
 SessionWatch::SessionWatch() : gui_thread_(std::this_thread::get_id()) {
   the_watch = this;
-  if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) == 0) {
-    signal_pipe = pipe_[1];
-    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] {
-      char bytes[16];
-      while (read(pipe_[0], bytes, sizeof bytes) > 0) {
-      }
-      End(0);
-    });
-    struct sigaction action = {};
-    action.sa_handler = &OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : kEndSignals) sigaction(s, &action, nullptr);
-  }
+  // The end signals are blocked in every thread (BlockEndSignals, before any
+  // thread started) and taken here by a thread of their own, which hands them
+  // to the loop as a queued call: the loop watches no descriptor for them.
+  const sigset_t set = EndSignalSet();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);  // in case nobody blocked them before
+  signal_thread_ = std::thread([this, set] {
+    for (;;) {
+      int taken = 0;
+      if (sigwait(&set, &taken) != 0) continue;
+      if (stopping_.load()) return;
+      QMetaObject::invokeMethod(&context_, [this] { End(0); }, Qt::QueuedConnection);
+    }
+  });
   // A session manager's die comes as a Quit event (FanApplication hands it
   // on); any other quit ends the loop, which says so first.
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, &context_, [this] { End(0); });
@@ -75,15 +66,20 @@ SessionWatch::SessionWatch() : gui_thread_(std::this_thread::get_id()) {
 
 SessionWatch::~SessionWatch() {
   the_watch = nullptr;
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (int s : kEndSignals) sigaction(s, &action, nullptr);
-  signal_pipe = -1;
-  notifier_.reset();
-  for (int fd : pipe_) {
-    if (fd >= 0) close(fd);
+  // The thread is woken by a signal meant for it alone, and lets it go.
+  stopping_.store(true);
+  if (signal_thread_.joinable()) {
+    pthread_kill(signal_thread_.native_handle(), kEndSignals[0]);
+    signal_thread_.join();
   }
+  // From now on an end signal ends the program as it would any other.
+  const sigset_t set = EndSignalSet();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void SessionWatch::BlockEndSignals() {
+  const sigset_t set = EndSignalSet();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 void SessionWatch::SetListener(SessionListener* listener) {

@@ -1,8 +1,9 @@
 // The ends of the program that come from outside it, each handed to the
 // program's SessionListener from the event loop:
 // - SIGTERM (a session manager, systemd, kill), SIGHUP (the terminal gone)
-//   and SIGINT (Ctrl+C): the handler only writes a byte to a pipe of its own,
-//   which the loop watches;
+//   and SIGINT (Ctrl+C): blocked in every thread and taken by a thread of
+//   their own, which queues the end for the loop (the loop, which wakes a
+//   thousand times a second while the fan spins, watches nothing for them);
 // - a session manager's request to save (the session may go on), and its
 //   request to quit (Qt's Quit event) or any other end of the event loop;
 // - the X server gone: Qt (or Xlib) then ends the process with exit(1), and
@@ -12,8 +13,7 @@
 
 #include <QApplication>
 #include <QObject>
-#include <QSocketNotifier>
-#include <memory>
+#include <atomic>
 #include <thread>
 
 #include "platform/platform.h"
@@ -22,6 +22,10 @@ namespace brizel::platform::qt {
 
 class SessionWatch {
  public:
+  // Call first in main, before any thread starts: threads started later
+  // inherit the blocked end signals, so that only the watch's thread takes them.
+  static void BlockEndSignals();
+
   // Create it once, on the GUI thread, after the QApplication.
   SessionWatch();
   ~SessionWatch();
@@ -43,8 +47,8 @@ class SessionWatch {
   // A request that came before there was a listener: -1 none.
   int waiting_end_ = -1;
   bool waiting_save_ = false;
-  int pipe_[2] = {-1, -1};
-  std::unique_ptr<QSocketNotifier> notifier_;
+  std::thread signal_thread_;
+  std::atomic<bool> stopping_{false};
   QObject context_;  // the connections to Qt's signals end with it
 };
 
