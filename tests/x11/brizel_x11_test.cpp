@@ -537,6 +537,8 @@ TEST_P(AtHomeOnTheDesktop, OnEveryWorkspaceAboveWhatTheUserActivatesNeverFocused
              Has(state, "_NET_WM_STATE_SKIP_TASKBAR") && Has(state, "_NET_WM_STATE_SKIP_PAGER");
     }, 5s)) << "window " << w << " is not above, sticky and out of taskbar and pager";
     EXPECT_EQ(x.Desktop(w), std::optional<std::uint32_t>(0xFFFFFFFFu)) << "window " << w;
+    // A window list shows the fan's own picture for it.
+    EXPECT_EQ(x.Icon(w), (Display::IconSummary{32, 32, true})) << "window " << w;
     // An ordinary window to the window manager, which keeps it in its layer.
     EXPECT_EQ(x.AtomNames(w, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"});
     EXPECT_EQ(x.PlaceOf(x.TopLevelOf(w)), x.PlaceOf(w)) << "a frame with a border or a title around window " << w;

@@ -291,6 +291,23 @@ std::optional<std::uint32_t> Display::Desktop(xcb_window_t window) {
   return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
+Display::IconSummary Display::Icon(xcb_window_t window) {
+  auto reply = Take(xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, window, Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 16),
+      nullptr));
+  IconSummary icon;
+  if (!reply || reply->format != 32) return icon;
+  const auto* words = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  const std::size_t count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+  if (count < 2 || count - 2 < static_cast<std::size_t>(words[0]) * words[1]) return icon;
+  icon.width = words[0];
+  icon.height = words[1];
+  icon.inked = std::any_of(words + 2, words + 2 + static_cast<std::size_t>(icon.width) * icon.height,
+                           [](std::uint32_t argb) { return (argb >> 24) != 0; });
+  return icon;
+}
+
 std::uint32_t Display::CurrentDesktop() { return CardinalProperty(root_, Atom("_NET_CURRENT_DESKTOP")); }
 
 xcb_window_t Display::InputFocus() {

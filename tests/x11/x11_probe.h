@@ -81,6 +81,14 @@ class Display {
   xcb_window_t TopLevelOf(xcb_window_t window);
   // The window's _NET_WM_DESKTOP, when it has one.
   std::optional<std::uint32_t> Desktop(xcb_window_t window);
+  // The width and height of the window's first _NET_WM_ICON, and whether any
+  // of its pixels is not wholly transparent; {0, 0, false} without one.
+  struct IconSummary {
+    std::uint32_t width = 0, height = 0;
+    bool inked = false;
+    bool operator==(const IconSummary&) const = default;
+  };
+  IconSummary Icon(xcb_window_t window);
   // The root's _NET_CURRENT_DESKTOP, or 0.
   std::uint32_t CurrentDesktop();
   // The window that has the keyboard's focus.
