@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "startup/run.h"
 #include "platform/qt/display_probe.h"
+#include "platform/qt/fan_application.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/session_watch.h"
 #include "platform/screen_scale.h"

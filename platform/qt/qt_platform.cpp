@@ -64,7 +64,12 @@ QtPlatform::~QtPlatform() {
 
 void QtPlatform::BeforeWait() {
   paints_.Deliver();
-  if (x11_) x11_->Flush();
+  if (!x11_) return;
+  // A timer due within this long cuts again soon: a window it cuts keeps its
+  // Expose out of its mask until then (longer than the slowest spin tick).
+  constexpr std::int64_t kCutsDueNs = 200'000'000;
+  if (x11_->EndQuietCuts(QtTimer::AnyDueWithin(kCutsDueNs), paints_)) paints_.Deliver();
+  x11_->Flush();
 }
 
 std::unique_ptr<Window> QtPlatform::NewWindow(const WindowSpec& spec) {

@@ -35,6 +35,29 @@ QtTimer::QtTimer(TimerListener* listener) : listener_(listener) {
     // each wake-up, and twice a tick at speed 0.
     notifier_->setEnabled(false);
   }
+  for (const QtTimer*& slot : timers_) {
+    if (!slot) {
+      slot = this;
+      break;
+    }
+  }
+}
+
+bool QtTimer::IsTimerNotifier(const QObject* object) {
+  for (const QtTimer* timer : timers_) {
+    if (timer && timer->notifier_.get() == object) return object != nullptr;
+  }
+  return false;
+}
+
+bool QtTimer::AnyDueWithin(std::int64_t ns) {
+  const std::int64_t limit = NowNs() + ns;
+  for (const QtTimer* timer : timers_) {
+    if (timer && timer->enabled_ && timer->interval_ > 0 && timer->kernel_armed_ &&
+        timer->kernel_due_ns_ <= limit)
+      return true;
+  }
+  return false;
 }
 
 bool QtTimer::Notifier::event(QEvent* e) {
@@ -44,6 +67,9 @@ bool QtTimer::Notifier::event(QEvent* e) {
 }
 
 QtTimer::~QtTimer() {
+  for (const QtTimer*& slot : timers_) {
+    if (slot == this) slot = nullptr;
+  }
   notifier_.reset();
   if (fd_ >= 0) close(fd_);
 }

@@ -30,6 +30,11 @@ class QtTimer final : public Timer {
   void SetEnabled(bool enabled) override;
   bool Enabled() const override { return enabled_; }
 
+  // True for the descriptor notifier of a timer that exists.
+  static bool IsTimerNotifier(const QObject* object);
+  // True when a timer that exists is switched on and next ticks within `ns`.
+  static bool AnyDueWithin(std::int64_t ns);
+
  private:
   // Sets the next tick's deadline, or stops the timer: interval 0 never ticks.
   void Arm(std::int64_t deadline_ns);
@@ -48,6 +53,10 @@ class QtTimer final : public Timer {
    private:
     QtTimer* timer_;
   };
+
+  // Every timer, for IsTimerNotifier and AnyDueWithin: the program makes three.
+  static constexpr int kMaxTimers = 8;
+  static inline const QtTimer* timers_[kMaxTimers] = {};
 
   TimerListener* listener_;
   int fd_ = -1;

@@ -110,6 +110,7 @@ QtWindow::~QtWindow() {
     return;
   }
   frames_.Forget(Xid());
+  x11_.ForgetWindow(Xid());
   controls_.clear();
   native_.reset();
 }

@@ -11,7 +11,6 @@
 // Only SIGKILL ends the program unsaved.
 #pragma once
 
-#include <QApplication>
 #include <QObject>
 #include <atomic>
 #include <thread>
@@ -50,22 +49,6 @@ class SessionWatch {
   std::thread signal_thread_;
   std::atomic<bool> stopping_{false};
   QObject context_;  // the connections to Qt's signals end with it
-};
-
-// The program's application: it sees the request to quit before Qt acts on
-// it (Qt would first ask every window to close, and the fan's windows refuse
-// that). Overriding the application's own event() rather than filtering the
-// application's events keeps a filter off every other event, the spin
-// timer's among them.
-class FanApplication final : public QApplication {
- public:
-  FanApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
- protected:
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::Quit) SessionWatch::QuitRequested();
-    return QApplication::event(event);
-  }
 };
 
 }  // namespace brizel::platform::qt

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "art/xpm.h"
+#include "platform/qt/paint_queue.h"
 
 namespace brizel::platform::qt {
 namespace {
@@ -245,19 +246,20 @@ void X11Server::Send(const Held& h) {
   switch (h.kind) {
     case Held::Kind::kShape: {
       // Exposures are made while the server carries out the shape request, so
-      // leaving them out of the mask for just that request drops them, and
-      // them alone; an uncovering by another window still sends them.
-      const bool quiet = h.quiet && (h.value & XCB_EVENT_MASK_EXPOSURE);
-      if (quiet) {
-        const std::uint32_t without[] = {h.value & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE}};
-        xcb_change_window_attributes(connection_, h.window, XCB_CW_EVENT_MASK, without);
+      // with Expose out of the mask for that request the server drops them,
+      // and them alone; the window paints itself whole after a quiet cut.
+      if (h.quiet && (h.value & XCB_EVENT_MASK_EXPOSURE)) {
+        int i = 0;
+        while (i < quiet_count_ && quiet_[i].window != h.window) ++i;
+        if (i == quiet_count_ && quiet_count_ < static_cast<int>(quiet_.size())) {
+          SetEventMask(h.window, h.value & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE});
+          quiet_[quiet_count_++] = Quiet{h.window, h.value, true};
+        } else if (i < quiet_count_) {
+          quiet_[i].cut_since_wait = true;
+        }
       }
       xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, h.ordering,
                            h.window, 0, 0, static_cast<std::uint32_t>(h.count), h.rects);
-      if (quiet) {
-        const std::uint32_t with[] = {h.value};
-        xcb_change_window_attributes(connection_, h.window, XCB_CW_EVENT_MASK, with);
-      }
       break;
     }
     case Held::Kind::kCopy:
@@ -279,6 +281,38 @@ void X11Server::Send(const Held& h) {
     case Held::Kind::kCovered:
       break;
   }
+}
+
+void X11Server::SetEventMask(xcb_window_t window, std::uint32_t mask) {
+  xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+bool X11Server::EndQuietCuts(bool cuts_due, PaintQueue& paints) {
+  if (quiet_count_ == 0) return false;
+  SendHeld();  // its cuts say which windows are still being cut
+  bool painted = false;
+  int kept = 0;
+  for (int i = 0; i < quiet_count_; ++i) {
+    Quiet q = quiet_[i];
+    if (cuts_due && q.cut_since_wait) {
+      q.cut_since_wait = false;
+      quiet_[kept++] = q;
+      continue;
+    }
+    SetEventMask(q.window, q.event_mask);
+    painted = paints.OnExpose(q.window) || painted;
+  }
+  quiet_count_ = kept;
+  return painted;
+}
+
+void X11Server::ForgetWindow(xcb_window_t window) {
+  SendHeld();
+  int kept = 0;
+  for (int i = 0; i < quiet_count_; ++i) {
+    if (quiet_[i].window != window) quiet_[kept++] = quiet_[i];
+  }
+  quiet_count_ = kept;
 }
 
 void X11Server::SendHeld() {

@@ -16,6 +16,8 @@
 
 namespace brizel::platform::qt {
 
+class PaintQueue;
+
 class X11Server {
  public:
   // Where a colour channel sits in a pixel of the root visual.
@@ -56,8 +58,22 @@ class X11Server {
   // paints itself anyway): `event_mask` is the window's own event mask. The
   // rectangles are read when the cut is sent: they must stay as they are
   // until the next Flush (prepared outlines do).
+  //
+  // A quiet cut takes Expose out of the window's event mask, and it stays out
+  // while the window keeps being cut: a spinning head is cut and painted
+  // whole at every tick, so what another window uncovers meanwhile is painted
+  // by the next tick, and each tick is then one request to the server less
+  // than a mask taken out and put back around each cut.
   void SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
                 std::uint8_t ordering, bool quiet, std::uint32_t event_mask);
+  // Before the loop waits: a window that has not been cut since the last
+  // wait, or every window when no cut is due soon (`cuts_due` false), gets
+  // Expose back in its mask and is painted once (`paints`), for whatever was
+  // uncovered while the server did not say. Sends what is held first; true
+  // when it asked for a paint.
+  bool EndQuietCuts(bool cuts_due, PaintQueue& paints);
+  // The window is going: nothing is asked of it any more.
+  void ForgetWindow(xcb_window_t window);
   // The events this connection has selected on the window.
   std::uint32_t EventMask(xcb_window_t window);
 
@@ -145,6 +161,15 @@ class X11Server {
   std::vector<std::uint8_t> upload_buffer_;
   std::array<Held, 16> held_{};
   int held_count_ = 0;
+  // The windows whose Expose is out of their mask for their quiet cuts.
+  struct Quiet {
+    xcb_window_t window;
+    std::uint32_t event_mask;  // the window's own, Expose included
+    bool cut_since_wait;
+  };
+  std::array<Quiet, 8> quiet_{};
+  int quiet_count_ = 0;
+  void SetEventMask(xcb_window_t window, std::uint32_t mask);
   xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
              sticky_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0;
 };

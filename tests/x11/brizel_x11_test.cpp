@@ -746,6 +746,17 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
   EXPECT_GE(after_off, 21) << "fewer outline changes than spin-down ticks";
   ShapeChanges stopped(f.server().display(), fan->head);
   EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
+
+  // Stopped, the head paints again what another window uncovers: the server
+  // tells it once more what it uncovers, which it did not while the head spun.
+  const Place head = x.PlaceOf(fan->head);
+  auto shot = [&] { return x.Screenshot(head.x, head.y, kFanWidth, kFanHeight); };
+  const std::vector<std::uint32_t> before = shot();
+  const xcb_window_t cover = x.Cover(head, 0xffffff);
+  EXPECT_TRUE(WaitUntil([&] { return shot() != before; }, 2s)) << "the cover does not show";
+  x.Uncover(cover);
+  EXPECT_TRUE(WaitUntil([&] { return shot() == before; }, 5s))
+      << "the stopped head does not paint what was uncovered";
 }
 
 
