@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Two or more builds of the program at speed 0, side by side: each on an Xvfb
+# of its own, each client and each server pinned to a CPU of its own, all at
+# the same time, so that a change is measured against what it changes under
+# the same load.
+#
+#   bench/side_by_side.sh [--rounds N] [--build DIR] PROGRAM PROGRAM...
+#
+# Per round and program: the client's CPU and its X server's per outline
+# change (10 s, after 2 s of warm-up), and the outline changes a second; then
+# each program's median and its ratio to the first program's, round by round.
+# --build names the build holding bench/x11_shape_watch (default build-bench).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$here/../build-bench"
+rounds=5
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rounds) rounds="$2"; shift 2 ;;
+    --build) build="$2"; shift 2 ;;
+    --) shift; break ;;
+    -*) echo "usage: $0 [--rounds N] [--build DIR] PROGRAM PROGRAM..." >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 2 ] || { echo "usage: $0 [--rounds N] [--build DIR] PROGRAM PROGRAM..." >&2; exit 2; }
+watch_bin="$(cd "$build" && pwd)/bench/x11_shape_watch"
+[ -x "$watch_bin" ] || { echo "side_by_side: $watch_bin is not built" >&2; exit 1; }
+ncpu=$(nproc)
+[ "$ncpu" -ge $((2 * $#)) ] || { echo "side_by_side: needs two CPUs a program" >&2; exit 1; }
+
+work="$(mktemp -d /tmp/fanbench-sbs.XXXXXX)"
+pids=()
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Each program runs as a copy named fanbench (see x11_bench.sh), its client
+# on CPU ncpu-1-2i and its server on ncpu-2-2i.
+clients=() servers=() displays=()
+i=0
+for program in "$@"; do
+  [ -x "$program" ] || { echo "side_by_side: $program is not a program" >&2; exit 1; }
+  taskset -c $((ncpu - 2 - 2 * i)) Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$work/display$i" >/dev/null 2>&1 &
+  pids+=($!); servers+=($!)
+  for _ in $(seq 100); do [ -s "$work/display$i" ] && break; sleep 0.1; done
+  [ -s "$work/display$i" ] || { echo "side_by_side: Xvfb did not start" >&2; exit 1; }
+  displays+=(":$(head -n 1 "$work/display$i")")
+  mkdir "$work/p$i"
+  cp "$program" "$work/p$i/fanbench"
+  printf '[FAN]\r\nPOWER=0\r\nSPEED=0\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' > "$work/p$i/fanbench.ini"
+  (cd "$work/p$i" && DISPLAY=${displays[$i]} exec taskset -c $((ncpu - 1 - 2 * i)) ./fanbench) \
+    >"$work/p$i/log" 2>&1 &
+  pids+=($!); clients+=($!)
+  i=$((i + 1))
+done
+count=$i
+
+value() { sed -n "s/^$2=//p" "$1" | tail -n 1; }
+for ((r = 1; r <= rounds; r++)); do
+  watchers=()
+  for ((j = 0; j < count; j++)); do
+    DISPLAY=${displays[$j]} "$watch_bin" --pid "${clients[$j]}" --seconds 10 --warmup 2 --wait 15 \
+      --cpu "${clients[$j]}" --cpu "${servers[$j]}" > "$work/r$r-$j" &
+    watchers+=($!)
+  done
+  for w in "${watchers[@]}"; do wait "$w"; done
+  line="round $r:"
+  for ((j = 0; j < count; j++)); do
+    f="$work/r$r-$j"
+    line="$line  [$((j + 1))] $(awk -v c="$(value "$f" "cpu_ms_${clients[$j]}")" \
+      -v s="$(value "$f" "cpu_ms_${servers[$j]}")" -v n="$(value "$f" events)" 'BEGIN {
+        printf "%.1f + %.1f µs, %.0f/s", 1000 * c / n, 1000 * s / n, n / 10 }')"
+    echo "$(awk -v c="$(value "$f" "cpu_ms_${clients[$j]}")" -v s="$(value "$f" "cpu_ms_${servers[$j]}")" \
+      -v n="$(value "$f" events)" 'BEGIN { printf "%.3f %.3f", 1000 * c / n, 1000 * s / n }')" >> "$work/figures$j"
+  done
+  echo "$line"
+done
+
+# Medians, and each program's ratio to the first worked out round by round.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+for ((j = 0; j < count; j++)); do
+  client=$(awk '{ print $1 }' "$work/figures$j" | median)
+  server=$(awk '{ print $2 }' "$work/figures$j" | median)
+  summary="[$((j + 1))] $(basename "$(dirname "$(realpath "${@:$((j + 1)):1}")")")/$(basename "${@:$((j + 1)):1}"): median client $client + server $server µs a tick"
+  if [ "$j" -gt 0 ]; then
+    ratios=$(paste "$work/figures$j" "$work/figures0" | awk '{ print $1 / $3, $2 / $4, ($1 + $2) / ($3 + $4) }')
+    summary="$summary; to [1]: client $(awk '{ print $1 }' <<< "$ratios" | median | xargs printf '%.3f'),"
+    summary="$summary server $(awk '{ print $2 }' <<< "$ratios" | median | xargs printf '%.3f'),"
+    summary="$summary total $(awk '{ print $3 }' <<< "$ratios" | median | xargs printf '%.3f')"
+  fi
+  echo "$summary"
+done
