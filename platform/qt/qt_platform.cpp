@@ -66,8 +66,10 @@ void QtPlatform::BeforeWait() {
   paints_.Deliver();
   if (!x11_) return;
   // A timer due within this long cuts again soon: a window it cuts keeps its
-  // Expose out of its mask until then (longer than the slowest spin tick).
-  constexpr std::int64_t kCutsDueNs = 200'000'000;
+  // Expose out of its mask until then, and what another window uncovers
+  // meanwhile shows again within about a frame. (The two fastest speeds tick
+  // every 1 and 20 ms; slower ticks put Expose back after each cut.)
+  constexpr std::int64_t kCutsDueNs = 25'000'000;
   if (x11_->EndQuietCuts(QtTimer::AnyDueWithin(kCutsDueNs), paints_)) paints_.Deliver();
   x11_->Flush();
 }

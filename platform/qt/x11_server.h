@@ -60,10 +60,10 @@ class X11Server {
   // until the next Flush (prepared outlines do).
   //
   // A quiet cut takes Expose out of the window's event mask, and it stays out
-  // while the window keeps being cut: a spinning head is cut and painted
+  // while the window keeps being cut fast: a spinning head is cut and painted
   // whole at every tick, so what another window uncovers meanwhile is painted
-  // by the next tick, and each tick is then one request to the server less
-  // than a mask taken out and put back around each cut.
+  // by the next tick, and each tick sends the server two requests fewer than
+  // a mask taken out and put back around each cut.
   void SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
                 std::uint8_t ordering, bool quiet, std::uint32_t event_mask);
   // Before the loop waits: a window that has not been cut since the last
