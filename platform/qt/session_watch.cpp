@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
-#include <cerrno>
 #include <cstdlib>
 #include <thread>
 #if QT_CONFIG(sessionmanager)
