@@ -42,7 +42,7 @@ trap 'exit 130' INT TERM
 
 # Each program runs as a copy named fanbench (see x11_bench.sh), its client
 # on CPU ncpu-1-2i and its server on ncpu-2-2i.
-clients=() servers=() displays=()
+programs=("$@") clients=() servers=() displays=()
 i=0
 for program in "$@"; do
   [ -x "$program" ] || { echo "side_by_side: $program is not a program" >&2; exit 1; }
@@ -74,11 +74,12 @@ for ((r = 1; r <= rounds; r++)); do
   line="round $r:"
   for ((j = 0; j < count; j++)); do
     f="$work/r$r-$j"
-    line="$line  [$((j + 1))] $(awk -v c="$(value "$f" "cpu_ms_${clients[$j]}")" \
-      -v s="$(value "$f" "cpu_ms_${servers[$j]}")" -v n="$(value "$f" events)" 'BEGIN {
-        printf "%.1f + %.1f µs, %.0f/s", 1000 * c / n, 1000 * s / n, n / 10 }')"
-    echo "$(awk -v c="$(value "$f" "cpu_ms_${clients[$j]}")" -v s="$(value "$f" "cpu_ms_${servers[$j]}")" \
-      -v n="$(value "$f" events)" 'BEGIN { printf "%.3f %.3f", 1000 * c / n, 1000 * s / n }')" >> "$work/figures$j"
+    # client µs, server µs a tick, outline changes a second
+    read -r client server rate < <(awk -v c="$(value "$f" "cpu_ms_${clients[$j]}")" \
+      -v s="$(value "$f" "cpu_ms_${servers[$j]}")" -v n="$(value "$f" events)" \
+      'BEGIN { printf "%.3f %.3f %.0f\n", 1000 * c / n, 1000 * s / n, n / 10 }')
+    echo "$client $server" >> "$work/figures$j"
+    line="$line  [$((j + 1))] $(printf '%.1f + %.1f µs, %s/s' "$client" "$server" "$rate")"
   done
   echo "$line"
 done
@@ -88,7 +89,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 for ((j = 0; j < count; j++)); do
   client=$(awk '{ print $1 }' "$work/figures$j" | median)
   server=$(awk '{ print $2 }' "$work/figures$j" | median)
-  summary="[$((j + 1))] $(basename "$(dirname "$(realpath "${@:$((j + 1)):1}")")")/$(basename "${@:$((j + 1)):1}"): median client $client + server $server µs a tick"
+  summary="[$((j + 1))] ${programs[$j]}: median client $client + server $server µs a tick"
   if [ "$j" -gt 0 ]; then
     ratios=$(paste "$work/figures$j" "$work/figures0" | awk '{ print $1 / $3, $2 / $4, ($1 + $2) / ($3 + $4) }')
     summary="$summary; to [1]: client $(awk '{ print $1 }' <<< "$ratios" | median | xargs printf '%.3f'),"
