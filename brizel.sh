@@ -14,6 +14,10 @@ TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-de
 
 say() { echo "brizel: $*"; }
 
+# apt waits this long for another apt or dpkg (an unattended upgrade, say)
+# to let go of its lock, instead of failing at once.
+APT=(apt-get -o DPkg::Lock::Timeout=900)
+
 ensure_packages() {
   local missing=() p
   for p in "$@"; do
@@ -25,8 +29,8 @@ ensure_packages() {
     # apt's progress goes to a log; it is shown only when the install fails.
     local log
     log=$(mktemp "${TMPDIR:-/tmp}/brizel-apt.XXXXXX")
-    if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-             apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    if ! { "${APT[@]}" update -qq && DEBIAN_FRONTEND=noninteractive \
+             "${APT[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
       cat "$log" >&2
       rm -f "$log"
       say "installing the packages failed"
@@ -35,35 +39,25 @@ ensure_packages() {
     rm -f "$log"
   else
     say "these Debian packages are missing; install them with:"
-    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}"
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
     exit 1
   fi
 }
 
 # The program alone (the run preset: no tests, no benchmarks).
 build_run() {
-  cmake --preset run >/dev/null
-  cmake --build --preset run
-}
-
-# A display number no X server uses yet.
-free_display() {
-  local n
-  for n in $(seq 90 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
-  done
-  return 1
-}
-
-run() {
   ensure_packages "${RUN_PACKAGES[@]}"
   build_run
-  local exe=build/run/platform/qt/brizel
+  local exe=build/run/platform/qt/brizel arg
+  # A usage or the version is printed without a display.
+  for arg in "$@"; do
+    case "$arg" in --help | -h | --version) exec "$exe" "$@" ;; esac
+  done
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$exe" "$@"
   fi
   say "no display here; running the fan on a virtual display (Xvfb) for 5 seconds"
-  local n shot
+  local n shot status=0
   n=$(free_display)
   shot="$PWD/build/run/brizel-screenshot.png"
   Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -73,7 +67,13 @@ run() {
   for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   DISPLAY=":$n" "$exe" "$@" &
   local fan=$!
-  sleep 5
+  for _ in $(seq 50); do kill -0 "$fan" 2>/dev/null || break; sleep 0.1; done
+  if ! kill -0 "$fan" 2>/dev/null; then
+    # The fan ended on its own (it could not start, or it was asked to end).
+    wait "$fan" || status=$?
+    say "the fan ended before its 5 seconds were up (status $status); no screenshot"
+    return "$status"
+  fi
   DISPLAY=":$n" build/run/tools/screenshot/screenshot "$shot"
   kill "$fan" 2>/dev/null || true
   wait "$fan" 2>/dev/null || true

@@ -25,6 +25,7 @@ xvfb_pid="" fan_pid=""
 cleanup() {
   [ -n "$fan_pid" ] && kill "$fan_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -106,21 +107,31 @@ display=$(head -n 1 "$work/display")
 user_home=$work/home
 mkdir -p "$user_home" "$work/runtime"
 chmod 700 "$work/runtime"
-# nobody: a user who cannot write /usr/bin, nor the scratch tree's bin folder.
-uid=$(id -u nobody) gid=$(id -g nobody)
-chown "$uid:$gid" "$user_home" "$work/runtime"
-as_user() {
-  env -i -C / PATH=/usr/bin:/bin HOME="$user_home" XDG_RUNTIME_DIR="$work/runtime" DISPLAY=":$display" \
-    setpriv --reuid="$uid" --regid="$gid" --clear-groups -- "$@"
+# As root, the program runs as nobody: a user who cannot write /usr/bin, nor
+# the scratch tree's bin folder. Anyone else runs it as themselves, with that
+# bin folder made read-only (which binds them, as it would not bind root).
+if [ "$(id -u)" -eq 0 ]; then
+  user=nobody
+  uid=$(id -u nobody) gid=$(id -g nobody)
+  chown "$uid:$gid" "$user_home" "$work/runtime"
+  as_user() { env -C / setpriv --reuid="$uid" --regid="$gid" --clear-groups -- "$@"; }
+else
+  user=$(id -un)
+  chmod a-w "$dest/usr/bin"
+  as_user() { env -C / "$@"; }
+fi
+in_session() {
+  as_user env -i PATH=/usr/bin:/bin HOME="$user_home" XDG_RUNTIME_DIR="$work/runtime" \
+    DISPLAY=":$display" "$@"
 }
-as_user "$dest/usr/bin/brizel" 7 2>"$work/fan.err" &
+in_session "$dest/usr/bin/brizel" 7 2>"$work/fan.err" &
 fan_pid=$!
 ini=$user_home/.config/brizel/brizel.ini
 # A first run writes the defaults, and closing the unused remote its place.
 for _ in $(seq 100); do grep -q '^\[LocationR\]' "$ini" 2>/dev/null && break; sleep 0.1; done
 sleep 0.5
-if kill -0 "$fan_pid" 2>/dev/null; then pass "the installed program runs as nobody"; else
-  fail "the installed program runs as nobody" "$(cat "$work/fan.err")"
+if kill -0 "$fan_pid" 2>/dev/null; then pass "the installed program runs as $user"; else
+  fail "the installed program runs as $user" "$(cat "$work/fan.err")"
 fi
 if grep -q '^POWER=4' "$ini" 2>/dev/null && grep -q '^COLOR=0' "$ini"; then
   pass "the settings land in ~/.config/brizel/brizel.ini"
@@ -173,8 +184,7 @@ usr/share/metainfo/$app_id.metainfo.xml"
   same "the package's files" "$expected_deb" \
     "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)"
   chmod a+r "$deb"
-  check "lintian finds no error" env -C / HOME="$user_home" \
-    setpriv --reuid="$uid" --regid="$gid" --clear-groups -- lintian --fail-on error "$deb"
+  check "lintian finds no error" as_user env HOME="$user_home" lintian --fail-on error "$deb"
   sed 's/^/    /' "$work/out"
 else
   fail "the package was built" "no $deb"
