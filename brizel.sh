@@ -5,12 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The menu's Japanese needs one Japanese font; IPAex Gothic is a light one.
 RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev
-              libxcb-shape0-dev fonts-noto-cjk xvfb x11-utils)
+              libxcb-shape0-dev fonts-ipaexfont-gothic xvfb x11-utils)
+# fonts-ipaexfont-mincho: the Mincho face the version dialog's title asks for.
 TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-dev x11-xserver-utils
                icewm fluxbox xfwm4 xfconf dbus-daemon
                g++-mingw-w64-x86-64 wine64 wine clang libclang-rt-14-dev
-               build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
+               build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db
+               libarchive-tools fonts-ipaexfont-mincho)
 
 say() { echo "brizel: $*"; }
 

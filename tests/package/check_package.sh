@@ -3,16 +3,22 @@
 # - the run preset configures and builds with no test-only package in reach;
 # - --version and --help answer without a display, in the one version;
 # - `cmake --install` into a scratch DESTDIR: the file list, the desktop entry
-#   (desktop-file-validate) and the AppStream metadata (appstreamcli);
+#   (desktop-file-validate), the AppStream metadata (appstreamcli, pedantic),
+#   the icons at their sizes and the scalable one true to the icon picture;
 # - the installed program runs under Xvfb as an unprivileged user, its
 #   settings land in ~/.config/brizel/ since the bin folder cannot be written,
 #   and a colour text out of range says so in one line on stderr;
-# - the Debian package (dpkg-buildpackage): its file list, its dependencies
-#   found from the binary, its version, and lintian with no errors;
-# - the Windows ZIP, when the Windows build folder is given.
+# - the Debian package (dpkg-buildpackage): its build's own tests, its file
+#   list, its dependencies found from the binary, its version, lintian
+#   --pedantic with nothing to say, and its autopkgtest on the unpacked files;
+# - the Windows ZIP, when the Windows build folder is given: one folder, the
+#   release day on every entry, a complete version resource, and the same
+#   bytes of brizel.exe and of the ZIP from two copies of the tree in two
+#   folders.
 #   tests/package/check_package.sh [windows build folder]
-# Debian packages: those of ./brizel.sh run, and debhelper dpkg-dev lintian
-# desktop-file-utils appstream (./brizel.sh test installs them).
+# Runs as root or as anyone else. Debian packages: those of ./brizel.sh run,
+# and debhelper dpkg-dev lintian desktop-file-utils appstream libgtest-dev
+# libarchive-tools g++-mingw-w64-x86-64 (./brizel.sh test installs them).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -74,29 +80,65 @@ echo "== cmake --install into a scratch DESTDIR"
 dest=$work/root
 DESTDIR=$dest cmake --install "$run_build" --prefix /usr >/dev/null
 chmod -R a+rX "$dest"
-app_id=org.example.Brizel
-expected_files="usr/bin/brizel
-usr/share/applications/$app_id.desktop
-usr/share/doc/brizel/LICENSE
-usr/share/icons/hicolor/128x128/apps/$app_id.png
-usr/share/icons/hicolor/256x256/apps/$app_id.png
-usr/share/icons/hicolor/32x32/apps/$app_id.png
-usr/share/icons/hicolor/64x64/apps/$app_id.png
-usr/share/man/man6/brizel.6
-usr/share/metainfo/$app_id.metainfo.xml"
+identity=$root/cmake/identity.cmake
+app_id=$(sed -n 's/^set(BRIZEL_APP_ID \(.*\))$/\1/p' "$identity")
+release_date=$(sed -n 's/^set(BRIZEL_RELEASE_DATE \(.*\))$/\1/p' "$identity")
+copyright=$(grep -m 1 '^Copyright ' "$root/LICENSE")
+icon_sizes="16 22 24 32 48 64 128 256"
+# The files under usr/ that every install has, wherever its program goes.
+shared_files() {
+  echo "usr/share/applications/$app_id.desktop"
+  for size in $icon_sizes; do echo "usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"; done
+  echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+  echo "usr/share/metainfo/$app_id.metainfo.xml"
+}
+expected_files=$( (echo usr/bin/brizel; echo usr/share/doc/brizel/LICENSE
+  echo usr/share/man/man6/brizel.6; shared_files) | LC_ALL=C sort)
 same "the installed files" "$expected_files" "$(cd "$dest" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 check "desktop-file-validate" desktop-file-validate "$dest/usr/share/applications/$app_id.desktop"
-check "appstreamcli validate" appstreamcli validate --no-net "$dest/usr/share/metainfo/$app_id.metainfo.xml"
+# Pedantic, and not one remark: the validation passes with remarks of its lesser kinds.
+check "appstreamcli validate --pedantic, without a remark" sh -c \
+  "appstreamcli validate --no-net --pedantic '$dest/usr/share/metainfo/$app_id.metainfo.xml' >'$work/as' 2>&1;
+   status=\$?; cat '$work/as'; [ \$status -eq 0 ] && ! grep -qE '^[EWIP]: ' '$work/as'"
 grep -q "<release version=\"$version\"" "$dest/usr/share/metainfo/$app_id.metainfo.xml" &&
   pass "the AppStream release is the project's version" ||
   fail "the AppStream release is the project's version"
 check "the manual page reads without a warning" \
   sh -c "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '$dest/usr/share/man/man6/brizel.6' 2>&1 >/dev/null | (! grep .)"
-# Each icon is the 32-pixel picture at a whole scale: its size in the PNG header.
-for size in 32 64 128 256; do
+grep -q "<developer_name>${copyright#Copyright (c) [0-9]* }</developer_name>" \
+  "$dest/usr/share/metainfo/$app_id.metainfo.xml" &&
+  pass "the AppStream developer is the copyright holder of LICENSE" ||
+  fail "the AppStream developer is the copyright holder of LICENSE"
+# Each icon at its size, in its PNG header.
+for size in $icon_sizes; do
   header=$(od -An -tx1 -j16 -N8 "$dest/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" | tr -d ' \n')
   same "the ${size}-pixel icon is $size by $size" "$(printf '%08x%08x' "$size" "$size")" "$header"
 done
+# The scalable icon covers exactly the opaque pixels of the icon picture, each
+# in its colour (one rectangle per run along a row).
+xpm_pixels() {  # "x y RRGGBB" for each opaque pixel of an XPM of one character a pixel
+  awk -F'"' '/^"/ { line = $2
+    if (!w) { split(line, h, " "); w = h[1]; colours = h[3]; next }
+    if (colours > 0) { c = substr(line, 1, 1); v = line; sub(/^. +c +/, "", v); rgb[c] = v; colours--; next }
+    for (x = 1; x <= length(line); x++) { c = substr(line, x, 1)
+      if (rgb[c] != "None") printf "%d %d %s\n", x - 1, y, toupper(substr(rgb[c], 2)) }
+    y++ }' "$1" | LC_ALL=C sort
+}
+svg_rects() {  # "x y width RRGGBB" of each one-pixel-high rectangle, opaque
+  sed -n 's/^<rect x="\([0-9]*\)" y="\([0-9]*\)" width="\([0-9]*\)" height="1" fill="#\([0-9A-F]*\)"\/>$/\1 \2 \3 \4/p' "$1"
+}
+svg_pixels() {  # "x y RRGGBB" for each pixel that those rectangles cover
+  svg_rects "$1" | awk '{ for (i = 0; i < $3; i++) printf "%d %d %s\n", $1 + i, $2, $4 }' | LC_ALL=C sort
+}
+svg=$dest/usr/share/icons/hicolor/scalable/apps/$app_id.svg
+icon_pixels=$(xpm_pixels "$root/art/icon.xpm")
+# Every rectangle is one of those read (none of another form goes unchecked).
+if [ -n "$icon_pixels" ] && [ "$icon_pixels" = "$(svg_pixels "$svg")" ] &&
+   [ "$(grep -c '<rect' "$svg")" -eq "$(svg_rects "$svg" | wc -l)" ]; then
+  pass "the scalable icon is the icon picture, pixel for pixel"
+else
+  fail "the scalable icon is the icon picture, pixel for pixel"
+fi
 
 echo "== The installed program as an unprivileged user, under Xvfb"
 # Xvfb picks a free display number itself and writes it once it is ready.
@@ -161,6 +203,11 @@ if (cd "$work/deb/src" && dpkg-buildpackage -b -us -uc -j"$jobs") >"$work/dpkg.l
 else
   fail "dpkg-buildpackage -b -us -uc"; tail -30 "$work/dpkg.log" | sed 's/^/    /'
 fi
+# dh_auto_test runs ctest on the tests that need no display.
+tests_run=$(sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$work/dpkg.log")
+if [ "${tests_run:-0}" -gt 0 ]; then pass "the package build ran its $tests_run tests, all passed"; else
+  fail "the package build ran its tests, all passed" "$(grep -E 'tests (passed|failed)' "$work/dpkg.log")"
+fi
 deb=$work/deb/brizel_${version}_$(dpkg --print-architecture).deb
 if [ -f "$deb" ]; then
   same "the package's version" "$version" "$(dpkg-deb -f "$deb" Version)"
@@ -171,21 +218,20 @@ if [ -f "$deb" ]; then
   else
     fail "the package's dependencies come from the binary" "$depends"
   fi
-  expected_deb="usr/games/brizel
-usr/share/applications/$app_id.desktop
-usr/share/doc/brizel/changelog.gz
-usr/share/doc/brizel/copyright
-usr/share/icons/hicolor/128x128/apps/$app_id.png
-usr/share/icons/hicolor/256x256/apps/$app_id.png
-usr/share/icons/hicolor/32x32/apps/$app_id.png
-usr/share/icons/hicolor/64x64/apps/$app_id.png
-usr/share/man/man6/brizel.6.gz
-usr/share/metainfo/$app_id.metainfo.xml"
+  expected_deb=$( (echo usr/games/brizel; echo usr/share/doc/brizel/changelog.gz
+    echo usr/share/doc/brizel/copyright; echo usr/share/man/man6/brizel.6.gz; shared_files) | LC_ALL=C sort)
   same "the package's files" "$expected_deb" \
     "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)"
   chmod a+r "$deb"
-  check "lintian finds no error" as_user env HOME="$user_home" lintian --fail-on error "$deb"
+  check "lintian --pedantic has nothing to say" as_user env HOME="$user_home" \
+    lintian --pedantic --fail-on error,warning,info,pedantic "$deb"
   sed 's/^/    /' "$work/out"
+  # The autopkgtest (debian/tests) on the package's files, unpacked where the
+  # program cannot write beside itself (as root it runs the fan as nobody).
+  dpkg-deb -x "$deb" "$work/unpacked"
+  chmod a-w "$work/unpacked/usr/games"
+  check "the autopkgtest passes on the unpacked package" \
+    env BRIZEL="$work/unpacked/usr/games/brizel" "$root/debian/tests/starts-under-xvfb"
 else
   fail "the package was built" "no $deb"
 fi
@@ -193,15 +239,51 @@ fi
 if [ -n "$windows_build" ]; then
   echo "== The Windows ZIP"
   zip=$windows_build/brizel-$version-windows.zip
+  top=brizel-$version
   if [ -f "$zip" ]; then
-    same "the ZIP holds brizel.exe, the licence and the read-me" "LICENSE.txt
-README.txt
-brizel.exe" "$(cmake -E tar tf "$zip" | LC_ALL=C sort)"
-    (cd "$work" && cmake -E tar xf "$zip" README.txt)
-    grep -q "Brizel $version" "$work/README.txt" && pass "the read-me names the version" ||
+    same "the ZIP holds one folder: brizel.exe, the licence and the read-me, in byte order" "$top/
+$top/LICENSE.txt
+$top/README.txt
+$top/brizel.exe" "$(bsdtar -tf "$zip")"
+    (cd "$work" && bsdtar -xf "$zip")
+    epoch=$(date -u -d "$release_date" +%s)
+    same "every entry bears the release day, midnight UTC" "$(printf '%s\n' "$epoch" "$epoch" "$epoch" "$epoch")" \
+      "$(cd "$work" && find "$top" -exec stat -c %Y {} + )"
+    grep -q "Brizel $version" "$work/$top/README.txt" && pass "the read-me names the version" ||
       fail "the read-me names the version"
+    exe=$work/$top/brizel.exe
+    # The PE header: its offset at 0x3c, the link time 8 bytes into it.
+    pe=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
+    same "brizel.exe carries no link time" 0 "$(od -An -tu4 -j$((pe + 8)) -N4 "$exe" | tr -d ' ')"
+    resource=$(strings -el "$exe")
+    for pair in "CompanyName=${copyright#Copyright (c) [0-9]* }" "LegalCopyright=$copyright" \
+                "ProductName=Brizel" "ProductVersion=$version" "FileVersion=$version" \
+                "OriginalFilename=brizel.exe"; do
+      key=${pair%%=*} value=${pair#*=}
+      same "the version resource's $key" "$value" "$(grep -A1 -x "$key" <<<"$resource" | sed -n 2p)"
+    done
   else
     fail "the Windows build made its ZIP" "no $zip"
+  fi
+
+  echo "== brizel.exe and its ZIP from two copies of the tree, in two folders"
+  # The second is made later, deeper and under another umask: none of it may show.
+  reproduced=ok
+  for copy in "$work/win-a/brizel" "$work/elsewhere/deeper/win-b/tree"; do
+    if ! (case "$copy" in */win-b/*) umask 077 ;; esac
+          mkdir -p "$copy"
+          (cd "$root" && tar --exclude=./.git --exclude='./build' --exclude='./build-*' \
+             --exclude=./Testing --exclude='./obj-*' -cf - .) | tar -xf - -C "$copy"
+          cmake -S "$copy" -B "$copy/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIZEL_TESTS=OFF \
+            -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-w64-x86_64.cmake" &&
+          cmake --build "$copy/build" -j "$jobs" --target brizel_zip) >"$work/win-copy.log" 2>&1; then
+      reproduced=""; fail "the copy in $copy builds"; tail -20 "$work/win-copy.log" | sed 's/^/    /'
+    fi
+  done
+  if [ -n "$reproduced" ]; then
+    a=$work/win-a/brizel/build b=$work/elsewhere/deeper/win-b/tree/build
+    check "brizel.exe is the same, byte for byte" cmp "$a/brizel.exe" "$b/brizel.exe"
+    check "the ZIP is the same, byte for byte" cmp "$a/brizel-$version-windows.zip" "$b/brizel-$version-windows.zip"
   fi
 fi
 
