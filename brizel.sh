@@ -49,6 +49,20 @@ ensure_packages() {
 
 # The program alone (the run preset: no tests, no benchmarks).
 build_run() {
+  cmake --preset run >/dev/null
+  cmake --build --preset run
+}
+
+# A display number no X server uses yet.
+free_display() {
+  local n
+  for n in $(seq 90 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
+  done
+  return 1
+}
+
+run() {
   ensure_packages "${RUN_PACKAGES[@]}"
   build_run
   local exe=build/run/platform/qt/brizel arg
