@@ -30,9 +30,11 @@ command -v Xvfb >/dev/null 2>&1 || missing="$missing xvfb"
 if [ -n "$missing" ]; then
   if [ "$(id -u)" = 0 ] && [ "${BRIZEL_INSTALL_DEPS:-1}" != 0 ]; then
     echo "Installing:$missing"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
+      --no-install-recommends $missing
   else
-    echo "Missing Debian packages:$missing" >&2
+    echo "Missing Debian packages:$missing; install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends$missing" >&2
     exit 2
   fi
 fi
