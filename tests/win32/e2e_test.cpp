@@ -10,11 +10,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fan_state.h"
 #include "app/version.h"
 #include "art/picture_id.h"
+#include "platform/win32/utf16.h"
 #include "shape/rgn_proc.h"
 
 namespace {
@@ -571,6 +573,19 @@ TEST(BrizelExe, CarriesItsIconAndVersion) {
   // The version of project(VERSION), as the program itself has it.
   EXPECT_EQ(fixed->dwFileVersionMS, (brizel::kVersionMajor << 16) | brizel::kVersionMinor);
   EXPECT_EQ(fixed->dwFileVersionLS, brizel::kVersionPatch << 16);
+  // The texts a file's properties show, from its one language block.
+  const std::pair<const wchar_t*, std::string> texts[] = {
+      {L"CompanyName", BRIZEL_DEVELOPER}, {L"LegalCopyright", BRIZEL_COPYRIGHT},
+      {L"ProductName", "Brizel"},         {L"ProductVersion", brizel::kVersion},
+      {L"FileVersion", brizel::kVersion}, {L"OriginalFilename", "brizel.exe"}};
+  for (const auto& [key, expected] : texts) {
+    wchar_t* text = nullptr;
+    UINT chars = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
+    ASSERT_TRUE(VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &chars))
+        << "no " << brizel::platform::win32::Narrow(std::wstring(key));
+    EXPECT_EQ(brizel::platform::win32::Narrow(std::wstring(text)), expected);
+  }
 
   HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
