@@ -13,7 +13,7 @@ TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-de
                icewm fluxbox xfwm4 xfconf dbus-daemon
                g++-mingw-w64-x86-64 wine64 wine clang libclang-rt-14-dev
                build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db
-               libarchive-tools fonts-ipaexfont-mincho)
+               libarchive-tools fonts-ipaexfont-mincho python3)
 
 say() { echo "brizel: $*"; }
 
@@ -53,15 +53,6 @@ build_run() {
   cmake --build --preset run
 }
 
-# A display number no X server uses yet.
-free_display() {
-  local n
-  for n in $(seq 90 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
-  done
-  return 1
-}
-
 run() {
   ensure_packages "${RUN_PACKAGES[@]}"
   build_run
@@ -74,15 +65,13 @@ run() {
     exec "$exe" "$@"
   fi
   say "no display here; running the fan on a virtual display (Xvfb) for 5 seconds"
-  local n shot status=0
-  n=$(free_display)
-  shot="$PWD/build/run/brizel-screenshot.png"
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
-  export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-  for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  DISPLAY=":$n" "$exe" "$@" &
+  local shot="$PWD/build/run/brizel-screenshot.png" scratch status=0
+  scratch=$(mktemp -d)
+  . tests/lib/xvfb.sh
+  trap 'xvfb_stop; rm -rf "$scratch"' EXIT
+  xvfb_start "$scratch" || exit 1
+  export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$scratch}"
+  DISPLAY="$XVFB_DISPLAY" "$exe" "$@" &
   local fan=$!
   for _ in $(seq 50); do kill -0 "$fan" 2>/dev/null || break; sleep 0.1; done
   if ! kill -0 "$fan" 2>/dev/null; then
@@ -91,7 +80,7 @@ run() {
     say "the fan ended before its 5 seconds were up (status $status); no screenshot"
     return "$status"
   fi
-  DISPLAY=":$n" build/run/tools/screenshot/screenshot "$shot"
+  DISPLAY="$XVFB_DISPLAY" build/run/tools/screenshot/screenshot "$shot"
   kill "$fan" 2>/dev/null || true
   wait "$fan" 2>/dev/null || true
   say "screenshot saved to $shot"
@@ -126,24 +115,16 @@ build() {
   return 1
 }
 
-# ctest_phase NAME PRESET: the counts from ctest's summary; the output of each
-# failed test as ctest printed it.
+# ctest_phase NAME PRESET: the counts from ctest's JUnit report, with the
+# output of each failed test.
 ctest_phase() {
-  local name=$1 preset=$2 log="$LOGS/$1.log" total failed skipped
+  local name=$1 preset=$2 log="$LOGS/$1.log" report="$PWD/$LOGS/$1.xml"
   say "$name: running the tests (log: $log)"
-  ctest --preset "$preset" -j "$JOBS" >"$log" 2>&1 || true
-  total=$(sed -n 's/.* tests failed out of \([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
-  failed=$(sed -n 's/.* \([0-9][0-9]*\) tests failed out of .*/\1/p' "$log" | tail -n 1)
-  skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log" || true)
-  if [ -z "$total" ] || [ -z "$failed" ]; then
-    tail -n 40 "$log"
-    counted "$name" 0 1 0
-    return
-  fi
-  awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ { show = /\*\*\*/ && !/\*\*\*Skipped/ }
-       /^ +Start +[0-9]+:/ || /^[0-9]+% tests passed/ { show = 0 }
-       show' "$log"
-  counted "$name" $((total - failed - skipped)) "$failed" "$skipped"
+  rm -f "$report"
+  ctest --preset "$preset" -j "$JOBS" --output-junit "$report" >"$log" 2>&1 || true
+  tests/lib/test_summary.py "$name" "$report" >"$LOGS/$1.summary" || true
+  grep -v "^$name: [0-9]* passed" "$LOGS/$1.summary" || true
+  script_phase "$name" "$LOGS/$1.summary"
 }
 
 # The counts a script prints as "NAME: N passed, N failed[, N skipped]".
