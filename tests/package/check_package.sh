@@ -27,10 +27,11 @@ jobs=$(nproc); [ "$jobs" -gt 6 ] && jobs=6
 version=$(sed -n 's/^project(brizel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/brizel-package.XXXXXX")
 chmod 755 "$work"
-xvfb_pid="" fan_pid=""
+fan_pid=""
+. "$root/tests/lib/xvfb.sh"
 cleanup() {
   [ -n "$fan_pid" ] && kill "$fan_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -141,11 +142,8 @@ else
 fi
 
 echo "== The installed program as an unprivileged user, under Xvfb"
-# Xvfb picks a free display number itself and writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
-display=$(head -n 1 "$work/display")
+xvfb_start "$work" || exit 1
+display=${XVFB_DISPLAY#:}
 user_home=$work/home
 mkdir -p "$user_home" "$work/runtime"
 chmod 700 "$work/runtime"
