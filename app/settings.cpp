@@ -42,9 +42,10 @@ Ini_Batch::~Ini_Batch() {
 std::string Integer_Text(std::int32_t value) { return std::to_string(value); }
 
 std::string Position_Text(float value) {
-  // Window places are whole twips, so this is nearly always a plain integer.
-  if (std::nearbyint(value) == value && std::fabs(value) < 1e7f)
-    return std::to_string(static_cast<long>(value));
+  // A place is written as whole twips at every scale: a fraction (a place on
+  // a monitor edge between two twips) goes to the nearest, a half to the even
+  // one, which stands on the same pixel.
+  if (std::fabs(value) < 1e7f) return std::to_string(static_cast<long>(std::nearbyint(value)));
   char text[32];
   std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
   return text;

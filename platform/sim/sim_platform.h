@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/screen_scale.h"
 
 namespace brizel::sim {
 
@@ -134,6 +135,8 @@ class SimWindow : public platform::Window {
   std::string title_;
   platform::WindowListener* listener_;
   std::vector<platform::WindowProc*> procs_;  // the newest, first to see a move, is the last
+  // The twips of the program's last move, read back while the window stays there.
+  platform::KeptPlace kept_left_, kept_top_;
   int left_px_, top_px_, width_px_, height_px_;
   bool visible_ = false;
   bool has_picture_;

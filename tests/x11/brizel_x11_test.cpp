@@ -863,9 +863,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // twips clamped to 0, and its Top of 7785 twips.
                     RemotePlaceCase{"NeverPlaced", "[LocationR]\nLeft=-120\nTop=10350\n",
                                     {0, 519, 20, 45}},
-                    // Wholly on the screen at its working size, against the edges.
+                    // Kept on the screen at its initial 300 x 900 twips
+                    // (20 x 60 pixels), against the edges.
                     RemotePlaceCase{"FarOffTheBottomRight", "[LocationR]\nLeft=99999\nTop=99999\n",
-                                    {1004, 723, 20, 45}},
+                                    {1004, 708, 20, 45}},
                     RemotePlaceCase{"FarOffTheTopLeft", "[LocationR]\nLeft=-99999\nTop=-99999\n",
                                     {0, 0, 20, 45}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -1299,7 +1300,8 @@ TEST(TwoMonitors, AFanStoredInTheGapIsPulledWhollyOntoTheNearestMonitor) {
   EXPECT_EQ(x.PlaceOf(f.fan().base), (Place{501, 768 - kFanHeight, kFanWidth, kFanHeight}));
   const xcb_window_t remote = WaitForRemote(x, f.run().pid());
   ASSERT_NE(remote, 0u) << "no remote";
-  EXPECT_EQ(x.PlaceOf(remote), (Place{500, 768 - 45, 20, 45}));
+  // The remote 900 twips (60 pixels) above the primary's bottom edge.
+  EXPECT_EQ(x.PlaceOf(remote), (Place{500, 768 - 60, 20, 45}));
 }
 
 }  // namespace
