@@ -414,12 +414,21 @@ std::string SimPlatform::ReadSetting(const std::string& section, const std::stri
   return ini::ReadFileValue(file->second, section, key);
 }
 
-void SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
-                                      const std::string& path) {
+bool SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
+                                const std::string& path) {
   std::vector<std::string>& save = saves.emplace_back();
   for (const platform::SettingWrite& w : list) save.push_back(w.section + "/" + w.key + "=" + w.value);
   writes.insert(writes.end(), save.begin(), save.end());
-  if (std::optional<std::string> text = ini::WriteFileValues(files[path], list)) files[path] = *text;
+  if (refuse_writes) return false;
+  std::optional<std::string> text = ini::WriteFileValues(files[path], list);
+  if (!text) return false;
+  files[path] = *text;
+  return true;
+}
+
+bool SimPlatform::ClaimSettings(const std::string& path) {
+  claims.push_back(path);
+  return !claimed_elsewhere;
 }
 
 std::string SimPlatform::SettingsPath() const { return platform::FileBesideExe(*this, ".ini"); }

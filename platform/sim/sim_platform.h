@@ -222,8 +222,9 @@ class SimPlatform : public platform::Platform {
   char PathSeparator() const override { return path_separator; }
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteSettings(const std::vector<platform::SettingWrite>& writes,
-                           const std::string& path) override;
+  bool WriteSettings(const std::vector<platform::SettingWrite>& writes,
+                     const std::string& path) override;
+  bool ClaimSettings(const std::string& path) override;
 
   // --- the surroundings, set by a test before start-up ---
   // The primary monitor, at 0, 0 (physical pixels).
@@ -250,6 +251,12 @@ class SimPlatform : public platform::Platform {
   std::vector<std::string> writes;
   // Each replacement of a file: the writes it made, as above.
   std::vector<std::vector<std::string>> saves;
+  // Every write fails (a full disk), as the layer reports it.
+  bool refuse_writes = false;
+  // The settings files claimed, in order; with `claimed_elsewhere`, another
+  // program holds every one.
+  std::vector<std::string> claims;
+  bool claimed_elsewhere = false;
 
   // --- time ---
   std::int64_t now() const { return now_; }
