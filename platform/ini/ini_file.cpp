@@ -235,8 +235,10 @@ bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes
   std::string old_bytes;
   const std::string& source = read_from.empty() ? *target : read_from;
   const ReadResult read = ReadWholeFile(source, old_bytes);
-  if (read == ReadResult::kFailed) return Fail(why, ReadProblem(source) + " (" + source + ")");
-  if (read == ReadResult::kTooLarge) return Fail(why, source + " is larger than 1 MiB");
+  // Named when it is another file than the one written.
+  const std::string which = source == *target ? "" : " (" + source + ")";
+  if (read == ReadResult::kFailed) return Fail(why, ReadProblem(source) + which);
+  if (read == ReadResult::kTooLarge) return Fail(why, "it is larger than 1 MiB" + which);
 
   struct stat info {};
   const bool existed = stat(target->c_str(), &info) == 0;

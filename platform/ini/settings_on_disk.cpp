@@ -37,7 +37,9 @@ bool SettingsOnDisk::Write(const std::vector<platform::SettingWrite>& writes,
   if (files.read != files.write) read_from = ReadProblem(files.read).empty() ? files.read : files.write;
   std::string why;
   if (WriteProfileStringsToFile(writes, files.write, read_from, &why)) return true;
-  Notice(platform::SaveFailedText(files.write.empty() ? path : files.write, why));
+  // Each failure once a run: the start-up's saves and the exit's fail alike.
+  const std::string line = platform::SaveFailedText(files.write.empty() ? path : files.write, why);
+  if (reported_.insert(line).second) Notice(line);
   return false;
 }
 

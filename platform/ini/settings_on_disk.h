@@ -36,7 +36,7 @@ class SettingsOnDisk {
   std::ostream& notices_;
   WritableProbe is_writable_;
   std::set<std::string> swept_;    // write files whose stale temporaries are gone
-  std::set<std::string> reported_; // unreadable files already named
+  std::set<std::string> reported_; // unreadable files and failed saves already named
   SettingsClaim claim_;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/ini/ini_file.h"
 #include "startup/run.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/fan_application.h"
@@ -59,7 +60,8 @@ int QtOptionValues(const std::string& argument) {
 }
 
 // Where the settings file is, as the usage tells it: beside the program, or
-// in the user's configuration folder where that file cannot be replaced.
+// in the user's configuration folder where that file cannot be replaced; an
+// installed copy's always there.
 std::string SettingsWhere() {
   std::string exe(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
@@ -67,6 +69,10 @@ std::string SettingsWhere() {
   // The program's name less its extension, as the settings file bears it.
   const std::size_t slash = exe.rfind('/'), dot = exe.rfind('.');
   if (dot != std::string::npos && slash != std::string::npos && dot > slash + 1) exe.resize(dot);
+  const std::string name = slash == std::string::npos ? "brizel" : exe.substr(slash + 1);
+  if (!exe.empty() && brizel::ini::IsInstalledCopy(exe + ".ini")) {
+    return "Settings: $XDG_CONFIG_HOME/brizel/" + name + ".ini (by default ~/.config/brizel/)";
+  }
   std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : exe + ".ini";
   return "Settings: " + beside +
          ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"

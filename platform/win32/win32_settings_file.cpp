@@ -206,8 +206,10 @@ bool SettingsFile::Write(const std::vector<SettingWrite>& writes, const std::str
   if (writes.empty()) return true;
   const Files files = Prepare(path);
   const std::wstring& target = files.write;
+  // Each failure once a run: the start-up's saves and the exit's fail alike.
   auto fail = [&](const std::string& why) {
-    report_(SaveFailedText(Narrow(target), why));
+    const std::string line = SaveFailedText(Narrow(target), why);
+    if (reported_saves_.insert(line).second) report_(line);
     return false;
   };
   // A file to start from that cannot be read (a folder, too large) is left alone.

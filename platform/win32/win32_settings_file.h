@@ -56,6 +56,7 @@ class SettingsFile {
   Report report_;
   std::set<std::wstring> swept_;
   std::set<std::wstring> reported_;
+  std::set<std::string> reported_saves_;
   std::map<std::wstring, bool> writable_folders_;
   HANDLE claim_ = nullptr;
 };

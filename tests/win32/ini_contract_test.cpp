@@ -87,6 +87,10 @@ constexpr Departure kWineDepartures[] = {
     {"a line without '=' is no key", "takes a line without '=' as the key with an empty value"},
     {"add a key beside a line without '='",
      "takes the line without '=' as the key, so our added line is not read"},
+    {"a NUL before a section's '['", "takes a line that begins with a NUL for no section"},
+    {"a NUL before a key", "takes a line that begins with a NUL for no key"},
+    {"replace after a NUL before the section, no second section",
+     "takes a line that begins with a NUL for no section, and adds a second one"},
 };
 
 const Departure* WineDeparture(const ProfileCase& c) {
@@ -409,10 +413,11 @@ TEST_F(ProfileSaves, WhatCannotBeReadOrSavedIsNamedAndLeftWhole) {
 
   DeleteFileA(path_.c_str());
   CreateDirectoryA(path_.c_str(), nullptr);
-  told.lines.clear();
-  EXPECT_FALSE(told.store.Write({{"FAN", "SPEED", "3"}}, path_));
-  ASSERT_EQ(told.lines.size(), 2u);
-  EXPECT_NE(told.lines[1].find("folder"), std::string::npos) << told.lines[1];
+  Told next_run;
+  EXPECT_FALSE(next_run.store.Write({{"FAN", "SPEED", "3"}}, path_));
+  ASSERT_EQ(next_run.lines.size(), 2u);
+  EXPECT_NE(next_run.lines[0].find("it is a folder"), std::string::npos) << next_run.lines[0];
+  EXPECT_NE(next_run.lines[1].find("could not be saved"), std::string::npos) << next_run.lines[1];
   RemoveDirectoryA(path_.c_str());
 }
 
