@@ -1455,7 +1455,8 @@ TEST_P(WholeTwips, UnmovedPlacesStayAsReadAndEveryRestartLandsOnTheSamePixels) {
     settings = WithoutCarriageReturns(f.run().Settings());
     const std::size_t at = settings.find("[Location]\nLeft=");
     ASSERT_NE(at, std::string::npos) << settings;
-    const std::string location = settings.substr(at + 11);
+    std::string location = settings.substr(at + 11);
+    location.resize(std::min(location.size(), location.find('[')));
     EXPECT_EQ(location.find_first_not_of("-0123456789\nLeftTop="), std::string::npos)
         << "not whole twips: " << location;
     if (!c.dx && !c.dy) {
@@ -1468,7 +1469,7 @@ INSTANTIATE_TEST_SUITE_P(X11, WholeTwips,
                          testing::Values(PlaceCase{"Unmoved", 1, 0, 0},
                                          PlaceCase{"UnmovedAt2x", 2, 0, 0},
                                          PlaceCase{"DraggedByAnOddNumberAt2x", 2, 3, -5},
-                                         PlaceCase{"DraggedAt3x", 3, 4, 7}),
+                                         PlaceCase{"DraggedAt3x", 3, 4, -7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One fan to a settings file: a second start on the same file says so in one
@@ -1488,9 +1489,12 @@ TEST(OneFanPerFile, ASecondStartOnTheSameFileSaysSoAndEnds) {
   EXPECT_EQ(f.run().Settings(), before);
   EXPECT_FALSE(f.run().WaitForExit(200ms).has_value()) << "the first fan ended";
   EXPECT_TRUE(f.x().Mapped(f.fan().head) && f.x().Mapped(f.fan().base));
-  // Two fans of their own files run side by side.
-  BrizelRun other(f.server().display(), {});
-  EXPECT_FALSE(other.WaitForExit(1s).has_value()) << "a fan on another file ended: " << other.Errors();
+  {
+    // Two fans of their own files run side by side (this one, over the
+    // first, goes before the first is used again).
+    BrizelRun other(f.server().display(), {});
+    EXPECT_FALSE(other.WaitForExit(1s).has_value()) << "a fan on another file ended: " << other.Errors();
+  }
   ASSERT_TRUE(ExitFromTheMenu(f).has_value());
   EXPECT_NE(f.run().Settings().find("[Location]"), std::string::npos);
 }

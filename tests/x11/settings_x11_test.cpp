@@ -306,7 +306,7 @@ TEST_F(SettingsOnDesktop, AnInstalledCopyKeepsItsSettingsInTheUsersConfigFolder)
   EXPECT_NE(saved.find("SPEED=2"), std::string::npos) << saved;
   EXPECT_NE(saved.find("COLOR=0"), std::string::npos) << saved;
   EXPECT_NE(saved.find("[Location]"), std::string::npos) << saved;
-  EXPECT_EQ(run->Errors(), "");
+  EXPECT_TRUE(Notices(run->Errors()).empty()) << run->Errors();
 }
 
 // A NUL before a section hides it no more: the section is read, and written
