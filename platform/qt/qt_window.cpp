@@ -1,7 +1,9 @@
 #include "platform/qt/qt_window.h"
 
+#include <QCoreApplication>
 #include <QExposeEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/x11_server.h"
@@ -403,8 +405,13 @@ void QtWindow::OnCloseRequest() {
   // Answered from the event loop, once Qt is done with its close event: the
   // owner may destroy this window in its answer. A window gone by then has
   // nothing left to answer.
+  const QPointer<NativeWindow> alive(native_.get());
   QMetaObject::invokeMethod(
-      native_.get(), [this] { if (listener_) listener_->QueryUnload(); }, Qt::QueuedConnection);
+      QCoreApplication::instance(),
+      [this, alive] {
+        if (alive && listener_) listener_->QueryUnload();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace brizel::platform::qt

@@ -63,6 +63,20 @@ TEST_F(FanTest, ATinySpeedAndPlaceReadAsZero) {
   EXPECT_LE(std::fabs(head().Left()), 15.0f);
 }
 
+// The writing calls say whether the write was made.
+TEST_F(FanTest, PutIniAndASaveReturnWhetherTheWriteWasMade) {
+  app = std::make_unique<ui::Forms>(sim);
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused);
+    sim.refuse_writes = refused;
+    EXPECT_EQ(app::Put_Ini(*app, "FAN", "SPEED", "1"), !refused);
+    app::Ini_Batch save(*app);
+    EXPECT_TRUE(app::Put_Ini(*app, "FAN", "POWER", "0")) << "gathered, not yet made";
+    EXPECT_EQ(save.Save(), !refused);
+    EXPECT_TRUE(save.Save()) << "a batch saves once";
+  }
+}
+
 TEST(PositionText, PlacesAreWrittenAsWholeTwips) {
   EXPECT_EQ(app::Position_Text(7455), "7455");
   EXPECT_EQ(app::Position_Text(-120), "-120");
