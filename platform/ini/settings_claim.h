@@ -16,7 +16,8 @@ class SettingsClaim {
   // Claims `file` (by its real path: a link and its target are one file).
   // True when it is this process's now, or was already; false when another
   // process holds it. Where no claim can be made at all, true: the program
-  // runs as it would without one.
+  // runs as it would without one. One file at a time: a claim on another
+  // lets the earlier one go.
   bool Claim(const std::string& file);
 
  private:
