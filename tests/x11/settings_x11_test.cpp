@@ -29,6 +29,9 @@
 #ifndef BRIZEL_SLOW_SAVE
 #error "BRIZEL_SLOW_SAVE must name the library that stretches a save"
 #endif
+#ifndef BRIZEL_FULL_DISK
+#error "BRIZEL_FULL_DISK must name the library that fills the disk"
+#endif
 
 namespace brizel::x11test {
 namespace {
@@ -209,7 +212,9 @@ std::vector<std::string> Notices(const std::string& errors) {
 }
 
 // What stands where the settings file belongs, and what the user must hear.
-enum class InPlace { kLargeFile, kNearlyLargeFile, kDirectory, kFifo, kLinkLoop, kLinkToDevFull };
+enum class InPlace {
+  kLargeFile, kNearlyLargeFile, kDirectory, kFifo, kLinkLoop, kLinkToDevFull, kFileOnAFullDisk
+};
 
 struct FailureCase {
   const char* name;
@@ -246,10 +251,13 @@ TEST_P(SaysWhatFails, TheFanRunsNamesTheFileAndLeavesItAsItWas) {
       ASSERT_EQ(symlink("brizel.ini", (directory_ + "/other.ini").c_str()), 0);
       break;
     case InPlace::kLinkToDevFull: ASSERT_EQ(symlink("/dev/full", path.c_str()), 0); break;
+    case InPlace::kFileOnAFullDisk: before = kOld; break;
   }
   if (!before.empty()) std::ofstream(path, std::ios::binary) << before;
+  Environment env;
+  if (c.in_place == InPlace::kFileOnAFullDisk) env.emplace_back("LD_PRELOAD", BRIZEL_FULL_DISK);
   Clock::time_point sent;
-  std::unique_ptr<BrizelRun> run = StartAndExitAsItIs({}, {}, &sent);
+  std::unique_ptr<BrizelRun> run = StartAndExitAsItIs(kArgs, env, &sent);
   ASSERT_TRUE(run);
   ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
   const std::vector<std::string> notices = Notices(run->Errors());
@@ -277,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ALoopOfLinks", InPlace::kLinkLoop,
                     {"cannot be read: Too many levels of symbolic links", "could not be saved"}},
         FailureCase{"ALinkToAFullDevice", InPlace::kLinkToDevFull,
-                    {"cannot be read: it is no regular file", "could not be saved"}}),
+                    {"cannot be read: it is no regular file", "could not be saved"}},
+        // The old file stays whole.
+        FailureCase{"AFullDisk", InPlace::kFileOnAFullDisk, {"No space left on device"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An installed copy (one beside its manual page, as the package lays it
