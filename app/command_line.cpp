@@ -6,19 +6,41 @@
 namespace brizel::app {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+bool Is_Option(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-' && !Begins_With_Number(argument);
 }
 
 }  // namespace
 
-Command_Request Read_Request(std::string_view command_line) {
-  const std::string_view text = Trimmed(command_line);
-  if (text == "--help" || text == "-h") return Command_Request::kHelp;
-  if (text == "--version") return Command_Request::kVersion;
-  return Command_Request::kRun;
+Command_Request Read_Request(const std::vector<std::string>& arguments,
+                             const Toolkit_Option& toolkit_option) {
+  for (const std::string& a : arguments) {
+    if (a == "--help" || a == "-h") return {Command_Kind::kHelp, {}};
+    if (a == "--version") return {Command_Kind::kVersion, {}};
+  }
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a == "--scale") {
+      ++i;  // its value, whatever it is
+      continue;
+    }
+    if (a.rfind("--scale=", 0) == 0 || !Is_Option(a)) continue;
+    const int values = toolkit_option ? toolkit_option(a) : -1;
+    if (values < 0) return {Command_Kind::kUnknownOption, a};
+    i += static_cast<std::size_t>(values);
+  }
+  return {};
+}
+
+std::vector<std::string> Split_Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t", at)) != std::string_view::npos) {
+    const std::size_t end = text.find_first_of(" \t", at);
+    words.emplace_back(text.substr(at, end == std::string_view::npos ? text.npos : end - at));
+    at = end;
+  }
+  return words;
 }
 
 std::string Version_Text() { return std::string("brizel ") + kVersion; }
@@ -39,6 +61,10 @@ std::string Usage_Text(std::string_view settings_where) {
   text += settings_where;
   text += '\n';
   return text;
+}
+
+std::string Unknown_Option_Text(std::string_view option, std::string_view settings_where) {
+  return "brizel: unknown option \"" + std::string(option) + "\"\n" + Usage_Text(settings_where);
 }
 
 std::string Color_Warning(std::string_view command_line) {

@@ -21,30 +21,35 @@ std::string Get_Ini(Brizel& app, const std::string& section, const std::string& 
   return value.substr(first, last - first + 1);
 }
 
-void Put_Ini(Brizel& app, const std::string& section, const std::string& key,
+bool Put_Ini(Brizel& app, const std::string& section, const std::string& key,
              const std::string& value) {
   if (app.ini_batch_depth > 0) {
     app.ini_pending.push_back({section, key, value});
-  } else {
-    app.platform.WriteSettings({{section, key, value}}, Ini_Path(app));
+    return true;
   }
+  return app.platform.WriteSettings({{section, key, value}}, Ini_Path(app));
 }
 
 Ini_Batch::Ini_Batch(Brizel& app) : app_(app) { ++app_.ini_batch_depth; }
 
-Ini_Batch::~Ini_Batch() {
-  if (--app_.ini_batch_depth > 0 || app_.ini_pending.empty()) return;
+Ini_Batch::~Ini_Batch() { Save(); }
+
+bool Ini_Batch::Save() {
+  if (!open_) return true;
+  open_ = false;
+  if (--app_.ini_batch_depth > 0 || app_.ini_pending.empty()) return true;
   std::vector<platform::SettingWrite> writes;
   writes.swap(app_.ini_pending);
-  app_.platform.WriteSettings(writes, Ini_Path(app_));
+  return app_.platform.WriteSettings(writes, Ini_Path(app_));
 }
 
 std::string Integer_Text(std::int32_t value) { return std::to_string(value); }
 
 std::string Position_Text(float value) {
-  // Window places are whole twips, so this is nearly always a plain integer.
-  if (std::nearbyint(value) == value && std::fabs(value) < 1e7f)
-    return std::to_string(static_cast<long>(value));
+  // A place is written as whole twips at every scale: a fraction (a place on
+  // a monitor edge between two twips) goes to the nearest, a half to the even
+  // one, which stands on the same pixel.
+  if (std::fabs(value) < 1e7f) return std::to_string(static_cast<long>(std::nearbyint(value)));
   char text[32];
   std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
   return text;

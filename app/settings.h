@@ -14,7 +14,9 @@ std::string Ini_Path(Brizel& app);
 
 // The stored value, trimmed of spaces; empty when missing.
 std::string Get_Ini(Brizel& app, const std::string& section, const std::string& key);
-void Put_Ini(Brizel& app, const std::string& section, const std::string& key,
+// Whether the write was made (inside an Ini_Batch: gathered); when it was
+// not, the platform has told the user why and the old file stays whole.
+bool Put_Ini(Brizel& app, const std::string& section, const std::string& key,
              const std::string& value);
 
 // While one lives, Put_Ini only gathers its writes; when it ends (the
@@ -24,12 +26,17 @@ void Put_Ini(Brizel& app, const std::string& section, const std::string& key,
 class Ini_Batch {
  public:
   explicit Ini_Batch(Brizel& app);
-  ~Ini_Batch();
+  ~Ini_Batch();  // Save(), unless it has run
   Ini_Batch(const Ini_Batch&) = delete;
   Ini_Batch& operator=(const Ini_Batch&) = delete;
 
+  // Ends the batch now: the outermost makes the gathered writes. Whether they
+  // were made (an inner one, or one with nothing gathered: true).
+  bool Save();
+
  private:
   Brizel& app_;
+  bool open_ = true;
 };
 
 // How numbers are written: integers as plain decimal; window positions

@@ -93,5 +93,34 @@ inline int SizeToPhysical(float twips, int scale) { return TwipsToPixels(twips) 
 inline float PhysicalToTwips(int pixels, int scale) {
   return static_cast<float>(static_cast<double>(pixels) * kTwipsPerPixel / scale);
 }
+// A window's place in physical pixels as whole twips: the nearest whole
+// number, which PlaceToPhysical takes back to the same pixel at every scale
+// up to kMaxScale (a physical pixel is at least 15 / 8 twips wide).
+inline float PhysicalToWholeTwips(int pixels, int scale) {
+  return static_cast<float>(std::nearbyint(static_cast<double>(pixels) * kTwipsPerPixel / scale));
+}
+
+// A window's place on one axis as the fan last set it, and the physical
+// pixel that gave. While the window stays on that pixel its place reads back
+// exactly as it was set (a place between two pixels is not moved by a start
+// and an exit); once something else has moved it, as the whole twips of the
+// pixel it stands on.
+class KeptPlace {
+ public:
+  KeptPlace(float twips, int scale) { Set(twips, scale); }
+  // The pixel the window is to stand on.
+  int Set(float twips, int scale) {
+    twips_ = twips;
+    pixel_ = PlaceToPhysical(twips, scale);
+    return pixel_;
+  }
+  float At(int pixel, int scale) const {
+    return pixel == pixel_ ? twips_ : PhysicalToWholeTwips(pixel, scale);
+  }
+
+ private:
+  float twips_ = 0;
+  int pixel_ = 0;
+};
 
 }  // namespace brizel::platform

@@ -2,10 +2,16 @@
 // key=value lines.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace brizel::platform {
+
+// The largest file that is taken for a settings file, and the largest that a
+// write makes: a write that would make it larger is refused, so whatever the
+// program writes it reads again.
+inline constexpr std::size_t kMaxSettingsFileSize = std::size_t{1} << 20;
 
 // One write of the settings file: `key` in `section` set to `value`.
 struct SettingWrite {
@@ -13,6 +19,18 @@ struct SettingWrite {
   std::string key;
   std::string value;
 };
+
+// What the layers tell the user of the settings file, each in one line.
+inline std::string SaveFailedText(const std::string& file, const std::string& why) {
+  return "brizel: the settings could not be saved to " + file + ": " + why;
+}
+inline std::string ReadFailedText(const std::string& file, const std::string& why) {
+  return "brizel: the settings file " + file + " cannot be read: " + why +
+         "; running on the defaults";
+}
+inline std::string AlreadyRunningText(const std::string& file) {
+  return "brizel: a fan already runs on " + file + "; this one ends";
+}
 
 class SettingsStore {
  public:
@@ -30,7 +48,13 @@ class SettingsStore {
   // the end of its section, or the section at the end of the file; every
   // other line stays as it was. The file is replaced once for the whole list:
   // whatever ends the program meanwhile, it holds all of them or none.
-  virtual void WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) = 0;
+  // True when they were made; when not, the old file stays whole and the
+  // layer has told the user which file and why. A file that cannot be read
+  // is told of in the same way, once, when it is first read.
+  virtual bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) = 0;
+  // Claims the settings file `path` for this process until it ends; false
+  // when another running program holds it already.
+  virtual bool ClaimSettings(const std::string& path) = 0;
 };
 
 }  // namespace brizel::platform

@@ -44,7 +44,8 @@ class WindowListener {
   virtual void ControlMouseUp(int /*index*/, int /*button*/, int /*shift*/, float /*x*/,
                               float /*y*/) {}
   // The window system asks the window to close (a window manager's close).
-  // The layer closes nothing by itself; the owner decides.
+  // The layer closes nothing by itself; the owner decides, and may destroy
+  // the window in its answer.
   virtual void QueryUnload() {}
 };
 

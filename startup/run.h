@@ -6,6 +6,9 @@
 
 namespace brizel::startup {
 
+// The exit status of a start on a settings file that another fan holds.
+inline constexpr int kAlreadyRunningStatus = 1;
+
 // Runs the start-up and then the platform's event loop; returns its result.
 int RunBrizel(platform::Platform& platform);
 

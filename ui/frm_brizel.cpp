@@ -102,4 +102,8 @@ void FrmBrizel::MouseUp(int button, int, float, float) {
   if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus.mpop, *window_);
 }
 
+// A close from the window system ends the fan as its exit does: a head closed
+// on its own would leave a base with nothing on it, and nothing to save.
+void FrmBrizel::QueryUnload() { Exit_Fan(app_, 0); }
+
 }  // namespace brizel::ui

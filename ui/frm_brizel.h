@@ -24,6 +24,7 @@ class FrmBrizel : public platform::WindowListener {
   void Paint() override;
   void MouseMove(int buttons, int shift, float x, float y) override;
   void MouseUp(int button, int shift, float x, float y) override;
+  void QueryUnload() override;
 
   platform::Window& window() { return *window_; }
 

@@ -94,12 +94,14 @@ void FrmRimo::Form_main() {
     left = static_cast<float>(app::RoundHalfEven(head.Left() + head.Width()));
     top = static_cast<float>(app::RoundHalfEven(head.Top()));
   }
-  // Wholly on the screen at its working size, which it takes first: a remote
-  // put against the bottom edge comes back there.
-  shape::Size_Rimo(w);
+  // Kept on the screen at the size it has now, its initial 300 x 900 twips:
+  // the bottom clamp leaves 900 twips free. It takes its working size before
+  // it shows, so the taller window never flashes up.
   Keep_On_Screen(p, Extent{0, 0, w.Width(), w.Height()}, left, top);
+  shape::Size_Rimo(w);
   w.Move(left, top);
   w.Show();
+  placed_ = true;
 }
 
 void FrmRimo::Load_RGN010() { shape::Set_RGN(app_, app::kSlotRemote, *window_); }
@@ -114,6 +116,13 @@ void FrmRimo::Unload() {
 }
 
 void FrmRimo::Write_Place() {
+  // A remote that never stood on the screen in this life has no place of its
+  // own to keep: the one stored stays, but a first run still stores the
+  // initial place.
+  if (!placed_ && !app::Get_Ini(app_, "LocationR", "Left").empty() &&
+      !app::Get_Ini(app_, "LocationR", "Top").empty()) {
+    return;
+  }
   app::Put_Ini(app_, "LocationR", "Left", app::Position_Text(window_->Left()));
   app::Put_Ini(app_, "LocationR", "Top", app::Position_Text(window_->Top()));
 }
@@ -177,6 +186,12 @@ void FrmRimo::ControlMouseUp(int, int, int, float, float) {
 void FrmRimo::MouseDown(int button, int, float, float) {
   if (button == platform::kLeftButton) app_.platform.BeginDrag(*window_);
   if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus.mpopremo, *window_);
+}
+
+// A close from the window system puts the remote away as switching it off
+// does: the fan stays, and the remote is no longer in use.
+void FrmRimo::QueryUnload() {
+  if (app_.fan.sRemocon == "YES") rimoon_Click(app_);
 }
 
 }  // namespace brizel::ui

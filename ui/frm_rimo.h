@@ -23,7 +23,8 @@ class FrmRimo : public platform::WindowListener {
   void Load_RGN020();  // the outline of the signal look
   // Writes the remote's place; the caller then destroys the window.
   void Unload();
-  // The writes of Unload: the remote's place.
+  // The writes of Unload: the remote's place, when it was placed in this
+  // life or when none is stored yet.
   void Write_Place();
 
   void SetLamp(int index, platform::Rgb colour) { window_->SetCircleFill(lamps_[index], colour); }
@@ -31,6 +32,7 @@ class FrmRimo : public platform::WindowListener {
   void MouseDown(int button, int shift, float x, float y) override;
   void ControlMouseDown(int index, int button, int shift, float x, float y) override;
   void ControlMouseUp(int index, int button, int shift, float x, float y) override;
+  void QueryUnload() override;
 
   platform::Window& window() { return *window_; }
 
@@ -48,6 +50,7 @@ class FrmRimo : public platform::WindowListener {
   int indexx = 0;
   std::int32_t nLeft = 0, nTop = 0;
   bool pressed_ = false;
+  bool placed_ = false;  // Form_main has put it on the screen
 };
 
 }  // namespace brizel::ui

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -82,6 +83,13 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   return result;
 }
 
+// Sets `why` (when given) to `text` and returns false.
+bool Fail(std::string* why, const std::string& text) {
+  if (why) *why = text;
+  return false;
+}
+bool FailWithErrno(std::string* why) { return Fail(why, std::strerror(errno)); }
+
 bool WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -123,10 +131,10 @@ int MakeLockedTemporary(const std::string& target, std::string& temporary) {
 // Writes `text` to a new file in the directory of `target` and renames it
 // over `target`. The temporary file is gone again whatever happens.
 bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode,
-                 const struct stat* old_info) {
+                 const struct stat* old_info, std::string* why) {
   std::string temporary;
   const int fd = MakeLockedTemporary(target, temporary);
-  if (fd < 0) return false;
+  if (fd < 0) return FailWithErrno(why);
   bool ok = fchmod(fd, mode) == 0;
   if (ok && old_info != nullptr && old_info->st_uid != geteuid()) {
     // Only root gets here with someone else's file; give it back to its owner.
@@ -134,9 +142,11 @@ bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode
   }
   ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
   ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+  const int error = errno;
   if (!ok) unlink(temporary.c_str());
-  ok = (close(fd) == 0) && ok;
-  if (!ok) return false;
+  const bool closed = close(fd) == 0;
+  if (!ok) errno = error;
+  if (!ok || !closed) return FailWithErrno(why);
   // The rename itself lasts once the directory is on disk.
   const int dir_fd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
@@ -197,25 +207,55 @@ bool IsTooLarge(const std::string& path) {
          static_cast<std::size_t>(info.st_size) > kMaxFileSize;
 }
 
+std::string ReadProblem(const std::string& path) {
+  if (path.empty()) return {};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno);
+  struct stat info {};
+  std::string problem;
+  if (fstat(fd, &info) != 0) {
+    problem = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    problem = "it is a directory";
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = "it is no regular file";
+  } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+    problem = "it is larger than 1 MiB, so it is no settings file; it is left as it is";
+  }
+  close(fd);
+  return problem;
+}
+
 bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes,
-                               const std::string& path, const std::string& read_from) {
+                               const std::string& path, const std::string& read_from,
+                               std::string* why) {
+  if (path.empty()) return Fail(why, "there is no folder for it (neither XDG_CONFIG_HOME nor HOME)");
   const std::optional<std::string> target = WriteTarget(path);
-  if (!target) return false;
+  if (!target) return Fail(why, std::strerror(ELOOP));
   std::string old_bytes;
-  const ReadResult read = ReadWholeFile(read_from.empty() ? *target : read_from, old_bytes);
-  if (read == ReadResult::kFailed || read == ReadResult::kTooLarge) return false;
+  const std::string& source = read_from.empty() ? *target : read_from;
+  const ReadResult read = ReadWholeFile(source, old_bytes);
+  // Named when it is another file than the one written.
+  const std::string which = source == *target ? "" : " (" + source + ")";
+  if (read == ReadResult::kFailed) return Fail(why, ReadProblem(source) + which);
+  if (read == ReadResult::kTooLarge) return Fail(why, "it is larger than 1 MiB" + which);
 
   struct stat info {};
   const bool existed = stat(target->c_str(), &info) == 0;
-  if (existed && (!S_ISREG(info.st_mode) || IsTooLarge(*target))) return false;
+  if (existed && S_ISDIR(info.st_mode)) return Fail(why, "it is a directory");
+  if (existed && !S_ISREG(info.st_mode)) return Fail(why, "it is no regular file");
+  if (existed && IsTooLarge(*target)) return Fail(why, "it is larger than 1 MiB");
   // A write-protected file stays as it is, though its directory would allow the rename.
-  if (existed && access(target->c_str(), W_OK) != 0) return false;
+  if (existed && access(target->c_str(), W_OK) != 0) return FailWithErrno(why);
 
   const std::optional<std::string> new_bytes = WriteFileValues(old_bytes, writes);
-  if (!new_bytes) return false;
+  if (!new_bytes) return Fail(why, "a name or value that the file cannot hold");
+  if (new_bytes->size() > kMaxFileSize) {
+    return Fail(why, "it would grow larger than 1 MiB, which no start reads; it is left as it was");
+  }
   if (existed && read_from.empty() && *new_bytes == old_bytes) return true;
   const mode_t mode = existed ? (info.st_mode & 07777) : NewFileMode();
-  return ReplaceFile(*target, *new_bytes, mode, existed ? &info : nullptr);
+  return ReplaceFile(*target, *new_bytes, mode, existed ? &info : nullptr, why);
 }
 
 bool WriteProfileStringToFile(const std::string& section, const std::string& key,
@@ -250,25 +290,49 @@ bool IsWritablePath(const std::string& path) { return access(path.c_str(), W_OK)
 
 SettingsFiles SettingsFilesFor(const std::string& path) { return SettingsFilesFor(path, IsWritablePath); }
 
-SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable) {
+SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable,
+                               bool installed) {
   const std::string target = WriteTarget(path).value_or(path);
   const std::string directory = DirectoryOf(target);
-  if (IsDirectory(directory) && is_writable(directory) && (!Exists(target) || is_writable(target))) {
+  if (!installed && IsDirectory(directory) && is_writable(directory) &&
+      (!Exists(target) || is_writable(target))) {
     return {path, path};
   }
 
+  // An installed copy never falls back to the folder it was installed to.
+  const SettingsFiles fallback = installed ? SettingsFiles{} : SettingsFiles{path, path};
   const std::string name = FileNameOf(path);
   const std::string config_home = ConfigHome();
-  if (name.empty() || config_home.empty()) return {path, path};
+  if (name.empty() || config_home.empty()) return fallback;
   const std::string own_directory = config_home + "/brizel";
-  if (!MakeDirectory(config_home) || !MakeDirectory(own_directory) || !is_writable(own_directory)) {
-    return {path, path};
-  }
   const std::string per_user = own_directory + "/" + name;
+  if (installed) {
+    // Made when it is missing; a write there says so if it cannot be.
+    if (MakeDirectory(config_home)) MakeDirectory(own_directory);
+    return {per_user, per_user};
+  }
+  if (!MakeDirectory(config_home) || !MakeDirectory(own_directory) || !is_writable(own_directory)) {
+    return fallback;
+  }
   // The user's own file beside the program is read until the per-user one
   // exists, so the first save there carries its settings over.
-  const bool read_beside = !Exists(per_user) && access(path.c_str(), R_OK) == 0;
+  const bool read_beside = !Exists(per_user) && Exists(path);
   return {read_beside ? path : per_user, per_user};
+}
+
+bool IsInstalledCopy(const std::string& path) {
+  const std::string directory = DirectoryOf(path);
+  std::string name = FileNameOf(path);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0) name.resize(name.size() - 4);
+  if (name.empty() || directory == "/") return false;
+  const std::string prefix = DirectoryOf(directory);
+  const std::string share = (prefix == "/" ? "" : prefix) + "/share/";
+  for (const std::string& laid_down :
+       {share + "man/man6/" + name + ".6", share + "man/man6/" + name + ".6.gz",
+        share + "applications/" + name + ".desktop"}) {
+    if (Exists(laid_down)) return true;
+  }
+  return false;
 }
 
 }  // namespace brizel::ini

@@ -22,7 +22,7 @@
 
 namespace brizel::ini {
 
-inline constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxFileSize = platform::kMaxSettingsFileSize;
 
 // The value of `key` in `section` of the file at `path` (see ReadFileValue);
 // empty when the file is missing, cannot be read or is too large.
@@ -30,6 +30,10 @@ std::string GetProfileStringFromFile(const std::string& section, const std::stri
                                      const std::string& path);
 // Whether the file at `path` is larger than kMaxFileSize.
 bool IsTooLarge(const std::string& path);
+// Why the file at `path` cannot be read, in a few words ("Permission
+// denied", "it is a directory", "it is larger than 1 MiB"); empty when it
+// can, or when there is none.
+std::string ReadProblem(const std::string& path);
 
 // Makes `writes`, in order, in one replacement of the file at `path`, creating
 // it as needed; the writes apply to the text of the file at `read_from` (by
@@ -40,9 +44,11 @@ bool IsTooLarge(const std::string& path);
 // existing file keeps its permission bits and its owner; a symbolic link,
 // dangling or not, keeps pointing where it did and the file it names is
 // replaced (or made, where its directory exists). Writes that change nothing
-// leave the file as it is.
+// leave the file as it is. A file they would make larger than kMaxFileSize is
+// not written either. When they fail, `why` (where given) says why in a few words.
 bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes,
-                               const std::string& path, const std::string& read_from = "");
+                               const std::string& path, const std::string& read_from = "",
+                               std::string* why = nullptr);
 bool WriteProfileStringToFile(const std::string& section, const std::string& key,
                               const std::string& value, const std::string& path);
 
@@ -67,9 +73,18 @@ struct SettingsFiles {
 // missing), and reads come from that per-user file once it exists, from
 // `path` until then (so the first write there starts from the user's file).
 // Both `path` again when no per-user file can be made either.
+// An installed copy (`installed`) keeps to the per-user file alone, reads and
+// writes, whoever runs it; both are empty when there is no such file.
 SettingsFiles SettingsFilesFor(const std::string& path);
 // The same, asking `is_writable` instead of the file system whether a path
 // can be written (the permission bits do not bind every user, root among them).
-SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable);
+SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable,
+                               bool installed = false);
+
+// Whether the program whose settings file beside it is `path` is an installed
+// copy: one that stands where an install put it, beside its manual page or
+// desktop entry (<prefix>/<bin>/NAME with <prefix>/share/man/man6/NAME.6[.gz]
+// or <prefix>/share/applications/NAME.desktop).
+bool IsInstalledCopy(const std::string& path);
 
 }  // namespace brizel::ini

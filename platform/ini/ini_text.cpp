@@ -8,6 +8,9 @@ namespace {
 constexpr std::size_t kNone = std::string_view::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// What may stand around a name and is no part of it: blanks, and NUL, which
+// no name can hold (IsWritableName), so a stray one hides no section or key.
+bool IsFiller(char c) { return IsBlank(c) || c == '\0'; }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -15,8 +18,8 @@ char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 std::string_view TrimName(std::string_view name) {
   std::size_t begin = 0;
   std::size_t end = name.size();
-  while (begin < end && IsBlank(name[begin])) ++begin;
-  while (end > begin && IsBlank(name[end - 1])) --end;
+  while (begin < end && IsFiller(name[begin])) ++begin;
+  while (end > begin && IsFiller(name[end - 1])) --end;
   return name.substr(begin, end - begin);
 }
 
@@ -58,7 +61,7 @@ struct ParsedLine {
 ParsedLine Parse(std::string_view text, const Line& line) {
   const std::string_view content = text.substr(line.begin, line.content_end - line.begin);
   std::size_t first = 0;
-  while (first < content.size() && IsBlank(content[first])) ++first;
+  while (first < content.size() && IsFiller(content[first])) ++first;
   if (first == content.size()) return {Kind::kBlank, {}, 0};
   if (content[first] == ';') return {Kind::kComment, {}, 0};
   if (content[first] == '[') {
@@ -111,6 +114,9 @@ constexpr std::string_view kLineBreaks{"\r\n\0", 3};
 }  // namespace
 
 bool IsWritableName(std::string_view section, std::string_view key) {
+  if (section.find_first_of(kLineBreaks) != kNone || key.find_first_of(kLineBreaks) != kNone) {
+    return false;
+  }
   section = TrimName(section);
   key = TrimName(key);
   if (section.empty() || key.empty()) return false;

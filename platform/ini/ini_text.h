@@ -1,7 +1,8 @@
 // The initialisation-file format as text: read one value, write one value.
 //
 // A file is lines of "[section]" and "key=value". Section and key names match
-// without regard to ASCII case and to the spaces and tabs around them; only
+// without regard to ASCII case and to the spaces, tabs and NULs around them
+// (no name holds a NUL, so a stray one hides nothing); only
 // the first occurrence of a section counts, and in it the first line of the
 // key. A line whose first non-blank character is ';' is a comment; a line
 // without '=' inside a section, and every line before the first section, is

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/ini/ini_file.h"
 #include "startup/run.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/fan_application.h"
@@ -38,17 +39,29 @@ int ChosenScale(std::vector<std::string>& arguments, const std::string& toolkit_
 
 namespace {
 
-std::string JoinedArguments(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
+// Qt's own options, which it takes out of the arguments itself (with one
+// dash or two): how many values each takes, or -1 for none of them.
+int QtOptionValues(const std::string& argument) {
+  static const struct {
+    const char* name;
+    int values;
+  } kOptions[] = {{"platform", 1}, {"platformpluginpath", 1}, {"platformtheme", 1},
+                  {"plugin", 1},   {"qwindowgeometry", 1},    {"geometry", 1},
+                  {"qwindowtitle", 1}, {"title", 1},          {"qwindowicon", 1},
+                  {"icon", 1},     {"session", 1},            {"display", 1},
+                  {"name", 1},     {"style", 1},              {"stylesheet", 1},
+                  {"visual", 1},   {"reverse", 0},            {"widgetcount", 0},
+                  {"sync", 0},     {"nograb", 0},             {"dograb", 0}};
+  const std::string name = argument.substr(argument.rfind("--", 0) == 0 ? 2 : 1);
+  for (const auto& option : kOptions) {
+    if (name == option.name) return option.values;
   }
-  return line;
+  return -1;
 }
 
 // Where the settings file is, as the usage tells it: beside the program, or
-// in the user's configuration folder where that file cannot be replaced.
+// in the user's configuration folder where that file cannot be replaced; an
+// installed copy's always there.
 std::string SettingsWhere() {
   std::string exe(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
@@ -56,6 +69,10 @@ std::string SettingsWhere() {
   // The program's name less its extension, as the settings file bears it.
   const std::size_t slash = exe.rfind('/'), dot = exe.rfind('.');
   if (dot != std::string::npos && slash != std::string::npos && dot > slash + 1) exe.resize(dot);
+  const std::string name = slash == std::string::npos ? "brizel" : exe.substr(slash + 1);
+  if (!exe.empty() && brizel::ini::IsInstalledCopy(exe + ".ini")) {
+    return "Settings: $XDG_CONFIG_HOME/brizel/" + name + ".ini (by default ~/.config/brizel/)";
+  }
   std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : exe + ".ini";
   return "Settings: " + beside +
          ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"
@@ -67,14 +84,19 @@ std::string SettingsWhere() {
 int main(int argc, char** argv) {
   brizel::platform::qt::SessionWatch::BlockEndSignals();
   // Help and version need no display: answered before anything connects.
-  switch (brizel::app::Read_Request(JoinedArguments(argc, argv))) {
-    case brizel::app::Command_Request::kHelp:
+  const brizel::app::Command_Request request =
+      brizel::app::Read_Request(std::vector<std::string>(argv + 1, argv + argc), QtOptionValues);
+  switch (request.kind) {
+    case brizel::app::Command_Kind::kHelp:
       std::fputs(brizel::app::Usage_Text(SettingsWhere()).c_str(), stdout);
       return 0;
-    case brizel::app::Command_Request::kVersion:
+    case brizel::app::Command_Kind::kVersion:
       std::puts(brizel::app::Version_Text().c_str());
       return 0;
-    case brizel::app::Command_Request::kRun:
+    case brizel::app::Command_Kind::kUnknownOption:
+      std::fputs(brizel::app::Unknown_Option_Text(request.option, SettingsWhere()).c_str(), stderr);
+      return brizel::app::kUsageStatus;
+    case brizel::app::Command_Kind::kRun:
       break;
   }
   auto probe = std::make_unique<brizel::platform::qt::DisplayProbe>(argc, argv);

@@ -192,9 +192,11 @@ std::string QtPlatform::ReadSetting(const std::string& section, const std::strin
   return settings_.Read(section, key, path);
 }
 
-void QtPlatform::WriteSettings(const std::vector<SettingWrite>& writes,
+bool QtPlatform::WriteSettings(const std::vector<SettingWrite>& writes,
                                      const std::string& path) {
-  settings_.Write(writes, path);
+  return settings_.Write(writes, path);
 }
+
+bool QtPlatform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
 
 }  // namespace brizel::platform::qt

@@ -63,7 +63,8 @@ class QtPlatform final : public Platform {
 
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
+  bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
+  bool ClaimSettings(const std::string& path) override;
 
  private:
   // Before the loop waits: send what is buffered for the X server, then paint

@@ -1,7 +1,9 @@
 #include "platform/qt/qt_window.h"
 
+#include <QCoreApplication>
 #include <QExposeEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/x11_server.h"
@@ -78,8 +80,9 @@ void NativeWindow::closeEvent(QCloseEvent* e) {
 
 QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames)
     : x11_(x11), paints_(paints), frames_(frames), listener_(spec.listener), k_(x11.scale()),
-      place_(PlaceToPhysical(spec.left, k_), PlaceToPhysical(spec.top, k_)),
+      kept_left_(spec.left, k_), kept_top_(spec.top, k_),
       has_picture_(spec.has_picture), picture_(spec.picture) {
+  place_ = QPoint(kept_left_.Set(spec.left, k_), kept_top_.Set(spec.top, k_));
   native_ = std::make_unique<NativeWindow>(*this, -1, nullptr);
   // Never the keyboard's: a window manager that gives every new window the
   // focus would otherwise take it from what the user was typing into.
@@ -115,13 +118,13 @@ QtWindow::~QtWindow() {
   native_.reset();
 }
 
-float QtWindow::Left() const { return PhysicalToTwips(place_.x(), k_); }
-float QtWindow::Top() const { return PhysicalToTwips(place_.y(), k_); }
+float QtWindow::Left() const { return kept_left_.At(place_.x(), k_); }
+float QtWindow::Top() const { return kept_top_.At(place_.y(), k_); }
 float QtWindow::Width() const { return PhysicalToTwips(native_->width(), k_); }
 float QtWindow::Height() const { return PhysicalToTwips(native_->height(), k_); }
 
 void QtWindow::Move(float left, float top) {
-  MoveTo(QPoint(PlaceToPhysical(left, k_), PlaceToPhysical(top, k_)));
+  MoveTo(QPoint(kept_left_.Set(left, k_), kept_top_.Set(top, k_)));
 }
 
 void QtWindow::MoveTo(QPoint place) {
@@ -399,7 +402,16 @@ void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton but
 }
 
 void QtWindow::OnCloseRequest() {
-  if (listener_) listener_->QueryUnload();
+  // Answered from the event loop, once Qt is done with its close event: the
+  // owner may destroy this window in its answer. A window gone by then has
+  // nothing left to answer.
+  const QPointer<NativeWindow> alive(native_.get());
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [this, alive] {
+        if (alive && listener_) listener_->QueryUnload();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace brizel::platform::qt

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/paint_queue.h"
+#include "platform/screen_scale.h"
 
 namespace brizel::platform::qt {
 
@@ -130,6 +131,8 @@ class QtWindow final : public Window, public Paintable {
   // Where the window is: set at once by a move from here, and by every move
   // that the X server or the window manager reports.
   QPoint place_;
+  // The twips of the fan's last move, read back while the window stays there.
+  KeptPlace kept_left_, kept_top_;
   std::unique_ptr<NativeWindow> native_;
   bool has_picture_ = false;
   PictureId picture_{};

@@ -22,6 +22,8 @@ SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec, std::ui
       handle_(handle),
       title_(spec.title),
       listener_(spec.listener),
+      kept_left_(spec.left, sim.scale),
+      kept_top_(spec.top, sim.scale),
       left_px_(PlaceToPhysical(spec.left, sim.scale)),
       top_px_(PlaceToPhysical(spec.top, sim.scale)),
       width_px_(SizeToPhysical(spec.width, sim.scale)),
@@ -42,14 +44,14 @@ SimWindow::~SimWindow() {
   t.erase(std::remove(t.begin(), t.end(), this), t.end());
 }
 
-float SimWindow::Left() const { return PhysicalToTwips(left_px_, sim_.scale); }
-float SimWindow::Top() const { return PhysicalToTwips(top_px_, sim_.scale); }
+float SimWindow::Left() const { return kept_left_.At(left_px_, sim_.scale); }
+float SimWindow::Top() const { return kept_top_.At(top_px_, sim_.scale); }
 float SimWindow::Width() const { return PhysicalToTwips(width_px_, sim_.scale); }
 float SimWindow::Height() const { return PhysicalToTwips(height_px_, sim_.scale); }
 
 void SimWindow::Move(float left, float top) {
-  left_px_ = PlaceToPhysical(left, sim_.scale);
-  top_px_ = PlaceToPhysical(top, sim_.scale);
+  left_px_ = kept_left_.Set(left, sim_.scale);
+  top_px_ = kept_top_.Set(top, sim_.scale);
   ++move_count_;
   // A window procedure sees the program's own moves too.
   DeliverMessage(platform::WindowMessage::kMove);
@@ -412,12 +414,21 @@ std::string SimPlatform::ReadSetting(const std::string& section, const std::stri
   return ini::ReadFileValue(file->second, section, key);
 }
 
-void SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
-                                      const std::string& path) {
+bool SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
+                                const std::string& path) {
   std::vector<std::string>& save = saves.emplace_back();
   for (const platform::SettingWrite& w : list) save.push_back(w.section + "/" + w.key + "=" + w.value);
   writes.insert(writes.end(), save.begin(), save.end());
-  if (std::optional<std::string> text = ini::WriteFileValues(files[path], list)) files[path] = *text;
+  if (refuse_writes) return false;
+  std::optional<std::string> text = ini::WriteFileValues(files[path], list);
+  if (!text) return false;
+  files[path] = *text;
+  return true;
+}
+
+bool SimPlatform::ClaimSettings(const std::string& path) {
+  claims.push_back(path);
+  return !claimed_elsewhere;
 }
 
 std::string SimPlatform::SettingsPath() const { return platform::FileBesideExe(*this, ".ini"); }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/screen_scale.h"
 
 namespace brizel::sim {
 
@@ -134,6 +135,8 @@ class SimWindow : public platform::Window {
   std::string title_;
   platform::WindowListener* listener_;
   std::vector<platform::WindowProc*> procs_;  // the newest, first to see a move, is the last
+  // The twips of the program's last move, read back while the window stays there.
+  platform::KeptPlace kept_left_, kept_top_;
   int left_px_, top_px_, width_px_, height_px_;
   bool visible_ = false;
   bool has_picture_;
@@ -219,8 +222,9 @@ class SimPlatform : public platform::Platform {
   char PathSeparator() const override { return path_separator; }
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteSettings(const std::vector<platform::SettingWrite>& writes,
-                           const std::string& path) override;
+  bool WriteSettings(const std::vector<platform::SettingWrite>& writes,
+                     const std::string& path) override;
+  bool ClaimSettings(const std::string& path) override;
 
   // --- the surroundings, set by a test before start-up ---
   // The primary monitor, at 0, 0 (physical pixels).
@@ -247,6 +251,12 @@ class SimPlatform : public platform::Platform {
   std::vector<std::string> writes;
   // Each replacement of a file: the writes it made, as above.
   std::vector<std::vector<std::string>> saves;
+  // Every write fails (a full disk), as the layer reports it.
+  bool refuse_writes = false;
+  // The settings files claimed, in order; with `claimed_elsewhere`, another
+  // program holds every one.
+  std::vector<std::string> claims;
+  bool claimed_elsewhere = false;
 
   // --- time ---
   std::int64_t now() const { return now_; }

@@ -12,15 +12,21 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   brizel::platform::win32::Win32Platform platform(instance);
   // A program without a console answers --help and --version in a message box.
-  switch (brizel::app::Read_Request(platform.CommandLine())) {
-    case brizel::app::Command_Request::kHelp:
-      platform.ShowMessage(brizel::app::Usage_Text(
-          "Settings: " + brizel::platform::FileBesideExe(platform, ".ini")));
+  const std::string settings_where =
+      "Settings: " + brizel::platform::FileBesideExe(platform, ".ini");
+  const brizel::app::Command_Request request =
+      brizel::app::Read_Request(brizel::app::Split_Words(platform.CommandLine()));
+  switch (request.kind) {
+    case brizel::app::Command_Kind::kHelp:
+      platform.ShowMessage(brizel::app::Usage_Text(settings_where));
       return 0;
-    case brizel::app::Command_Request::kVersion:
+    case brizel::app::Command_Kind::kVersion:
       platform.ShowMessage(brizel::app::Version_Text());
       return 0;
-    case brizel::app::Command_Request::kRun:
+    case brizel::app::Command_Kind::kUnknownOption:
+      platform.ShowMessage(brizel::app::Unknown_Option_Text(request.option, settings_where));
+      return brizel::app::kUsageStatus;
+    case brizel::app::Command_Kind::kRun:
       break;
   }
   // Heard only where the program was started with somewhere to write it.

@@ -248,9 +248,11 @@ std::string Win32Platform::ReadSetting(const std::string& section, const std::st
   return settings_.Read(section, key, path);
 }
 
-void Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
-                                        const std::string& path) {
-  settings_.Write(writes, path);
+bool Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
+                                  const std::string& path) {
+  return settings_.Write(writes, path);
 }
+
+bool Win32Platform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
 
 }  // namespace brizel::platform::win32

@@ -52,7 +52,8 @@ class Win32Platform final : public Platform {
 
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  void WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
+  bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
+  bool ClaimSettings(const std::string& path) override;
 
  private:
   // Handles every queued message (through IsDialogMessage for `dialog`) and
@@ -65,7 +66,8 @@ class Win32Platform final : public Platform {
   HINSTANCE instance_;
   std::string command_line_;  // without "--scale N"
   int scale_;
-  SettingsFile settings_;
+  // Told in a message box: a program without a console has nowhere else.
+  SettingsFile settings_{[this](const std::string& line) { ShowMessage(line); }};
   HICON icon_ = nullptr;
   HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
   PictureBitmaps pictures_{scale_};

@@ -54,6 +54,8 @@ void Win32Window::RegisterClass(HINSTANCE instance, HICON icon) {
 Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures)
     : pictures_(pictures),
       k_(pictures.scale()),
+      kept_left_(spec.left, k_),
+      kept_top_(spec.top, k_),
       listener_(spec.listener),
       has_picture_(spec.has_picture),
       picture_(spec.picture) {
@@ -84,8 +86,8 @@ RECT Win32Window::PixelRect() const {
   return rect;
 }
 
-float Win32Window::Left() const { return PhysicalToTwips(PixelRect().left, k_); }
-float Win32Window::Top() const { return PhysicalToTwips(PixelRect().top, k_); }
+float Win32Window::Left() const { return kept_left_.At(PixelRect().left, k_); }
+float Win32Window::Top() const { return kept_top_.At(PixelRect().top, k_); }
 float Win32Window::Width() const {
   const RECT rect = PixelRect();
   return PhysicalToTwips(rect.right - rect.left, k_);
@@ -96,7 +98,7 @@ float Win32Window::Height() const {
 }
 
 void Win32Window::Move(float left, float top) {
-  SetWindowPos(hwnd_, nullptr, PlaceToPhysical(left, k_), PlaceToPhysical(top, k_), 0, 0,
+  SetWindowPos(hwnd_, nullptr, kept_left_.Set(left, k_), kept_top_.Set(top, k_), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

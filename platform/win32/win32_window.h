@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/screen_scale.h"
 
 namespace brizel::platform::win32 {
 
@@ -99,6 +100,8 @@ class Win32Window final : public Window {
 
   PictureBitmaps& pictures_;
   int k_;
+  // The twips of the fan's last move, read back while the window stays there.
+  KeptPlace kept_left_, kept_top_;
   WindowListener* listener_;
   HWND hwnd_ = nullptr;
   bool has_picture_ = false;

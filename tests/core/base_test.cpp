@@ -91,21 +91,42 @@ TEST_F(FanTest, HeightOutsideTheSeatsMovesNothingAndStillShowsTheBase) {
 
 // A window manager's close (Alt+F4) on the base ends the fan as its exit
 // does, never leaving a base that has lost its procedure.
-TEST_F(FanTest, ACloseRequestOnTheBaseEndsTheFanAsItsExitDoes) {
-  StoredFan(1, 0, "NO", 2, 0, 1, 96, 0);
+// A close from the window system on the head or the base ends the fan as
+// its exit does; on the remote it puts the remote away and the fan runs on.
+TEST_F(FanTest, ACloseRequestOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
+  for (const bool on_head : {false, true}) {
+    SCOPED_TRACE(on_head ? "head" : "base");
+    StoredFan(1, 0, "NO", 2, 0, 1, 96, 0);
+    Start();
+    sim.ScriptDrag({{-20, 10}});
+    base().MouseDown(platform::kLeftButton);
+    sim.writes.clear();
+    sim::SimWindow& closed = on_head ? head() : base();
+    EXPECT_EQ(ExitCodeOf([&] { closed.listener()->QueryUnload(); }), 0);
+    EXPECT_EQ(base().window_proc(), nullptr);
+    EXPECT_FALSE(head().Visible());
+    ASSERT_EQ(sim.writes.size(), 10u);
+    EXPECT_EQ(sim.writes[0], "FAN/SPEED=1");
+    EXPECT_EQ(sim.writes[8], "Location/Left=" + app::Position_Text(head().Left()));
+    EXPECT_EQ(sim.writes[9], "Location/Top=" + app::Position_Text(head().Top()));
+    EXPECT_EQ(Ini("Location", "Left"), app::Position_Text(base().Left() - 15));
+  }
+}
+
+TEST_F(FanTest, ACloseRequestOnTheRemotePutsItAwayAsSwitchingItOffDoes) {
+  StoredFan(1, 0, "YES", 2, 0, 1, 96, 0);
   Start();
-  sim.ScriptDrag({{-20, 10}});
-  base().MouseDown(platform::kLeftButton);
-  EXPECT_EQ(sim.drags(), 1);
-  sim.writes.clear();
-  EXPECT_EQ(ExitCodeOf([&] { base().listener()->QueryUnload(); }), 0);
-  EXPECT_EQ(base().window_proc(), nullptr);
-  EXPECT_FALSE(head().Visible());
-  ASSERT_EQ(sim.writes.size(), 10u);
-  EXPECT_EQ(sim.writes[0], "FAN/SPEED=1");
-  EXPECT_EQ(sim.writes[8], "Location/Left=" + app::Position_Text(head().Left()));
-  EXPECT_EQ(sim.writes[9], "Location/Top=" + app::Position_Text(head().Top()));
-  EXPECT_EQ(Ini("Location", "Left"), app::Position_Text(base().Left() - 15));
+  ASSERT_TRUE(remote().Visible());
+  remote().Move(4500, 3000);
+  remote().listener()->QueryUnload();
+  EXPECT_EQ(fan().sRemocon, "NO");
+  EXPECT_FALSE(menus().rimoon->checked);
+  EXPECT_TRUE(menus().mFile->visible);
+  EXPECT_EQ(Ini("LocationR", "Left"), "4500");
+  EXPECT_TRUE(head().Visible());
+  EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
+  EXPECT_EQ(Ini("FAN", "REMOCON"), "NO");
+  EXPECT_EQ(Ini("LocationR", "Left"), "4500");
 }
 
 }  // namespace

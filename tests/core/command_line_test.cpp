@@ -8,19 +8,48 @@
 namespace brizel::testing {
 namespace {
 
-TEST(CommandLine, HelpAndVersionAloneAreRequestsAndAnythingElseIsAColour) {
-  using app::Command_Request;
+TEST(CommandLine, HelpAndVersionWhereverTheyStandUnknownOptionsAndColours) {
+  using app::Command_Kind;
+  // A toolkit that knows "-display" with a value and "-sync" without.
+  const app::Toolkit_Option toolkit = [](const std::string& a) {
+    return a == "-display" ? 1 : a == "-sync" ? 0 : -1;
+  };
   const struct {
     const char* text;
-    Command_Request request;
+    Command_Kind kind;
+    const char* option;
   } cases[] = {
-      {"--help", Command_Request::kHelp},    {"-h", Command_Request::kHelp},
-      {"  --help ", Command_Request::kHelp}, {"--version", Command_Request::kVersion},
-      {"", Command_Request::kRun},           {"2", Command_Request::kRun},
-      {"--help 2", Command_Request::kRun},   {"-H", Command_Request::kRun},
-      {"--versions", Command_Request::kRun}, {"-v", Command_Request::kRun},
+      {"--help", Command_Kind::kHelp, ""},
+      {"-h", Command_Kind::kHelp, ""},
+      {"  --help ", Command_Kind::kHelp, ""},
+      {"--version", Command_Kind::kVersion, ""},
+      {"--help 1", Command_Kind::kHelp, ""},
+      {"2 --help", Command_Kind::kHelp, ""},
+      {"--scale 2 --help", Command_Kind::kHelp, ""},
+      {"--version --help", Command_Kind::kVersion, ""},
+      {"--bogus --version", Command_Kind::kVersion, ""},
+      {"", Command_Kind::kRun, ""},
+      {"2", Command_Kind::kRun, ""},
+      {"-1", Command_Kind::kRun, ""},
+      {"-.5", Command_Kind::kRun, ""},
+      {"abc", Command_Kind::kRun, ""},
+      {"-", Command_Kind::kRun, ""},
+      {"--scale 3 1", Command_Kind::kRun, ""},
+      {"--scale=2 1", Command_Kind::kRun, ""},
+      {"--scale -x", Command_Kind::kRun, ""},
+      {"-display :1 -sync 2", Command_Kind::kRun, ""},
+      {"--bogus", Command_Kind::kUnknownOption, "--bogus"},
+      {"2 -x", Command_Kind::kUnknownOption, "-x"},
+      {"-H", Command_Kind::kUnknownOption, "-H"},
+      {"--versions", Command_Kind::kUnknownOption, "--versions"},
+      {"-v", Command_Kind::kUnknownOption, "-v"},
+      {"-sync -sync -bogus", Command_Kind::kUnknownOption, "-bogus"},
   };
-  for (const auto& c : cases) EXPECT_EQ(app::Read_Request(c.text), c.request) << c.text;
+  for (const auto& c : cases) {
+    const app::Command_Request request = app::Read_Request(app::Split_Words(c.text), toolkit);
+    EXPECT_EQ(request.kind, c.kind) << c.text;
+    EXPECT_EQ(request.option, c.option) << c.text;
+  }
 }
 
 TEST(CommandLine, ATextBeginsWithANumberAsParseNumberReadsOne) {
@@ -46,6 +75,12 @@ TEST(CommandLine, TheUsageNamesTheColoursTheOptionsAndTheSettingsFile) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(app::Version_Text().rfind("brizel ", 0), 0u);
+}
+
+TEST(CommandLine, AnUnknownOptionIsNamedInOneLineBeforeTheUsage) {
+  const std::string text = app::Unknown_Option_Text("--bogus", "Settings: x");
+  EXPECT_EQ(text.rfind("brizel: unknown option \"--bogus\"\nUsage: ", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.find('\n') + 1), app::Usage_Text("Settings: x"));
 }
 
 TEST(CommandLine, TheWarningIsOneLineNamingTheText) {

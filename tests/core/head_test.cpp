@@ -143,17 +143,62 @@ TEST_F(FanTest, ExitWritesTheTenKeysInOneSaveAndEnds) {
   EXPECT_FALSE(app->RimoLoaded());
 }
 
-TEST_F(FanTest, AfterALampUpdateExitAlsoClosesTheHiddenRemote) {
+TEST_F(FanTest, AfterALampUpdateExitClosesTheHiddenRemoteAndKeepsItsStoredPlace) {
   Start();  // power off: the power-off path set the lamps after the remote closed
   ASSERT_TRUE(app->RimoLoaded());
+  // The first run stored the initial place, there being none.
+  EXPECT_EQ(Ini("LocationR", "Left"), "-120");
+  EXPECT_EQ(Ini("LocationR", "Top"), "10350");
   sim.writes.clear();
   sim.saves.clear();
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
-  ASSERT_EQ(sim.writes.size(), 12u);
-  // The remote's close is part of the head's one save.
+  EXPECT_FALSE(app->RimoLoaded());
+  // A remote that never stood on the screen writes no place over the stored one.
+  EXPECT_EQ(sim.writes.size(), 10u);
   EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{sim.writes});
-  EXPECT_EQ(sim.writes[10], "LocationR/Left=-120");
-  EXPECT_EQ(sim.writes[11], "LocationR/Top=10350");
+}
+
+TEST_F(FanTest, ARunWithTheRemoteOffLeavesWhereTheUserLeftIt) {
+  StoredFan(2, 4, "NO", 0, 1, 1, 6, 2);
+  sim.SettingsText() += "[LocationR]\r\nLeft=4500\r\nTop=3000\r\n";
+  Start();
+  EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
+  EXPECT_EQ(Ini("LocationR", "Left"), "4500");
+  EXPECT_EQ(Ini("LocationR", "Top"), "3000");
+}
+
+// A place between two pixels, and a place at scale 2 on an odd pixel: what a
+// start and an exit with nothing moved write back is what was read.
+TEST_F(FanTest, AnUnmovedPlaceIsWrittenBackExactlyAsItWasRead) {
+  for (int k : {1, 2, 3}) {
+    SCOPED_TRACE(k);
+    sim.scale = k;
+    StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
+    sim.SettingsText() += "[Location]\r\nLeft=1001\r\nTop=1000\r\n";
+    Start();
+    EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
+    EXPECT_EQ(Ini("Location", "Left"), "1001");
+    EXPECT_EQ(Ini("Location", "Top"), "1000");
+  }
+}
+
+// Dragged by an odd number of pixels at scale 2: the place is saved in whole
+// twips that bring the next start back to the same pixels.
+TEST_F(FanTest, ADraggedPlaceIsSavedInWholeTwipsOnTheSamePixel) {
+  sim.scale = 2;
+  StoredFan(2, 4, "NO", 0, 1, 1, 6, 2);
+  sim.SettingsText() += "[Location]\r\nLeft=3000\r\nTop=1500\r\n";
+  Start();
+  sim.ScriptDrag({{1, 1}});
+  base().MouseDown(platform::kLeftButton);
+  const int head_x = head().left_px(), head_y = head().top_px();
+  EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
+  const std::string left = Ini("Location", "Left"), top = Ini("Location", "Top");
+  EXPECT_EQ(left.find_first_not_of("-0123456789"), std::string::npos) << left;
+  EXPECT_EQ(top.find_first_not_of("-0123456789"), std::string::npos) << top;
+  Start();
+  EXPECT_EQ(head().left_px(), head_x);
+  EXPECT_EQ(head().top_px(), head_y);
 }
 
 TEST_F(FanTest, ExitFromTheRemotesMenuIsTheSame) {

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 class RemoteOnMonitors : public MonitorsAndScales,
                          public ::testing::WithParamInterface<PlaceCase> {};
 
-// The remote is 300 x 675 twips.
+// The remote is kept on the monitors at its initial 300 x 900 twips.
 TEST_P(RemoteOnMonitors, StaysOnAnyMonitorElsePulledWhollyOntoTheNearestAtEveryScale) {
   const PlaceCase& c = GetParam();
   for (int k : {1, 2, 3}) {
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlaceCase{"on_a_monitor_that_is_gone", &kJustThePrimary, T(1500), T(500), 15360 - 300, T(500)},
         PlaceCase{"on_the_right", &kWithRight, T(1500), T(500), T(1500), T(500)},
-        PlaceCase{"in_the_gap_below_the_primary", &kWithRight, T(500), T(900), T(500), 11520 - 675},
+        PlaceCase{"in_the_gap_below_the_primary", &kWithRight, T(500), T(900), T(500), 11520 - 900},
         PlaceCase{"beyond_the_left", &kWithLeft, T(-3000), T(200), T(-1280), T(200)},
         PlaceCase{"on_the_one_above", &kWithAbove, T(300), T(-500), T(300), T(-500)}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -63,12 +63,30 @@ TEST_F(FanTest, ATinySpeedAndPlaceReadAsZero) {
   EXPECT_LE(std::fabs(head().Left()), 15.0f);
 }
 
-TEST(PositionText, WholeTwipsArePlainIntegers) {
+// The writing calls say whether the write was made.
+TEST_F(FanTest, PutIniAndASaveReturnWhetherTheWriteWasMade) {
+  app = std::make_unique<ui::Forms>(sim);
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused);
+    sim.refuse_writes = refused;
+    EXPECT_EQ(app::Put_Ini(*app, "FAN", "SPEED", "1"), !refused);
+    app::Ini_Batch save(*app);
+    EXPECT_TRUE(app::Put_Ini(*app, "FAN", "POWER", "0")) << "gathered, not yet made";
+    EXPECT_EQ(save.Save(), !refused);
+    EXPECT_TRUE(save.Save()) << "a batch saves once";
+  }
+}
+
+TEST(PositionText, PlacesAreWrittenAsWholeTwips) {
   EXPECT_EQ(app::Position_Text(7455), "7455");
   EXPECT_EQ(app::Position_Text(-120), "-120");
   EXPECT_EQ(app::Position_Text(0), "0");
   EXPECT_EQ(app::Position_Text(10350), "10350");
-  EXPECT_EQ(app::Position_Text(7.5f), "7.5");
+  // A fraction to the nearest whole twips, a half to the even one.
+  EXPECT_EQ(app::Position_Text(7.5f), "8");
+  EXPECT_EQ(app::Position_Text(7462.5f), "7462");
+  EXPECT_EQ(app::Position_Text(-3652.5f), "-3652");
+  EXPECT_EQ(app::Position_Text(4000.4f), "4000");
   EXPECT_EQ(app::Integer_Text(-7), "-7");
 }
 

@@ -37,6 +37,17 @@ void PrintTo(const RemotePlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class RemotePlacement : public RemoteTest, public ::testing::WithParamInterface<RemotePlaceCase> {};
 
+// On a screen narrower than the window (16 pixels, 240 twips) the lower
+// bound comes first, so the remote stands partly off its left edge.
+TEST_F(RemoteTest, OnAScreenNarrowerThanItTheRightEdgeWins) {
+  sim.screen_width_px = 16;
+  StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+  sim.SettingsText() += "[LocationR]\r\nLeft=3000\r\nTop=3000\r\n";
+  Start();
+  EXPECT_EQ(remote().Left(), 240 - 300);
+  EXPECT_EQ(remote().Top(), 3000);
+}
+
 TEST_P(RemotePlacement, SavedOrBesideTheHeadThenClamped) {
   const RemotePlaceCase& c = GetParam();
   StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
@@ -54,10 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RemotePlaceCase{"saved", "4500", "3000", 4500, 3000},
                       RemotePlaceCase{"never_placed", "-120", "10350", 0, 7785},
                       RemotePlaceCase{"beyond_right", "99999", "3000", 15060, 3000},
-                      // Clamped for its working size, 300 x 675: a remote at the
-                      // bottom edge comes back there.
-                      RemotePlaceCase{"near_bottom", "4500", "11000", 4500, 10845},
-                      RemotePlaceCase{"at_the_bottom_edge", "4500", "10845", 4500, 10845},
+                      // Clamped for its initial size, 300 x 900: the bottom
+                      // clamp keeps 900 twips free.
+                      RemotePlaceCase{"near_bottom", "4500", "11000", 4500, 10620},
+                      RemotePlaceCase{"within_900_of_the_bottom", "4500", "10845", 4500, 10620},
+                      RemotePlaceCase{"bottom_right", "99999", "99999", 15060, 10620},
                       RemotePlaceCase{"negative", "-3000", "-15", 0, 0},
                       RemotePlaceCase{"empty_top", "4500", "", 0, 7785}),
     [](const auto& info) { return std::string(info.param.name); });

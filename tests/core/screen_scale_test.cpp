@@ -90,5 +90,25 @@ TEST(ScaleConversion, PlacesRoundTripAndSizesCoverWholeLogicalPixels) {
   }
 }
 
+TEST(ScaleConversion, APlaceReadsBackAsItWasSetOrAsWholeTwipsOnTheSamePixel) {
+  for (int k = 1; k <= kMaxScale; ++k) {
+    SCOPED_TRACE(k);
+    // Every pixel a window can be dragged to has whole twips that land on it.
+    for (int px = -2000; px <= 2000; ++px) {
+      const float twips = PhysicalToWholeTwips(px, k);
+      ASSERT_EQ(twips, std::nearbyint(twips)) << px;
+      ASSERT_EQ(PlaceToPhysical(twips, k), px) << px;
+    }
+    // Set between two pixels and left there: the twips as they were set.
+    KeptPlace top(4000, k);
+    EXPECT_EQ(top.At(PlaceToPhysical(4000, k), k), 4000.0f);
+    // Moved one pixel on by something else: that pixel's whole twips.
+    const int moved = PlaceToPhysical(4000, k) + 1;
+    EXPECT_EQ(top.At(moved, k), PhysicalToWholeTwips(moved, k));
+    EXPECT_EQ(top.Set(-2505, k), PlaceToPhysical(-2505, k));
+    EXPECT_EQ(top.At(PlaceToPhysical(-2505, k), k), -2505.0f);
+  }
+}
+
 }  // namespace
 }  // namespace brizel::platform

@@ -32,9 +32,12 @@ std::string_view Trim(std::string_view text, std::string_view blanks) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+// What may stand around a name and is no part of it: blanks, and NUL.
+constexpr std::string_view kAroundNames{" \t\0", 3};
+
 bool SameName(std::string_view a, std::string_view b) {
-  a = Trim(a, " \t");
-  b = Trim(b, " \t");
+  a = Trim(a, kAroundNames);
+  b = Trim(b, kAroundNames);
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
@@ -57,7 +60,7 @@ std::vector<std::pair<std::string, std::string>> NamesIn(std::string_view text) 
   for (std::size_t at = 0; at < text.size() && names.size() < 64;) {
     std::size_t end = text.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trim(text.substr(at, end - at), " \t");
+    const std::string_view line = Trim(text.substr(at, end - at), kAroundNames);
     at = end + 1;
     if (!line.empty() && line.front() == '[' && line.rfind(']') != std::string_view::npos) {
       section = line.substr(1, line.rfind(']') - 1);

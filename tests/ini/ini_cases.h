@@ -116,6 +116,10 @@ inline constexpr ProfileCase kProfileCases[] = {
     {"a NUL ends the value", kRead, "[FAN]\r\nSPEED=1\0 2\r\n"sv, "FAN", "SPEED", "", "1"},
     {"a NUL in a section name", kRead, "[F\0AN]\r\nSPEED=1\r\n"sv, "FAN", "SPEED", "", ""},
     {"NULs before the section", kRead, "\0\0\0\r\n[FAN]\r\nSPEED=1\r\n"sv, "FAN", "SPEED", "", "1"},
+    // A NUL can be part of no name: on a line before one, it hides nothing.
+    {"a NUL before a section's '['", kRead, "[FAN]\r\nSPEED=1\r\n\0[KUBI]\r\nHEI=2\r\n"sv, "KUBI",
+     "HEI", "", "2"},
+    {"a NUL before a key", kRead, "[FAN]\r\n\0 SPEED=2\r\n"sv, "FAN", "SPEED", "", "2"},
     {"bytes from 0x80 in names and values", kRead, "[\xE6\x89\x87]\r\nK\xFF=\x80\xFE\r\n",
      "\xE6\x89\x87", "K\xFF", "", "\x80\xFE"},
     {"lines of only '[' or '='", kRead, "[\r\n=\r\n[FAN]\r\n[\r\n=\r\n==\r\nSPEED=2\r\n", "FAN",
@@ -124,6 +128,9 @@ inline constexpr ProfileCase kProfileCases[] = {
     {"a ']' before the '['", kRead, "]FAN[\r\nSPEED=2\r\n", "FAN", "SPEED", "", ""},
 
     // --- writes: replacing ---
+    {"replace after a NUL before the section, no second section", kWrite,
+     "[FAN]\r\nSPEED=1\r\n\0[KUBI]\r\nHEI=2\r\n"sv, "KUBI", "HEI", "1",
+     "[FAN]\r\nSPEED=1\r\n\0[KUBI]\r\nHEI=1\r\n"sv},
     {"replace in place, the rest byte for byte", kWrite,
      "; Brizel\r\n[fan]\r\nSpeed=2\r\nPOWER=4\r\n\r\n[KUBI]\r\nHEI=2\r\n", "FAN", "SPEED", "3",
      "; Brizel\r\n[fan]\r\nSpeed=3\r\nPOWER=4\r\n\r\n[KUBI]\r\nHEI=2\r\n"},

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/ini/ini_file.h"
+#include "platform/ini/settings_claim.h"
 #include "platform/ini/ini_text.h"
 #include "tests/ini/file_bytes.h"
 #include "tests/ini/ini_cases.h"
@@ -343,6 +345,63 @@ TEST_F(SettingsFileForTest, KeepsThePathWhenNoPerUserDirectoryCanBeMade) {
   EXPECT_EQ(SettingsFilesFor(path).write, path) << "XDG_CONFIG_HOME is a file";
   setenv("XDG_CONFIG_HOME", Path("xdg").c_str(), 1);
   EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("xdg/brizel")})).write, path) << "per-user directory closed";
+}
+
+// An installed copy is told by what an install lays down beside it: its
+// manual page or its desktop entry under <prefix>/share.
+TEST_F(SettingsFileForTest, AnInstalledCopyIsToldByItsManualPageOrDesktopEntry) {
+  const std::string path = Path("prefix/games/brizel.ini");
+  fs::create_directories(Path("prefix/games"));
+  EXPECT_FALSE(IsInstalledCopy(path)) << "an unpacked copy";
+  for (const char* laid_down : {"share/man/man6/brizel.6", "share/man/man6/brizel.6.gz",
+                                "share/applications/brizel.desktop"}) {
+    SCOPED_TRACE(laid_down);
+    const std::string file = Path(std::string("prefix/") + laid_down);
+    fs::create_directories(fs::path(file).parent_path());
+    PutFile(file, "");
+    EXPECT_TRUE(IsInstalledCopy(path));
+    EXPECT_FALSE(IsInstalledCopy(Path("prefix/games/fan.ini"))) << "another name";
+    fs::remove(file);
+  }
+}
+
+// An installed copy keeps to the per-user file, reads and writes, though it
+// could write beside itself (as root can) and a file lies there; without
+// any per-user folder it has no file at all, rather than one beside it.
+TEST_F(SettingsFileForTest, AnInstalledCopyKeepsToThePerUserFileAlone) {
+  const std::string path = Path("exe/brizel.ini");
+  PutFile(path, "[FAN]\r\nSPEED=0\r\n");
+  const SettingsFiles files = SettingsFilesFor(path, IsWritablePath, true);
+  EXPECT_EQ(files.read, Path("config/brizel/brizel.ini"));
+  EXPECT_EQ(files.write, Path("config/brizel/brizel.ini"));
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  const SettingsFiles none = SettingsFilesFor(path, IsWritablePath, true);
+  EXPECT_EQ(none.read, "");
+  EXPECT_EQ(none.write, "");
+}
+
+// One claim to a settings file: a second is refused, also through a link to
+// the file; another file is free, and so is the file once its claim is gone.
+TEST_F(SettingsFileForTest, ASettingsFileIsClaimedOnceAtATime) {
+  const std::string path = Path("exe/brizel.ini");
+  PutFile(path, "[FAN]\r\n");
+  ASSERT_EQ(symlink(path.c_str(), Path("exe/link.ini").c_str()), 0);
+  auto first = std::make_unique<SettingsClaim>();
+  EXPECT_TRUE(first->Claim(path));
+  EXPECT_TRUE(first->Claim(path)) << "a claim held already";
+  SettingsClaim second;
+  EXPECT_FALSE(second.Claim(path));
+  EXPECT_FALSE(second.Claim(Path("exe/link.ini")));
+  EXPECT_TRUE(second.Claim(Path("exe/fan.ini")));
+  first.reset();
+  SettingsClaim third;
+  EXPECT_TRUE(third.Claim(path));
+  // A path too long for a socket's name is claimed by its hash.
+  const std::string deep = Path("exe/" + std::string(200, 'd') + ".ini");
+  EXPECT_LT(ClaimName(deep).size(), 100u);
+  EXPECT_TRUE(third.Claim(deep));
+  EXPECT_FALSE(SettingsClaim().Claim(deep));
 }
 
 }  // namespace

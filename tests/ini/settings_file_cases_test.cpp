@@ -44,6 +44,8 @@ std::string Utf16(std::string_view ascii) {
 
 const std::string kTiny = "0." + std::string(400, '0') + "1";
 const std::string kLarge = "[FAN]\r\nSPEED=2\r\n" + std::string(kMaxFileSize, ';');
+// Nine bytes short of the limit: the save's new section would carry it past.
+const std::string kNearlyLarge = "[FAN]\r\nSPEED=2\r\n;" + std::string(kMaxFileSize - 28, ';') + "\r\n";
 
 enum class Setup {
   kPlain,           // a file of the user's, 0644, in the user's folder
@@ -53,6 +55,7 @@ enum class Setup {
   kPerUserExists,   // as kReadOnlyFile, and the per-user file holds SPEED=0
   kDanglingLink,    // brizel.ini -> real.ini, which does not exist
   kLink,            // brizel.ini -> real.ini, which holds `before`
+  kUnreadableFile,  // 0000
 };
 
 struct FileCase {
@@ -63,7 +66,7 @@ struct FileCase {
   std::int32_t speed;      // what the fan makes of it (Parse_Long)
   std::optional<std::string> file_after;      // the file (or link target); nothing: as before
   std::optional<std::string> per_user_after;  // nothing: there is none
-  bool notice = false;                        // one line on stderr
+  int notices = 0;  // lines on stderr, each naming the file beside the program
 };
 
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
@@ -93,15 +96,23 @@ const FileCase kCases[] = {
      "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n", std::nullopt},
     {"link_replaces_its_target", Setup::kLink, "[FAN]\nSPEED=2\n", "2", 2,
      "[FAN]\nSPEED=1\n[Location]\nLeft=300\n", std::nullopt},
+    // Named when it is read, and its save refused.
     {"over_1_MiB_runs_on_defaults_and_is_left_alone", Setup::kPlain, kLarge, "", 0, std::nullopt,
-     std::nullopt, true},
+     std::nullopt, 2},
+    // The save is refused and named; the file stays whole and readable.
+    {"a_save_past_1_MiB_is_refused_and_the_file_kept", Setup::kPlain, kNearlyLarge, "2", 2,
+     std::nullopt, std::nullopt, 1},
+    // Named with the reason; the save goes to the per-user file, from the defaults.
+    {"unreadable_file_is_named_and_left_alone", Setup::kUnreadableFile, "[FAN]\r\nSPEED=2\r\n", "",
+     0, std::nullopt, "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n", 1},
     {"underflow_reads_as_0", Setup::kPlain, "[FAN]\r\nSPEED=" + kTiny + "\r\n", kTiny, 0,
      "[FAN]\r\nSPEED=1\r\n[Location]\r\nLeft=300\r\n", std::nullopt},
 };
 
 bool Protected(Setup setup) {
   return setup == Setup::kReadOnlyFile || setup == Setup::kForeignOwner ||
-         setup == Setup::kReadOnlyFolder || setup == Setup::kPerUserExists;
+         setup == Setup::kReadOnlyFolder || setup == Setup::kPerUserExists ||
+         setup == Setup::kUnreadableFile;
 }
 
 // What the session saw, from the process that ran it.
@@ -211,6 +222,7 @@ TEST_P(SettingsFileCase, GivesWhatItMust) {
     if (c.setup != Setup::kForeignOwner) Own(file);
   }
   if (c.setup == Setup::kReadOnlyFile || c.setup == Setup::kPerUserExists) chmod(file.c_str(), 0444);
+  if (c.setup == Setup::kUnreadableFile) chmod(file.c_str(), 0);
   if (c.setup == Setup::kPerUserExists) {
     ASSERT_EQ(mkdir((root_ + "/config/brizel").c_str(), 0700), 0);
     ASSERT_TRUE(file_bytes::Put(PerUser(), "[FAN]\nSPEED=0\n"));
@@ -225,13 +237,15 @@ TEST_P(SettingsFileCase, GivesWhatItMust) {
   EXPECT_EQ(app::Parse_Long(seen.speed_read), c.speed);
   EXPECT_EQ(file_bytes::Read(file), c.file_after ? *c.file_after : c.before);
   EXPECT_EQ(file_bytes::Read(PerUser()), c.per_user_after);
-  // What the next start reads: the save, wherever it went.
-  EXPECT_EQ(seen.speed_after, c.notice ? "" : "1");
-  if (c.notice) {
-    EXPECT_EQ(std::count(seen.notices.begin(), seen.notices.end(), '\n'), 1) << seen.notices;
-    EXPECT_NE(seen.notices.find(Beside()), std::string::npos) << seen.notices;
-  } else {
-    EXPECT_EQ(seen.notices, "");
+  // What the next start reads: the save, wherever it went, or what was read.
+  EXPECT_EQ(seen.speed_after, c.file_after || c.per_user_after ? "1" : c.speed_read);
+  EXPECT_EQ(std::count(seen.notices.begin(), seen.notices.end(), '\n'), c.notices) << seen.notices;
+  std::istringstream lines(seen.notices);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NE(line.find(Beside()), std::string::npos) << line;
+  }
+  if (c.setup == Setup::kUnreadableFile) {
+    EXPECT_NE(seen.notices.find("Permission denied"), std::string::npos) << seen.notices;
   }
   if (link) {
     EXPECT_TRUE(fs::is_symlink(Beside())) << "the link was replaced";

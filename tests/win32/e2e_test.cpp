@@ -259,6 +259,23 @@ class Brizel : public ::testing::Test {
     ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
   }
 
+  // Waits for the program's message box, says OK to it; what it said.
+  std::wstring AnswerMessageBox() {
+    HWND box = WaitForWindow(L"#32770");
+    if (!box) {
+      ADD_FAILURE() << "no message box";
+      return {};
+    }
+    wchar_t title[64] = {}, text[2048] = {};
+    GetWindowTextW(box, title, 64);
+    GetDlgItemTextW(box, 0xFFFF, text, 2048);  // the message box's text control
+    EXPECT_STREQ(title, L"Brizel");
+    EXPECT_TRUE(VisibleWindows(process_.dwProcessId, L"BrizelWindow").empty());
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (DWORD waited = 0; waited < kPatience && IsWindow(box); waited += 20) Sleep(20);
+    return text;
+  }
+
   bool WaitForExit(DWORD* code) {
     if (WaitForSingleObject(process_.hProcess, kPatience) != WAIT_OBJECT_0) return false;
     GetExitCodeProcess(process_.hProcess, code);
@@ -458,33 +475,154 @@ TEST_F(Brizel, TheRemotesPowerButtonAndMenu) {
                                       "Top=" + std::to_string(remote.top * 15)}));
 }
 
-// With no console to print to, --help and --version answer in a message box;
-// no fan comes up, and closing the box ends the program with 0.
-TEST_F(Brizel, HelpAndVersionAnswerInAMessageBox) {
+// With no console to print to, --help and --version answer in a message box,
+// wherever they stand, and an unknown option is named there before the
+// usage; no fan comes up, nothing is written, and closing the box ends the
+// program (2 for the unknown option).
+TEST_F(Brizel, OptionsAnswerInAMessageBox) {
   const std::string version(brizel::kVersion);
   const struct {
     const wchar_t* argument;
     std::wstring says;
-  } cases[] = {{L"--version", L"brizel " + std::wstring(version.begin(), version.end())},
-               {L"--help", L"3 Yellow"},
-               {L" -h", L"Settings: " + folder_ + L"\\brizel.ini"}};
+    DWORD code;
+  } cases[] = {{L"--version", L"brizel " + std::wstring(version.begin(), version.end()), 0},
+               {L"--help", L"3 Yellow", 0},
+               {L" -h", L"Settings: " + folder_ + L"\\brizel.ini", 0},
+               {L"--help 1", L"Usage: brizel", 0},
+               {L"--scale 2 --help", L"Usage: brizel", 0},
+               {L"--version --help", L"brizel " + std::wstring(version.begin(), version.end()), 0},
+               {L"--bogus", L"brizel: unknown option \"--bogus\"", 2},
+               {L"1 -x", L"brizel: unknown option \"-x\"", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
     Launch(c.argument);
-    HWND box = WaitForWindow(L"#32770");
-    ASSERT_NE(box, nullptr) << "no message box";
-    wchar_t title[64] = {}, text[2048] = {};
-    GetWindowTextW(box, title, 64);
-    GetDlgItemTextW(box, 0xFFFF, text, 2048);  // the message box's text control
-    EXPECT_STREQ(title, L"Brizel");
-    EXPECT_NE(std::wstring(text).find(c.says), std::wstring::npos) << "the box says: " << text;
-    EXPECT_TRUE(VisibleWindows(process_.dwProcessId, L"BrizelWindow").empty());
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    const std::wstring text = AnswerMessageBox();
+    EXPECT_NE(text.find(c.says), std::wstring::npos) << "the box says: " << text;
+    DWORD code = 1;
+    ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing is written";
+  }
+}
+
+// A close from the window system (WM_CLOSE) on the head or the base ends the
+// fan as its exit does, everything saved.
+TEST_F(Brizel, ACloseOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
+  for (const bool on_head : {true, false}) {
+    SCOPED_TRACE(on_head ? "head" : "base");
+    WriteFile(ini_, "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
+                    "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=2\r\n");
+    Start(L"1");
+    const RECT head = WindowPlace(head_);
+    PostMessageW(on_head ? head_ : base_, WM_CLOSE, 0, 0);
     DWORD code = 1;
     ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing is written";
+    const std::string file = ReadFile(ini_);
+    EXPECT_EQ(SectionLines(file, "FAN"),
+              (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=1"}));
+    EXPECT_EQ(SectionLines(file, "Location"),
+              (std::vector<std::string>{"Left=" + std::to_string(head.left * 15),
+                                        "Top=" + std::to_string(head.top * 15)}));
+    head_ = base_ = nullptr;
   }
+}
+
+// A close on the remote puts it away as switching it off does: the fan runs
+// on, and the exit stores the remote as off, at the place it was closed at.
+TEST_F(Brizel, ACloseOnTheRemotePutsItAway) {
+  WriteFile(ini_, "[FAN]\r\nSPEED=1\r\nPOWER=4\r\nREMOCON=YES\r\nCOLOR=2\r\n[KUBI]\r\n"
+                  "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=1\r\n[LocationR]\r\nLeft=4500\r\nTop=3000\r\n");
+  Start(L"", true);
+  PostMessageW(remote_, WM_CLOSE, 0, 0);
+  bool gone = false;
+  for (DWORD waited = 0; waited < kPatience && !gone; waited += 50) {
+    gone = !IsWindow(remote_) || !IsWindowVisible(remote_);
+    if (!gone) Sleep(50);
+  }
+  EXPECT_TRUE(gone) << "the remote is still on the screen";
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 300), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the close ended the fan";
+  ExitThroughTheMainMenu();
+  if (HasFatalFailure()) return;
+  const std::string file = ReadFile(ini_);
+  EXPECT_EQ(SectionLines(file, "FAN"),
+            (std::vector<std::string>{"SPEED=1", "POWER=4", "REMOCON=NO", "COLOR=2"}));
+  EXPECT_EQ(SectionLines(file, "LocationR"), (std::vector<std::string>{"Left=4500", "Top=3000"}));
+}
+
+// One fan to a settings file: a second start in the same folder says so in a
+// message box and ends with 1; the first runs on.
+TEST_F(Brizel, ASecondStartOnTheSameFileSaysSoAndEnds) {
+  Start();
+  PROCESS_INFORMATION first = process_;
+  process_ = {};
+  Launch(L"3");
+  const std::wstring text = AnswerMessageBox();
+  EXPECT_NE(text.find(L"brizel: a fan already runs on " + ini_), std::wstring::npos) << text;
+  DWORD code = 0;
+  ASSERT_TRUE(WaitForExit(&code)) << "the second fan runs on";
+  EXPECT_EQ(code, 1u);
+  process_ = first;
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 300), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the first fan ended";
+  ExitThroughTheMainMenu();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SectionLines(ReadFile(ini_), "FAN"),
+            (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=0"}));
+}
+
+// Where the file beside the program cannot be written (read-only here, as a
+// folder under Program Files is), the settings go to %APPDATA%\Brizel and
+// are read back from there at the next start; the file beside it stays.
+TEST_F(Brizel, WhereTheProgramsFileCannotBeWrittenTheSettingsLiveInAppData) {
+  const std::wstring appdata = folder_ + L"\\appdata";
+  ASSERT_TRUE(CreateDirectoryW(appdata.c_str(), nullptr));
+  SetEnvironmentVariableW(L"APPDATA", appdata.c_str());
+  const std::string beside = "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
+                             "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=2\r\n";
+  WriteFile(ini_, beside);
+  SetFileAttributesW(ini_.c_str(), FILE_ATTRIBUTE_READONLY);
+  const std::wstring per_user = appdata + L"\\Brizel\\brizel.ini";
+  for (const wchar_t* colour : {L"3", L""}) {
+    SCOPED_TRACE(colour);
+    Start(colour);
+    ExitThroughTheMainMenu();
+    if (HasFatalFailure()) break;
+    // The second run, without a colour, read COLOR=3 back from there.
+    EXPECT_EQ(SectionLines(ReadFile(per_user), "FAN"),
+              (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=3"}));
+    EXPECT_EQ(ReadFile(ini_), beside);
+    head_ = base_ = nullptr;
+  }
+  SetEnvironmentVariableW(L"APPDATA", nullptr);
+  SetFileAttributesW(ini_.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(per_user.c_str());
+  RemoveDirectoryW((appdata + L"\\Brizel").c_str());
+  RemoveDirectoryW(appdata.c_str());
+}
+
+// A folder where the settings file belongs: the fan says in a message box
+// that it cannot read it, and that the settings could not be saved (once,
+// however often it tries), then runs; its exit ends with 0.
+TEST_F(Brizel, WhatCannotBeReadOrSavedIsToldInAMessageBox) {
+  ASSERT_TRUE(CreateDirectoryW(ini_.c_str(), nullptr));
+  Launch(L"");
+  const std::wstring read = AnswerMessageBox();
+  EXPECT_NE(read.find(L"cannot be read: it is a folder"), std::wstring::npos) << read;
+  const std::wstring save = AnswerMessageBox();
+  EXPECT_NE(save.find(L"could not be saved to " + ini_), std::wstring::npos) << save;
+  std::vector<HWND> windows;
+  for (DWORD waited = 0; waited < kPatience && windows.size() < 2; waited += 50) {
+    windows = VisibleWindows(process_.dwProcessId, L"BrizelWindow");
+    Sleep(50);
+  }
+  ASSERT_EQ(windows.size(), 2u) << "the fan did not come up";
+  for (HWND window : windows) PostMessageW(window, WM_CLOSE, 0, 0);
+  DWORD code = 1;
+  ASSERT_TRUE(WaitForExit(&code)) << "the program did not end";
+  EXPECT_EQ(code, 0u);
+  RemoveDirectoryW(ini_.c_str());
 }
 
 // The end of the Windows session saves what the exit saves: the colour of

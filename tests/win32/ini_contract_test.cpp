@@ -18,6 +18,7 @@
 #include "platform/ini/ini_text.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/ini/file_bytes.h"
+#include "platform/win32/win32_settings_file.h"
 #include "tests/ini/ini_cases.h"
 
 namespace brizel {
@@ -86,6 +87,10 @@ constexpr Departure kWineDepartures[] = {
     {"a line without '=' is no key", "takes a line without '=' as the key with an empty value"},
     {"add a key beside a line without '='",
      "takes the line without '=' as the key, so our added line is not read"},
+    {"a NUL before a section's '['", "takes a line that begins with a NUL for no section"},
+    {"a NUL before a key", "takes a line that begins with a NUL for no key"},
+    {"replace after a NUL before the section, no second section",
+     "takes a line that begins with a NUL for no section, and adds a second one"},
 };
 
 const Departure* WineDeparture(const ProfileCase& c) {
@@ -353,19 +358,80 @@ TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
   EXPECT_EQ(ini::ReadFileValue(after, "KUBI", "HEI"), "1");
 }
 
-TEST_F(ProfileSaves, AReadOnlyOrTooLargeFileIsLeftAlone) {
-  PutFile(path_, "[FAN]\r\nSPEED=1\r\n");
-  SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY);
-  Platform().WriteSettings({{"FAN", "SPEED", "3"}}, path_);
-  EXPECT_EQ(FileText(path_), "[FAN]\r\nSPEED=1\r\n");
-  SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+// What the layer tells the user, gathered rather than shown in message boxes.
+struct Told {
+  std::vector<std::string> lines;
+  platform::win32::SettingsFile store{[this](const std::string& line) { lines.push_back(line); }};
+};
 
+// A read-only file stays as it is, and its settings go to the per-user file
+// in %APPDATA%\Brizel, read from there from then on.
+TEST_F(ProfileSaves, AReadOnlyFileIsLeftAloneAndTheSaveGoesToAppData) {
+  const std::string appdata = folder_ + "\\appdata";
+  CreateDirectoryA(appdata.c_str(), nullptr);
+  SetEnvironmentVariableA("APPDATA", appdata.c_str());
+  PutFile(path_, "[FAN]\r\nSPEED=1\r\nPOWER=0\r\n");
+  SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY);
+  Told told;
+  EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "1");
+  EXPECT_TRUE(told.store.Write({{"FAN", "SPEED", "3"}}, path_));
+  EXPECT_EQ(FileText(path_), "[FAN]\r\nSPEED=1\r\nPOWER=0\r\n");
+  const std::string per_user = appdata + "\\Brizel\\brizel.ini";
+  EXPECT_EQ(ini::ReadFileValue(FileText(per_user).value_or(""), "FAN", "SPEED"), "3");
+  EXPECT_EQ(ini::ReadFileValue(FileText(per_user).value_or(""), "FAN", "POWER"), "0");
+  EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "3");
+  EXPECT_TRUE(told.lines.empty());
+  SetEnvironmentVariableA("APPDATA", nullptr);
+  DeleteFileA(per_user.c_str());
+  RemoveDirectoryA((appdata + "\\Brizel").c_str());
+  RemoveDirectoryA(appdata.c_str());
+}
+
+// A file over 1 MiB is named when it is read and never written; a save that
+// would carry a file past 1 MiB is refused and named, the file kept whole; a
+// folder in the file's place is named too.
+TEST_F(ProfileSaves, WhatCannotBeReadOrSavedIsNamedAndLeftWhole) {
+  Told told;
   const std::string large = "[FAN]\r\nSPEED=1\r\n" + std::string(1 << 20, ';');
   PutFile(path_, large);
-  EXPECT_EQ(Platform().ReadSetting("FAN", "SPEED", path_), "");
-  Platform().WriteSettings({{"FAN", "SPEED", "3"}}, path_);
+  EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "");
+  EXPECT_FALSE(told.store.Write({{"FAN", "SPEED", "3"}}, path_));
   EXPECT_EQ(FileText(path_), large);
+  ASSERT_EQ(told.lines.size(), 2u);
+  EXPECT_NE(told.lines[0].find("cannot be read"), std::string::npos) << told.lines[0];
+  EXPECT_NE(told.lines[1].find("could not be saved"), std::string::npos) << told.lines[1];
+  for (const std::string& line : told.lines) EXPECT_NE(line.find(path_), std::string::npos) << line;
+
+  const std::string nearly = "[FAN]\r\nSPEED=1\r\n;" + std::string((1 << 20) - 28, ';') + "\r\n";
+  PutFile(path_, nearly);
+  told.lines.clear();
+  EXPECT_FALSE(told.store.Write({{"Location", "Left", "300"}}, path_));
+  EXPECT_EQ(FileText(path_), nearly);
+  ASSERT_EQ(told.lines.size(), 1u);
+  EXPECT_NE(told.lines[0].find("1 MiB"), std::string::npos) << told.lines[0];
   EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
+
+  DeleteFileA(path_.c_str());
+  CreateDirectoryA(path_.c_str(), nullptr);
+  Told next_run;
+  EXPECT_FALSE(next_run.store.Write({{"FAN", "SPEED", "3"}}, path_));
+  ASSERT_EQ(next_run.lines.size(), 2u);
+  EXPECT_NE(next_run.lines[0].find("it is a folder"), std::string::npos) << next_run.lines[0];
+  EXPECT_NE(next_run.lines[1].find("could not be saved"), std::string::npos) << next_run.lines[1];
+  RemoveDirectoryA(path_.c_str());
+}
+
+// One program per settings file: a second claim on the same file (spelt in
+// another case) is refused and named; another file is free.
+TEST_F(ProfileSaves, ASecondClaimOnTheSameFileIsRefused) {
+  Told first, second;
+  EXPECT_TRUE(first.store.Claim(path_));
+  std::string other_case = path_;
+  for (char& c : other_case) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_FALSE(second.store.Claim(other_case));
+  ASSERT_EQ(second.lines.size(), 1u);
+  EXPECT_NE(second.lines[0].find("already runs"), std::string::npos) << second.lines[0];
+  EXPECT_TRUE(second.store.Claim(folder_ + "\\fan.ini"));
 }
 
 std::vector<ProfileCase> CasesOf(Operation operation) {

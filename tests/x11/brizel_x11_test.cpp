@@ -230,6 +230,49 @@ INSTANTIATE_TEST_SUITE_P(X11, WithoutDisplay,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
+// The command line: help and version wherever they stand, an unknown option
+// refused with the usage; none of them opens a window or writes a setting.
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* out;  // what standard output begins with
+  const char* err;  // what standard error begins with
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
+class Options : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, AreAnsweredWithoutAWindowOrASetting) {
+  const OptionCase& c = GetParam();
+  XServer server(false);
+  ASSERT_TRUE(server.ok()) << "no X server for the test";
+  Display x(server.display());
+  ASSERT_TRUE(x.ok());
+  BrizelRun run(server.display(), c.args);
+  const std::optional<int> status = run.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value()) << "still running: the fan started";
+  EXPECT_EQ(*status, c.status);
+  EXPECT_EQ(run.Output().rfind(c.out, 0), 0u) << run.Output();
+  EXPECT_EQ(run.Errors().rfind(c.err, 0), 0u) << run.Errors();
+  EXPECT_EQ(run.Settings(), "") << "a setting was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, Options,
+    testing::Values(OptionCase{"HelpBeforeANumber", {"--help", "1"}, 0, "Usage: brizel", ""},
+                    OptionCase{"HelpAfterTheScale", {"--scale", "2", "--help"}, 0, "Usage: brizel", ""},
+                    OptionCase{"HelpAfterANumber", {"2", "-h"}, 0, "Usage: brizel", ""},
+                    OptionCase{"VersionBeforeHelp", {"--version", "--help"}, 0, "brizel ", ""},
+                    OptionCase{"UnknownOption", {"--bogus"}, 2, "",
+                               "brizel: unknown option \"--bogus\"\nUsage: brizel"},
+                    OptionCase{"UnknownOptionAfterANumber", {"1", "-x"}, 2, "",
+                               "brizel: unknown option \"-x\"\nUsage: brizel"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 
 class FirstRun : public testing::TestWithParam<bool> {};
 
@@ -863,12 +906,31 @@ INSTANTIATE_TEST_SUITE_P(
                     // twips clamped to 0, and its Top of 7785 twips.
                     RemotePlaceCase{"NeverPlaced", "[LocationR]\nLeft=-120\nTop=10350\n",
                                     {0, 519, 20, 45}},
-                    // Wholly on the screen at its working size, against the edges.
+                    // Kept on the screen at its initial 300 x 900 twips
+                    // (20 x 60 pixels), against the edges.
                     RemotePlaceCase{"FarOffTheBottomRight", "[LocationR]\nLeft=99999\nTop=99999\n",
-                                    {1004, 723, 20, 45}},
+                                    {1004, 708, 20, 45}},
                     RemotePlaceCase{"FarOffTheTopLeft", "[LocationR]\nLeft=-99999\nTop=-99999\n",
-                                    {0, 0, 20, 45}}),
+                                    {0, 0, 20, 45}},
+                    // Within 900 twips of the bottom: 900 twips above it.
+                    RemotePlaceCase{"NearTheBottom", "[LocationR]\nLeft=3000\nTop=10845\n",
+                                    {200, 708, 20, 45}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a screen narrower than the remote (16 pixels), the left clamp comes
+// first: the remote stands with its right edge at the screen's.
+TEST(Remote, OnAScreenNarrowerThanItItsRightEdgeIsTheScreens) {
+  XServer server(false, "16x600x24");
+  ASSERT_TRUE(server.ok()) << "no X server for the test";
+  Display x(server.display());
+  ASSERT_TRUE(x.ok());
+  BrizelRun run(server.display(), {},
+                "[FAN]\nSPEED=1\nPOWER=4\nREMOCON=YES\nCOLOR=0\n"
+                "[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n[LocationR]\nLeft=3000\nTop=3000\n");
+  const xcb_window_t remote = WaitForRemote(x, run.pid());
+  ASSERT_NE(remote, 0u) << "no remote; stderr: " << run.Errors();
+  EXPECT_EQ(x.PlaceOf(remote), (Place{16 - 20, 200, 20, 45}));
+}
 
 // ---------------------------------------------------------------------------
 
@@ -934,7 +996,49 @@ std::string SavedFirstRun(int colour, int x, int y) {
          "[Location]\nLeft=" + std::to_string(x * 15) + "\nTop=" + std::to_string(y * 15) + "\n";
 }
 
-enum class Ending { kSignal, kServerKilled, kCloseRequest };
+// A window manager's close on the remote puts it away as switching it off
+// does: the fan runs on, and the exit stores the remote as off, at the place
+// where it was closed.
+TEST(Remote, ACloseRequestPutsItAwayAndTheFanRunsOn) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
+                                  "[FAN]\nSPEED=1\nPOWER=4\nREMOCON=YES\nCOLOR=0\n"
+                                  "[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n"
+                                  "[LocationR]\nLeft=4500\nTop=3000\n"));
+  Display& x = f.x();
+  const xcb_window_t remote = WaitForRemote(x, f.run().pid());
+  ASSERT_NE(remote, 0u) << "no remote";
+  x.RequestClose(remote);
+  EXPECT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(f.run().pid()))) {
+      const Place p = x.PlaceOf(w);
+      if (x.Mapped(w) && p.width == 20 && p.height == 45) return false;
+    }
+    return true;
+  }, 5s)) << "the remote is still on the screen";
+  EXPECT_FALSE(f.run().WaitForExit(300ms).has_value()) << "the close ended the fan";
+  EXPECT_TRUE(x.Mapped(f.fan().head) && x.Mapped(f.fan().base));
+  const std::optional<int> status = ExitFromTheMenu(f);
+  ASSERT_TRUE(status.has_value()) << "still running after the exit command";
+  const std::string saved = WithoutCarriageReturns(f.run().Settings());
+  EXPECT_NE(saved.find("REMOCON=NO\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[LocationR]\nLeft=4500\nTop=3000\n"), std::string::npos) << saved;
+}
+
+// A run with the remote off leaves the remote's stored place where the user
+// left it, for the run that switches it on again.
+TEST(Remote, ARunWithItOffLeavesItsStoredPlace) {
+  RunningFan f;
+  const std::string remote_place = "[LocationR]\nLeft=4500\nTop=3000\n";
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
+                                  "[FAN]\nSPEED=1\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
+                                  "[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n" + remote_place));
+  ASSERT_TRUE(ExitFromTheMenu(f).has_value()) << "still running after the exit command";
+  const std::string saved = WithoutCarriageReturns(f.run().Settings());
+  EXPECT_NE(saved.find(remote_place), std::string::npos) << saved;
+}
+
+enum class Ending { kSignal, kServerKilled, kCloseRequestOnTheBase, kCloseRequestOnTheHead };
 
 struct EndCase {
   const char* name;
@@ -959,7 +1063,8 @@ TEST_P(OrderlyEnd, SavesThePlaceAndColourOfTheMoment) {
   switch (c.ending) {
     case Ending::kSignal: kill(f.run().pid(), c.signal); break;
     case Ending::kServerKilled: f.server().Kill(); break;
-    case Ending::kCloseRequest: f.x().RequestClose(f.fan().base); break;
+    case Ending::kCloseRequestOnTheBase: f.x().RequestClose(f.fan().base); break;
+    case Ending::kCloseRequestOnTheHead: f.x().RequestClose(f.fan().head); break;
   }
   const std::optional<int> status = f.run().WaitForExit();
   ASSERT_TRUE(status.has_value()) << "still running";
@@ -975,8 +1080,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"Sigint", Ending::kSignal, SIGINT, 0},
                     // As Qt itself ends a program whose X server has gone.
                     EndCase{"XServerKilled", Ending::kServerKilled, 0, 1},
-                    // A window manager's close (Alt+F4) on the base.
-                    EndCase{"CloseRequestOnTheBase", Ending::kCloseRequest, 0, 0}),
+                    // A window manager's close (Alt+F4, a pager's close) on the base or the head.
+                    EndCase{"CloseRequestOnTheBase", Ending::kCloseRequestOnTheBase, 0, 0},
+                    EndCase{"CloseRequestOnTheHead", Ending::kCloseRequestOnTheHead, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only SIGKILL ends it unsaved: the file stays as start-up left it.
@@ -1299,7 +1405,98 @@ TEST(TwoMonitors, AFanStoredInTheGapIsPulledWhollyOntoTheNearestMonitor) {
   EXPECT_EQ(x.PlaceOf(f.fan().base), (Place{501, 768 - kFanHeight, kFanWidth, kFanHeight}));
   const xcb_window_t remote = WaitForRemote(x, f.run().pid());
   ASSERT_NE(remote, 0u) << "no remote";
-  EXPECT_EQ(x.PlaceOf(remote), (Place{500, 768 - 45, 20, 45}));
+  // The remote 900 twips (60 pixels) above the primary's bottom edge.
+  EXPECT_EQ(x.PlaceOf(remote), (Place{500, 768 - 60, 20, 45}));
+}
+
+// ---------------------------------------------------------------------------
+
+struct PlaceCase {
+  const char* name;
+  int k;
+  int dx, dy;  // the drag, physical pixels (none: nothing is moved)
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeTwips : public testing::TestWithParam<PlaceCase> {};
+
+// A place stored off the pixel grid (4000 twips is 266 2/3 pixels): a start
+// and an exit that move nothing write it back as it was read; a drag by any
+// number of physical pixels is saved in whole twips, and the next start puts
+// head and base on the very pixels where they stood.
+TEST_P(WholeTwips, UnmovedPlacesStayAsReadAndEveryRestartLandsOnTheSamePixels) {
+  const PlaceCase& c = GetParam();
+  std::string settings = StoredSettings(0, "Left=3001\nTop=4000\n");
+  Place head, base;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    RunningFan f;
+    ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", nullptr, c.k, {"--scale", std::to_string(c.k)},
+                                          {}, settings));
+    Display& x = f.x();
+    if (run == 2) {
+      EXPECT_EQ(x.PlaceOf(f.fan().head), head);
+      EXPECT_EQ(x.PlaceOf(f.fan().base), base);
+    } else if (c.dx || c.dy) {
+      const Place start = x.PlaceOf(f.fan().base);
+      const int grab_x = start.x + 16 * c.k, grab_y = start.y + 43 * c.k;
+      f.server().Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y), "mousedown", "1"});
+      f.server().Xdotool({"mousemove", std::to_string(grab_x + c.dx), std::to_string(grab_y + c.dy)});
+      ASSERT_TRUE(WaitUntil([&] {
+        return x.PlaceOf(f.fan().base).x == start.x + c.dx && x.PlaceOf(f.fan().base).y == start.y + c.dy;
+      }, 5s)) << "the drag did not move the fan";
+      f.server().Xdotool({"mouseup", "1"});
+      std::this_thread::sleep_for(100ms);
+    }
+    head = x.PlaceOf(f.fan().head);
+    base = x.PlaceOf(f.fan().base);
+    ASSERT_TRUE(ExitFromTheMenu(f).has_value()) << "still running after the exit command";
+    settings = WithoutCarriageReturns(f.run().Settings());
+    const std::size_t at = settings.find("[Location]\nLeft=");
+    ASSERT_NE(at, std::string::npos) << settings;
+    std::string location = settings.substr(at + 11);
+    location.resize(std::min(location.size(), location.find('[')));
+    EXPECT_EQ(location.find_first_not_of("-0123456789\nLeftTop="), std::string::npos)
+        << "not whole twips: " << location;
+    if (!c.dx && !c.dy) {
+      EXPECT_EQ(location, "Left=3001\nTop=4000\n");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, WholeTwips,
+                         testing::Values(PlaceCase{"Unmoved", 1, 0, 0},
+                                         PlaceCase{"UnmovedAt2x", 2, 0, 0},
+                                         PlaceCase{"DraggedByAnOddNumberAt2x", 2, 3, -5},
+                                         PlaceCase{"DraggedAt3x", 3, 4, -7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One fan to a settings file: a second start on the same file says so in one
+// line and ends at once; the first runs on, and its exit saves as ever.
+TEST(OneFanPerFile, ASecondStartOnTheSameFileSaysSoAndEnds) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  const std::string before = f.run().Settings();
+  const auto started = std::chrono::steady_clock::now();
+  BrizelRun second(f.server().display(), {"3"}, BrizelRun::OwnDirectory{f.run().directory()}, {});
+  const std::optional<int> status = second.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value()) << "the second fan runs on";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+  EXPECT_NE(*status, 0);
+  const std::string errors = second.Errors();
+  EXPECT_EQ(errors, "brizel: a fan already runs on " + f.run().SettingsPath() + "; this one ends\n");
+  EXPECT_EQ(f.run().Settings(), before);
+  EXPECT_FALSE(f.run().WaitForExit(200ms).has_value()) << "the first fan ended";
+  EXPECT_TRUE(f.x().Mapped(f.fan().head) && f.x().Mapped(f.fan().base));
+  {
+    // Two fans of their own files run side by side (this one, over the
+    // first, goes before the first is used again).
+    BrizelRun other(f.server().display(), {});
+    EXPECT_FALSE(other.WaitForExit(1s).has_value()) << "a fan on another file ended: " << other.Errors();
+  }
+  ASSERT_TRUE(ExitFromTheMenu(f).has_value());
+  EXPECT_NE(f.run().Settings().find("[Location]"), std::string::npos);
 }
 
 }  // namespace

@@ -320,9 +320,11 @@ TEST_F(QtBackend, PlacesAreTwipsAndReachTheServer) {
   EXPECT_FLOAT_EQ(w->Top(), 5535);
   EXPECT_FLOAT_EQ(w->Width(), 510);
   EXPECT_FLOAT_EQ(w->Height(), 705);
-  w->Move(7463, 5543);  // 497.53 and 369.53 pixels: the window is on whole pixels
-  EXPECT_FLOAT_EQ(w->Left(), 7470);
-  EXPECT_FLOAT_EQ(w->Top(), 5550);
+  // 497.53 and 369.53 pixels: the window stands on whole pixels, and its
+  // place reads back as it was set while it stays there.
+  w->Move(7463, 5543);
+  EXPECT_FLOAT_EQ(w->Left(), 7463);
+  EXPECT_FLOAT_EQ(w->Top(), 5543);
   w->Show();
   const auto xid = static_cast<xcb_window_t>(w->Handle());
   EXPECT_TRUE(LoopUntil([&] { return x().PlaceOf(xid) == Place{498, 370, 34, 47}; }))

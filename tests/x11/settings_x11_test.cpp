@@ -10,7 +10,9 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +28,9 @@
 
 #ifndef BRIZEL_SLOW_SAVE
 #error "BRIZEL_SLOW_SAVE must name the library that stretches a save"
+#endif
+#ifndef BRIZEL_FULL_DISK
+#error "BRIZEL_FULL_DISK must name the library that fills the disk"
 #endif
 
 namespace brizel::x11test {
@@ -107,6 +112,12 @@ class SettingsOnDesktop : public testing::Test {
                                           const std::vector<std::string>& args,
                                           const Environment& env, Clock::time_point* sent) {
     std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << settings;
+    return StartAndExitAsItIs(args, env, sent);
+  }
+  // The same with the settings file (or what stands in its place) as the
+  // caller left it.
+  std::unique_ptr<BrizelRun> StartAndExitAsItIs(const std::vector<std::string>& args,
+                                                const Environment& env, Clock::time_point* sent) {
     auto run = std::make_unique<BrizelRun>(server_.display(), args,
                                            BrizelRun::OwnDirectory{directory_}, env);
     int cx = 0, cy = 0;
@@ -190,23 +201,139 @@ TEST_F(KillDuringExit, LeavesTheOldFileOrTheNewOneAndTheNextStartNoTemporary) {
   EXPECT_GT(new_files, 0);
 }
 
-// A settings file over 1 MiB: the fan runs, says so in one line, and leaves
-// the file as it was.
-TEST_F(SettingsOnDesktop, AFileOverOneMebibyteIsLeftAloneAndNamedOnce) {
-  const std::string large = "[FAN]\r\nSPEED=0\r\nPOWER=0\r\n" + std::string(1 << 20, ';');
+// The lines the program told the user.
+std::vector<std::string> Notices(const std::string& errors) {
+  std::vector<std::string> lines;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("brizel: ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// What stands where the settings file belongs, and what the user must hear.
+enum class InPlace {
+  kLargeFile, kNearlyLargeFile, kDirectory, kFifo, kLinkLoop, kLinkToDevFull, kFileOnAFullDisk
+};
+
+struct FailureCase {
+  const char* name;
+  InPlace in_place;
+  std::vector<std::string> says;  // the lines, in order: words each one holds
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class SaysWhatFails : public SettingsOnDesktop, public testing::WithParamInterface<FailureCase> {};
+
+// Whatever stands in the settings file's place, the fan runs, names it with
+// the reason when it cannot read it and again when it cannot save to it, ends
+// with 0, and leaves it as it was.
+TEST_P(SaysWhatFails, TheFanRunsNamesTheFileAndLeavesItAsItWas) {
+  const FailureCase& c = GetParam();
+  const std::string path = SettingsPath();
+  std::string before;
+  switch (c.in_place) {
+    case InPlace::kLargeFile:
+      before = "[FAN]\r\nSPEED=0\r\nPOWER=0\r\n" + std::string(1 << 20, ';');
+      break;
+    case InPlace::kNearlyLargeFile: {
+      // Ten bytes short of 1 MiB: readable, but the exit's new [Location]
+      // section would carry it past.
+      const std::string settings = kOld.substr(0, kOld.find("[Location]"));
+      before = settings + std::string((1 << 20) - settings.size() - 12, ';') + "\r\n";
+      break;
+    }
+    case InPlace::kDirectory: ASSERT_EQ(mkdir(path.c_str(), 0755), 0); break;
+    case InPlace::kFifo: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+    case InPlace::kLinkLoop:
+      ASSERT_EQ(symlink("other.ini", path.c_str()), 0);
+      ASSERT_EQ(symlink("brizel.ini", (directory_ + "/other.ini").c_str()), 0);
+      break;
+    case InPlace::kLinkToDevFull: ASSERT_EQ(symlink("/dev/full", path.c_str()), 0); break;
+    case InPlace::kFileOnAFullDisk: before = kOld; break;
+  }
+  if (!before.empty()) std::ofstream(path, std::ios::binary) << before;
+  Environment env;
+  if (c.in_place == InPlace::kFileOnAFullDisk) env.emplace_back("LD_PRELOAD", BRIZEL_FULL_DISK);
   Clock::time_point sent;
-  std::unique_ptr<BrizelRun> run = StartAndExit(large, {}, {}, &sent);
+  std::unique_ptr<BrizelRun> run = StartAndExitAsItIs(kArgs, env, &sent);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
+  const std::vector<std::string> notices = Notices(run->Errors());
+  ASSERT_EQ(notices.size(), c.says.size()) << run->Errors();
+  for (std::size_t i = 0; i < notices.size(); ++i) {
+    EXPECT_NE(notices[i].find(path), std::string::npos) << notices[i];
+    EXPECT_NE(notices[i].find(c.says[i]), std::string::npos) << notices[i];
+  }
+  if (!before.empty()) {
+    EXPECT_TRUE(ReadFile(path) == before) << "the file was changed";
+  }
+  EXPECT_TRUE(Temporaries(directory_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, SaysWhatFails,
+    testing::Values(
+        FailureCase{"OverOneMebibyte", InPlace::kLargeFile,
+                    {"cannot be read: it is larger than 1 MiB", "could not be saved"}},
+        FailureCase{"ASaveThatWouldPassOneMebibyte", InPlace::kNearlyLargeFile,
+                    {"could not be saved to"}},
+        FailureCase{"ADirectory", InPlace::kDirectory,
+                    {"cannot be read: it is a directory", "could not be saved"}},
+        FailureCase{"AFifo", InPlace::kFifo, {"cannot be read: it is no regular file", "could not be saved"}},
+        FailureCase{"ALoopOfLinks", InPlace::kLinkLoop,
+                    {"cannot be read: Too many levels of symbolic links", "could not be saved"}},
+        FailureCase{"ALinkToAFullDevice", InPlace::kLinkToDevFull,
+                    {"cannot be read: it is no regular file", "could not be saved"}},
+        // The old file stays whole.
+        FailureCase{"AFullDisk", InPlace::kFileOnAFullDisk, {"No space left on device"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An installed copy (one beside its manual page, as the package lays it
+// down) keeps its settings in $XDG_CONFIG_HOME/brizel/ alone, whoever runs
+// it (these tests run as root): nothing is written beside it, and a file
+// there is not read.
+TEST_F(SettingsOnDesktop, AnInstalledCopyKeepsItsSettingsInTheUsersConfigFolder) {
+  const std::string prefix = directory_;
+  fs::create_directories(prefix + "/share/man/man6");
+  std::ofstream(prefix + "/share/man/man6/brizel.6.gz") << "";
+  directory_ = prefix + "/games";
+  fs::create_directories(directory_);
+  const std::string beside = "[FAN]\r\nSPEED=0\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=3\r\n";
+  std::ofstream(SettingsPath(), std::ios::binary) << beside;
+  const std::string per_user = prefix + "/config/brizel/brizel.ini";
+  Clock::time_point sent;
+  std::unique_ptr<BrizelRun> run =
+      StartAndExitAsItIs({}, {{"XDG_CONFIG_HOME", prefix + "/config"}}, &sent);
+  const std::string games = directory_;
+  directory_ = prefix;  // all of it goes when the test ends
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
+  EXPECT_EQ(ReadFile(games + "/brizel.ini"), beside) << "the file beside it was written";
+  const std::string saved = ReadFile(per_user);
+  // The first run's defaults, then the exit's save: the file beside it was not read.
+  EXPECT_NE(saved.find("SPEED=2"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("COLOR=0"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[Location]"), std::string::npos) << saved;
+  EXPECT_TRUE(Notices(run->Errors()).empty()) << run->Errors();
+}
+
+// A NUL before a section hides it no more: the section is read, and written
+// back in place, not appended a second time.
+TEST_F(SettingsOnDesktop, ANulBeforeASectionHidesNothing) {
+  const std::string text = std::string("[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=0\n") + '\0' +
+                           "[KUBI]\nSWITCH=1\nSTART=13\nEND=18\nHEI=0\n";
+  Clock::time_point sent;
+  std::unique_ptr<BrizelRun> run = StartAndExit(text, {}, {}, &sent);
   ASSERT_TRUE(run);
   ASSERT_EQ(run->WaitForExit(), 0);
-  EXPECT_TRUE(ReadFile(SettingsPath()) == large) << "the file was changed";
-  std::string notices;
-  std::istringstream errors(run->Errors());
-  for (std::string line; std::getline(errors, line);) {
-    if (line.rfind("brizel: ", 0) == 0) notices += line + "\n";
-  }
-  EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), 1) << notices;
-  EXPECT_NE(notices.find(SettingsPath()), std::string::npos) << notices;
-  EXPECT_NE(notices.find("1 MiB"), std::string::npos) << notices;
+  const std::string after = ReadFile(SettingsPath());
+  EXPECT_EQ(after.find("[KUBI]"), after.rfind("[KUBI]")) << "a second [KUBI]";
+  // The stored values were read (the high pole, the head's group at 13), not the defaults.
+  EXPECT_NE(after.find(std::string(1, '\0') + "[KUBI]\nSWITCH=1\nSTART=13\nEND=18\nHEI=0\n"),
+            std::string::npos)
+      << testing::PrintToString(after);
 }
 
 // A file as an editor or another system saved it keeps that form through a

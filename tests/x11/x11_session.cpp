@@ -23,11 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts a program with DISPLAY set (or removed); stdout and stderr to files
+// Starts a program with DISPLAY set (or removed); stderr and stdout to files
 // when given. Returns its pid, or -1.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& display,
             const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd,
-            const std::string& err_path, int keep_fd = -1) {
+            const std::string& err_path, int keep_fd = -1, const std::string& out_path = "") {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   setpgid(0, 0);
@@ -46,6 +46,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display,
   const int null_fd = open("/dev/null", O_RDWR);
   dup2(null_fd, 0);
   dup2(null_fd, 1);
+  if (!out_path.empty()) {
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, 1);
+  }
   if (!err_path.empty()) {
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, 2);
@@ -268,7 +272,8 @@ void BrizelRun::Start(const std::string& display, const std::vector<std::string>
       {"HOME", directory_}, {"XDG_CONFIG_HOME", directory_ + "/config"},
       {"XDG_RUNTIME_DIR", directory_}};
   environment.insert(environment.end(), env.begin(), env.end());
-  pid_ = Spawn(argv, display, environment, directory_, directory_ + "/stderr.txt");
+  pid_ = Spawn(argv, display, environment, directory_, directory_ + "/stderr.txt", -1,
+               directory_ + "/stdout.txt");
 }
 
 BrizelRun::~BrizelRun() {
@@ -281,6 +286,7 @@ BrizelRun::~BrizelRun() {
 
 std::string BrizelRun::Settings() const { return ReadFile(SettingsPath()); }
 std::string BrizelRun::Errors() const { return ReadFile(directory_ + "/stderr.txt"); }
+std::string BrizelRun::Output() const { return ReadFile(directory_ + "/stdout.txt"); }
 
 std::optional<int> BrizelRun::WaitForExit(std::chrono::milliseconds deadline) {
   if (status_ || pid_ <= 0) return status_;

@@ -83,6 +83,7 @@ class BrizelRun {
   std::string SettingsPath() const { return directory_ + "/brizel.ini"; }
   std::string Settings() const;  // the settings file's text, empty when missing
   std::string Errors() const;    // what it wrote on stderr
+  std::string Output() const;    // what it wrote on stdout
   // Its exit status once it has ended within the deadline (a signal counts
   // as 128 + its number).
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = 10s);
