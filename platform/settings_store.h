@@ -2,10 +2,18 @@
 // key=value lines.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace brizel::platform {
+
+// The longest value a read returns: what a 511-character profile buffer
+// holds besides its terminating NUL.
+inline constexpr std::size_t kMaxSettingLength = 510;
+// A file larger than this is no settings file: it reads as empty and is
+// never replaced.
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;
 
 // One write of the settings file: `key` in `section` set to `value`.
 struct SettingWrite {
@@ -23,7 +31,7 @@ class SettingsStore {
   // name instead, reading the user's file beside the executable until the
   // per-user one exists.
   // The value of `key` in `section` (names match without regard to case), at
-  // most 510 characters; empty when the file, section or key is missing.
+  // most kMaxSettingLength characters; empty when the file, section or key is missing.
   virtual std::string ReadSetting(const std::string& section, const std::string& key,
                                   const std::string& path) = 0;
   // Makes the writes in order, each replacing the value, or adding the key at

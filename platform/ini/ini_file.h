@@ -22,7 +22,7 @@
 
 namespace brizel::ini {
 
-inline constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxFileSize = platform::kMaxSettingsFileBytes;
 
 // The value of `key` in `section` of the file at `path` (see ReadFileValue);
 // empty when the file is missing, cannot be read or is too large.

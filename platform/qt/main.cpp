@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "backends/common/process_paths.h"
 #include "startup/run.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/fan_application.h"
@@ -50,13 +51,10 @@ std::string JoinedArguments(int argc, char** argv) {
 // Where the settings file is, as the usage tells it: beside the program, or
 // in the user's configuration folder where that file cannot be replaced.
 std::string SettingsWhere() {
-  std::string exe(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
-  exe.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  // The program's name less its extension, as the settings file bears it.
-  const std::size_t slash = exe.rfind('/'), dot = exe.rfind('.');
-  if (dot != std::string::npos && slash != std::string::npos && dot > slash + 1) exe.resize(dot);
-  std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : exe + ".ini";
+  const std::string exe = brizel::platform::qt::ReadExePath();
+  const std::string beside =
+      exe.empty() ? std::string("brizel.ini beside the program")
+                  : brizel::backend::FileBeside(brizel::backend::SplitExePath(exe, "/"), '/', ".ini");
   return "Settings: " + beside +
          ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"
          "  cannot be replaced, and from then on.";

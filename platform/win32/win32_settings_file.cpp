@@ -10,8 +10,7 @@ namespace brizel::platform::win32 {
 namespace {
 
 // What one profile read can hold: 510 characters and the terminating NUL.
-constexpr DWORD kProfileBufferSize = 511;
-constexpr ULONGLONG kMaxFileSize = 1 << 20;
+constexpr DWORD kProfileBufferSize = kMaxSettingLength + 1;
 
 std::wstring DirectoryOf(const std::wstring& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
@@ -27,7 +26,7 @@ bool IsTooLarge(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
   const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  return size > kMaxFileSize;
+  return size > kMaxSettingsFileBytes;
 }
 
 // Temporaries older than this are left from a killed program; a running one

@@ -16,6 +16,7 @@
 #include "app/version.h"
 #include "art/picture_id.h"
 #include "shape/rgn_proc.h"
+#include "slot_region.h"
 
 namespace {
 
@@ -77,13 +78,7 @@ const brizel::app::FanState& Slots() {
 }
 
 // The slot's rectangles, every edge multiplied by `k`.
-HRGN SlotRegion(int slot, int k = 1) {
-  const brizel::app::RGN_DATA& data = Slots().RGN[slot];
-  const auto scale = static_cast<FLOAT>(k);
-  const XFORM transform{scale, 0, 0, scale, 0, 0};
-  return ExtCreateRegion(&transform, static_cast<DWORD>(data.dwSize() + data.nRgnSize()),
-                         reinterpret_cast<const RGNDATA*>(data.words));
-}
+HRGN SlotRegion(int slot, int k = 1) { return brizel::win32test::SlotRegionOf(Slots().RGN[slot], k); }
 
 // The window's outline as the window system holds it, as rectangles.
 std::vector<RECT> OutlineRects(HWND window) {
@@ -105,7 +100,7 @@ std::vector<RECT> OutlineRects(HWND window) {
 std::vector<RECT> SlotRects(int slot) {
   const brizel::app::RGN_DATA& data = Slots().RGN[slot];
   std::vector<RECT> rects;
-  for (int i = 0; i < data.nCount(); ++i) {
+  for (int i = 0; i < data.nCount; ++i) {
     const std::int32_t* r = data.rect(i);
     rects.push_back(RECT{r[0], r[1], r[2], r[3]});
   }

@@ -35,9 +35,10 @@ namespace {
 
 using platform::Platform;
 using platform::OutlineHandle;
-using platform::WindowMessage;
+using platform::MoveNotice;
 using platform::qt::IsYxBanded;
-using platform::qt::PreparedRegion;
+using platform::qt::PreparedOutline;
+using platform::qt::QtWindow;
 using platform::qt::QtPlatform;
 using platform::qt::ReadOutline;
 
@@ -49,11 +50,13 @@ std::vector<std::int32_t> Block(const std::vector<Rect>& rects) {
 }
 int Count(const std::vector<std::int32_t>& words) { return static_cast<int>(words.size() / 4); }
 
+xcb_window_t XidOf(platform::Window& window) { return static_cast<QtWindow&>(window).Xid(); }
+
 // ---------------------------------------------------------------------------
 // Outlines, without a display.
 
 TEST(RegionData, ReadsTheRectanglesAndTellsTheirOrder) {
-  PreparedRegion region;
+  PreparedOutline region;
   const auto words = Block({{4, 12, 16, 13}, {2, 13, 18, 14}});
   ASSERT_TRUE(ReadOutline(words.data(), Count(words), region));
   ASSERT_EQ(region.rects.size(), 2u);
@@ -65,7 +68,7 @@ TEST(RegionData, ReadsTheRectanglesAndTellsTheirOrder) {
 }
 
 TEST(RegionData, LeavesOutEmptyRectanglesAndAcceptsAnEmptyRegion) {
-  PreparedRegion region;
+  PreparedOutline region;
   const auto words = Block({{5, 5, 5, 9}, {1, 1, 3, 3}, {8, 9, 7, 12}});
   ASSERT_TRUE(ReadOutline(words.data(), Count(words), region));
   ASSERT_EQ(region.rects.size(), 1u);
@@ -78,7 +81,7 @@ TEST(RegionData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
   const auto words = Block({{4, 12, 16, 13}, {2, 13, 18, 14}});
   for (int k : {2, 3}) {
     SCOPED_TRACE(k);
-    PreparedRegion region;
+    PreparedOutline region;
     ASSERT_TRUE(ReadOutline(words.data(), Count(words), region, k));
     ASSERT_EQ(region.rects.size(), 2u);
     EXPECT_EQ(region.rects[1].x, 2 * k);
@@ -104,7 +107,7 @@ class RegionDataRefuses : public testing::TestWithParam<BadBlock> {};
 
 TEST_P(RegionDataRefuses, ABlockThatIsNotOne) {
   const auto words = Block({{0, 0, 4, 4}, {0, 4, 8, 8}});
-  PreparedRegion region;
+  PreparedOutline region;
   EXPECT_FALSE(
       ReadOutline(GetParam().rects_given ? words.data() : nullptr, GetParam().count, region));
 }
@@ -259,18 +262,18 @@ TEST_F(QtBackend, ProcessingEventsInsideATickRunsTheOtherTimersTick) {
   EXPECT_EQ(outer.ticks, 1) << "a disabled timer ticked";
 }
 
-struct Recorder : platform::WindowListener, platform::WindowProc {
+struct Recorder : platform::WindowListener, platform::MoveListener {
   void Paint() override { ++paints; }
   void MouseDown(int button, int, float, float) override { downs.push_back(button); }
   void MouseUp(int button, int, float, float) override { ups.push_back(button); }
   void ControlMouseDown(int index, int button, int, float, float) override {
     control_downs.push_back({index, button});
   }
-  void Message(WindowMessage m) override { messages.push_back(m); }
+  void WindowMoved(MoveNotice m) override { messages.push_back(m); }
   int paints = 0;
   std::vector<int> downs, ups;
   std::vector<std::pair<int, int>> control_downs;
-  std::vector<WindowMessage> messages;
+  std::vector<MoveNotice> messages;
 };
 
 std::unique_ptr<platform::Window> MakeWindow(Platform& p, Recorder& r, float left, float top) {
@@ -292,7 +295,7 @@ TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
   ASSERT_TRUE(p().SetOutline(*w, region, true));
   EXPECT_FALSE(w->Visible());
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   EXPECT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
   EXPECT_EQ(PixelsOf(x().ShapeRects(xid), 34, 47),
             PixelsOf({{2, 1, 20, 10}, {0, 10, 34, 30}}, 34, 47));
@@ -324,7 +327,7 @@ TEST_F(QtBackend, PlacesAreTwipsAndReachTheServer) {
   EXPECT_FLOAT_EQ(w->Left(), 7470);
   EXPECT_FLOAT_EQ(w->Top(), 5550);
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   EXPECT_TRUE(LoopUntil([&] { return x().PlaceOf(xid) == Place{498, 370, 34, 47}; }))
       << x().PlaceOf(xid).x << "," << x().PlaceOf(xid).y;
   EXPECT_FLOAT_EQ(p().ScreenWidth(), 1024 * 15);
@@ -357,7 +360,7 @@ TEST_F(QtBackend, APictureCopyShowsAtOnceOutsideAnyPaint) {
   Recorder r;
   auto w = MakeWindow(p(), r, 3000, 3000);
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
   const auto sheet = art::HeadSheet(3);
   w->PaintPicture(sheet, 35, 70, 20, 20, 5, 6);  // frame 5's cell, part of it
@@ -375,7 +378,7 @@ TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
   Recorder r;
   auto w = MakeWindow(p(), r, 4500, 3000);
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
   const auto sheet = art::HeadSheet(1);
   const art::Image& image = art::DecodedPicture(sheet);
@@ -393,28 +396,27 @@ TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
   EXPECT_TRUE(LoopUntil([&] { return ScreenShows(x(), 300, 200, 34, 35, expected); }));
 }
 
-TEST_F(QtBackend, MovesReachTheWindowProceduresNewestFirstAndRestoreKeepsTheChain) {
+TEST_F(QtBackend, MovesReachTheFollowersNewestFirstAndStoppingLeavesTheOthers) {
   Recorder r, first, second;
   auto w = MakeWindow(p(), r, 4500, 4500);
   w->Show();
-  const std::intptr_t none = p().ReplaceWindowProc(*w, &first);
-  const std::intptr_t after_first = p().ReplaceWindowProc(*w, &second);
+  p().FollowMoves(*w, &first);
+  p().FollowMoves(*w, &second);
   std::vector<char> order;
-  struct Tag : platform::WindowProc {
+  struct Tag : platform::MoveListener {
     Tag(std::vector<char>& o, char c) : order(o), name(c) {}
-    void Message(WindowMessage) override { order.push_back(name); }
+    void WindowMoved(MoveNotice) override { order.push_back(name); }
     std::vector<char>& order;
     char name;
   };
   Tag a(order, 'a'), b(order, 'b');
-  p().RestoreWindowProc(*w, none);
-  p().ReplaceWindowProc(*w, &a);
-  p().ReplaceWindowProc(*w, &b);
+  p().StopFollowing(*w, &first);
+  p().StopFollowing(*w, &second);
+  p().FollowMoves(*w, &a);
+  p().FollowMoves(*w, &b);
   w->Move(4515, 4500);
   EXPECT_EQ(order, (std::vector<char>{'b', 'a'}));
-  EXPECT_TRUE(first.messages.empty() && second.messages.empty()) << "restored procedures still called";
-  EXPECT_EQ(none, 0);
-  EXPECT_EQ(after_first, reinterpret_cast<std::intptr_t>(static_cast<platform::WindowProc*>(&first)));
+  EXPECT_TRUE(first.messages.empty() && second.messages.empty()) << "stopped followers still told";
 
   // The window manager's or the server's report of the same place is no new move.
   const std::size_t seen = order.size();
@@ -427,7 +429,7 @@ TEST_F(QtBackend, MouseButtonsReachTheWindowAndItsPictureControls) {
   auto w = MakeWindow(p(), r, 6000, 1500);
   const int control = w->AddPictureControl(art::PictureId::kButtonPower, 80, 220);  // 6, 15 pixels
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid); }));
   QtDesktop::server->Xdotool({"mousemove", "402", "130", "click", "1"});
   EXPECT_TRUE(LoopUntil([&] { return !r.ups.empty(); }));
@@ -503,7 +505,7 @@ TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
   EXPECT_EQ(captions, (QStringList{"風量", "首振り", "終了"})) << "hidden items are left out";
   EXPECT_EQ(separators, 1);
   EXPECT_EQ(checked, (QStringList{"強", "首振り"}));
-  EXPECT_EQ(owner_on_server, static_cast<xcb_window_t>(w->Handle()))
+  EXPECT_EQ(owner_on_server, XidOf(*w))
       << "the window system knows whose menu it is";
 
   WhenOpen([] { return QApplication::activePopupWidget(); },
