@@ -25,6 +25,7 @@
 #include "art/xpm.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
 #include "platform/qt/x11_regions.h"
 #include "ui/frm_version.h"
 #include "x11_probe.h"
