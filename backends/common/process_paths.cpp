@@ -3,27 +3,25 @@
 namespace brizel::backend {
 
 ExePath SplitExePath(std::string_view path, std::string_view separators) {
-  ExePath out;
   const std::size_t separator = path.find_last_of(separators);
+  std::string_view directory = ".";
   std::string_view name = path;
-  if (separator == std::string_view::npos) {
-    out.directory = ".";
-  } else {
+  if (separator != std::string_view::npos) {
     name = path.substr(separator + 1);
     // A root keeps its separator: "/" and a drive's "C:\".
     const bool root = separator == 0 || (separator == 2 && path[1] == ':');
-    out.directory = std::string(path.substr(0, root ? separator + 1 : separator));
+    directory = path.substr(0, root ? separator + 1 : separator);
   }
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-  out.name = std::string(name);
-  return out;
+  return ExePath{std::string(directory), std::string(name)};
 }
 
 std::string FileBeside(const ExePath& exe, char separator, std::string_view extension) {
   std::string path = exe.directory;
   if (path.empty() || path.back() != separator) path += separator;
-  return path + exe.name + std::string(extension);
+  path.append(exe.name).append(extension);
+  return path;
 }
 
 }  // namespace brizel::backend

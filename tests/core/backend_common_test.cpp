@@ -157,7 +157,7 @@ TEST(MenuWalk, HiddenItemsAreLeftOutAndAnEmptyMenuShowsNothing) {
     std::string text;
     void Separator() override { text += "|"; }
     void Item(const MenuNode& n) override { text += std::to_string(n.id); }
-    void BeginSubmenu(const MenuNode& n) override { text += "(" + std::to_string(n.id); }
+    void BeginSubmenu(const MenuNode& n) override { text.append("(").append(std::to_string(n.id)); }
     void EndSubmenu(const MenuNode&) override { text += ")"; }
   } log;
   backend::WalkMenu(root, log);

@@ -252,9 +252,10 @@ TEST(Win32FollowMoves, FollowersHearMovesAndTheWindowHandlesThemAsBefore) {
   EXPECT_EQ(events.seen, std::vector<std::string>{"down 1 1,1"});
   SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
 
+  EXPECT_EQ(second.seen.size(), 2u);
   ThePlatform().StopFollowing(*window, &second);
   SetWindowPos(hwnd, nullptr, 330, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(second.seen.size(), 1u) << "stopped";
+  EXPECT_EQ(second.seen.size(), 2u) << "stopped";
   EXPECT_EQ(first.seen.size(), 3u) << "still following";
   ThePlatform().StopFollowing(*window, &first);
 }
