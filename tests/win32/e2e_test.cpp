@@ -310,8 +310,8 @@ class StoredPlace : public Brizel, public ::testing::WithParamInterface<PoleCase
 // A stored place and pole height are read through the profile API; the head
 // comes back to its stored place and the base stands under it at the pole's
 // height.
-// Moving the base moves the head: the base's replaced window procedure sees
-// the move and chains to the old one.
+// Moving the base moves the head: the fan follows the base's moves, and the
+// base still moves as any window does.
 TEST_P(StoredPlace, SeatsTheHeadAndFollowsTheBase) {
   const PoleCase& pole = GetParam();
   WriteFile(ini_, "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=NO\r\nCOLOR=1\r\n[KUBI]\r\nSWITCH=1\r\n"

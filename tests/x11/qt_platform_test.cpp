@@ -1,6 +1,6 @@
 // The Qt backend on its own, in this process, on an Xvfb of the test's own:
-// its region blocks, timers, event processing, window places, outlines,
-// picture copies, window procedures and mouse events, read back from the X
+// its outline blocks, timers, event processing, window places, outlines,
+// picture copies, followed moves and mouse events, read back from the X
 // server or driven with xdotool.
 #include <gtest/gtest.h>
 
