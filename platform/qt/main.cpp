@@ -1,6 +1,4 @@
 // The brizel program on Linux/X11.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>

@@ -95,17 +95,13 @@ int SimWindow::AddCircle(float left, float top, float width, float height, Rgb f
   return parts_.AddCircle(left, top, width, height, fill);
 }
 
-void SimWindow::SetCircleFill(int index, Rgb fill) {
-  if (parts_.SetCircleFill(index, fill)) ++part_redraws_;
-}
+void SimWindow::SetCircleFill(int index, Rgb fill) { parts_.SetCircleFill(index, fill); }
 
 int SimWindow::AddImage(platform::PictureId picture, float left, float top) {
   return parts_.AddImage(picture, left, top);
 }
 
-void SimWindow::SetImageVisible(int index, bool visible) {
-  if (parts_.SetImageVisible(index, visible)) ++part_redraws_;
-}
+void SimWindow::SetImageVisible(int index, bool visible) { parts_.SetImageVisible(index, visible); }
 
 std::vector<Rect> SimWindow::Outline() const {
   std::vector<Rect> rects;

@@ -101,8 +101,6 @@ class SimWindow : public platform::Window {
   int control_left_px(int index) const;
   int control_top_px(int index) const;
   int circle_count() const { return static_cast<int>(parts_.circles().size()); }
-  // Times a circle or an image was drawn again since the window was made.
-  int part_redraws() const { return part_redraws_; }
 
   // --- input, as the window system would deliver it (runs the handler now) ---
   void MouseDown(int button, float x = 1, float y = 1);
@@ -129,7 +127,6 @@ class SimWindow : public platform::Window {
   const std::int32_t* outline_ = nullptr;  // the outline's rectangles
   int outline_count_ = 0;
   int outline_changes_ = 0;
-  int part_redraws_ = 0;
   int paint_count_ = 0;
   int paint_events_ = 0;
   int move_count_ = 0;
