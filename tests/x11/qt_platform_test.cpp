@@ -56,42 +56,42 @@ xcb_window_t XidOf(platform::Window& window) { return static_cast<QtWindow&>(win
 // ---------------------------------------------------------------------------
 // Outlines, without a display.
 
-TEST(RegionData, ReadsTheRectanglesAndTellsTheirOrder) {
-  PreparedOutline region;
+TEST(OutlineData, ReadsTheRectanglesAndTellsTheirOrder) {
+  PreparedOutline outline;
   const auto words = Block({{4, 12, 16, 13}, {2, 13, 18, 14}});
-  ASSERT_TRUE(ReadOutline(words.data(), Count(words), region));
-  ASSERT_EQ(region.rects.size(), 2u);
-  EXPECT_EQ(region.rects[0].x, 4);
-  EXPECT_EQ(region.rects[0].y, 12);
-  EXPECT_EQ(region.rects[0].width, 12);
-  EXPECT_EQ(region.rects[0].height, 1);
-  EXPECT_EQ(region.ordering, XCB_CLIP_ORDERING_YX_BANDED);
+  ASSERT_TRUE(ReadOutline(words.data(), Count(words), outline));
+  ASSERT_EQ(outline.rects.size(), 2u);
+  EXPECT_EQ(outline.rects[0].x, 4);
+  EXPECT_EQ(outline.rects[0].y, 12);
+  EXPECT_EQ(outline.rects[0].width, 12);
+  EXPECT_EQ(outline.rects[0].height, 1);
+  EXPECT_EQ(outline.ordering, XCB_CLIP_ORDERING_YX_BANDED);
 }
 
-TEST(RegionData, LeavesOutEmptyRectanglesAndAcceptsAnEmptyRegion) {
-  PreparedOutline region;
+TEST(OutlineData, LeavesOutEmptyRectanglesAndAcceptsAnEmptyOutline) {
+  PreparedOutline outline;
   const auto words = Block({{5, 5, 5, 9}, {1, 1, 3, 3}, {8, 9, 7, 12}});
-  ASSERT_TRUE(ReadOutline(words.data(), Count(words), region));
-  ASSERT_EQ(region.rects.size(), 1u);
-  EXPECT_EQ(region.rects[0].x, 1);
-  EXPECT_TRUE(ReadOutline(nullptr, 0, region));
-  EXPECT_TRUE(region.rects.empty());
+  ASSERT_TRUE(ReadOutline(words.data(), Count(words), outline));
+  ASSERT_EQ(outline.rects.size(), 1u);
+  EXPECT_EQ(outline.rects[0].x, 1);
+  EXPECT_TRUE(ReadOutline(nullptr, 0, outline));
+  EXPECT_TRUE(outline.rects.empty());
 }
 
-TEST(RegionData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
+TEST(OutlineData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
   const auto words = Block({{4, 12, 16, 13}, {2, 13, 18, 14}});
   for (int k : {2, 3}) {
     SCOPED_TRACE(k);
-    PreparedOutline region;
-    ASSERT_TRUE(ReadOutline(words.data(), Count(words), region, k));
-    ASSERT_EQ(region.rects.size(), 2u);
-    EXPECT_EQ(region.rects[1].x, 2 * k);
-    EXPECT_EQ(region.rects[1].y, 13 * k);
-    EXPECT_EQ(region.rects[1].width, 16 * k);
-    EXPECT_EQ(region.rects[1].height, 1 * k);
-    EXPECT_EQ(region.ordering, XCB_CLIP_ORDERING_YX_BANDED);
-    EXPECT_EQ(region.left, 2 * k);
-    EXPECT_EQ(region.bottom, 14 * k);
+    PreparedOutline outline;
+    ASSERT_TRUE(ReadOutline(words.data(), Count(words), outline, k));
+    ASSERT_EQ(outline.rects.size(), 2u);
+    EXPECT_EQ(outline.rects[1].x, 2 * k);
+    EXPECT_EQ(outline.rects[1].y, 13 * k);
+    EXPECT_EQ(outline.rects[1].width, 16 * k);
+    EXPECT_EQ(outline.rects[1].height, 1 * k);
+    EXPECT_EQ(outline.ordering, XCB_CLIP_ORDERING_YX_BANDED);
+    EXPECT_EQ(outline.left, 2 * k);
+    EXPECT_EQ(outline.bottom, 14 * k);
   }
 }
 
@@ -104,16 +104,16 @@ struct BadBlock {
 // Test names show the case's name, not its values.
 void PrintTo(const BadBlock& c, std::ostream* os) { *os << c.name; }
 
-class RegionDataRefuses : public testing::TestWithParam<BadBlock> {};
+class OutlineDataRefuses : public testing::TestWithParam<BadBlock> {};
 
-TEST_P(RegionDataRefuses, ABlockThatIsNotOne) {
+TEST_P(OutlineDataRefuses, ABlockThatIsNotOne) {
   const auto words = Block({{0, 0, 4, 4}, {0, 4, 8, 8}});
-  PreparedOutline region;
+  PreparedOutline outline;
   EXPECT_FALSE(
-      ReadOutline(GetParam().rects_given ? words.data() : nullptr, GetParam().count, region));
+      ReadOutline(GetParam().rects_given ? words.data() : nullptr, GetParam().count, outline));
 }
 
-INSTANTIATE_TEST_SUITE_P(Qt, RegionDataRefuses,
+INSTANTIATE_TEST_SUITE_P(Qt, OutlineDataRefuses,
                          testing::Values(BadBlock{"NegativeCount", true, -1},
                                          BadBlock{"NoRectanglesForACount", false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
