@@ -34,8 +34,6 @@ struct FanState {
   std::int32_t nSrcX[27] = {};   // pixel offset of each frame's cell in a sprite sheet
   std::int32_t nSrcY[27] = {};
   RGN_DATA RGN[kSlotCount] = {};  // the window outlines
-  std::uintptr_t hBaseWnd = 0;   // the base window's handle
-  std::intptr_t nOldProc = 0;    // the base window's previous window procedure
 };
 
 }  // namespace brizel::app

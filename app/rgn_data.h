@@ -1,5 +1,5 @@
-// One window outline in the Win32 region-data layout: a 32-byte header
-// followed by up to 124 rectangles, as 504 signed 32-bit words.
+// One window outline of the outline table RGN: up to 124 rectangles in
+// window pixels, and the box the pictures' outline data gives around them.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +18,15 @@ inline constexpr int kSlotBaseMid = 30;
 inline constexpr int kSlotBaseHigh = 31;
 
 struct RGN_DATA {
-  // [0] dwSize 32, [1] iType 1 (RDH_RECTANGLES), [2] nCount, [3] nRgnSize
-  // 16 * nCount, [4..7] rcBound, then nCount rectangles (left, top, right,
-  // bottom), the rest 0.
-  std::int32_t words[8 + 4 * kMaxRects];
+  std::int32_t nCount;  // rectangles in use
+  // Left, top, right, bottom around the rectangles, as stored with the
+  // outline (it neither adds to the outline nor clips it).
+  std::int32_t bound[4];
+  // nCount rectangles (left, top, right, bottom; right and bottom
+  // exclusive), banded: by top, then left; the rest 0.
+  std::int32_t rects[4 * kMaxRects];
 
-  std::int32_t dwSize() const { return words[0]; }
-  std::int32_t nCount() const { return words[2]; }
-  std::int32_t nRgnSize() const { return words[3]; }
-  const std::int32_t* rect(int i) const { return &words[8 + 4 * i]; }
+  const std::int32_t* rect(int i) const { return &rects[4 * i]; }
 };
 
 }  // namespace brizel::app

@@ -13,7 +13,7 @@ std::string Get_Ini(Brizel& app, const std::string& section, const std::string& 
   std::string value = app.platform.ReadSetting(section, key, Ini_Path(app));
   // Whatever the layer hands back, no more than the 510 characters that fit
   // the read buffer, cut at the first NUL, trimmed of spaces only.
-  if (value.size() > 510) value.resize(510);
+  if (value.size() > platform::kMaxSettingLength) value.resize(platform::kMaxSettingLength);
   if (const auto nul = value.find('\0'); nul != std::string::npos) value.resize(nul);
   const auto first = value.find_first_not_of(' ');
   if (first == std::string::npos) return {};

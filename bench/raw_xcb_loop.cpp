@@ -40,7 +40,7 @@ namespace {
 // The rectangles of one head outline, as the server takes them.
 std::vector<xcb_rectangle_t> RectanglesOf(const brizel::app::RGN_DATA& slot, int k) {
   std::vector<xcb_rectangle_t> rects;
-  for (int i = 0; i < slot.nCount(); ++i) {
+  for (int i = 0; i < slot.nCount; ++i) {
     const std::int32_t* r = slot.rect(i);
     if (r[2] <= r[0] || r[3] <= r[1]) continue;
     rects.push_back({static_cast<int16_t>(r[0] * k), static_cast<int16_t>(r[1] * k),

@@ -119,7 +119,7 @@ void BM_Timer1SpinDownTick(benchmark::State& state) {
 BENCHMARK(BM_Timer1SpinDownTick);
 
 // One step of a drag of the base, as the window system's move loop delivers
-// it: the move-about-to-happen message, the move (whose message re-seats the
+// it: the move-about-to-happen notice, the move (whose notice re-seats the
 // head again), then the pending repaint of the re-cut base. Back and forth
 // by one pixel so that the base stays where it is.
 void BM_BaseDragStep(benchmark::State& state) {
@@ -127,10 +127,10 @@ void BM_BaseDragStep(benchmark::State& state) {
   ui::Forms& app = *fan.app;
   fan.timer2().SetInterval(0);  // no tick falls due: the clock does not move here
   platform::Window& base = app.frmBase().window();
-  sim::SimWindow* sim_base = fan.sim.WindowByHandle(app.fan.hBaseWnd);
-  platform::WindowProc* proc = sim_base ? sim_base->window_proc() : nullptr;
-  if (!proc) {
-    state.SkipWithError("the base's window procedure is not replaced");
+  auto* sim_base = static_cast<sim::SimWindow*>(&base);
+  platform::MoveListener* follower = sim_base->move_listener();
+  if (!follower) {
+    state.SkipWithError("the base's moves are not followed");
     return;
   }
   const int moves_before = sim_base->move_count();
@@ -138,7 +138,7 @@ void BM_BaseDragStep(benchmark::State& state) {
   PerTick count(state);
   count.Begin();
   for (auto _ : state) {
-    proc->Message(platform::WindowMessage::kMoving);
+    follower->WindowMoved(platform::MoveNotice::kMoving);
     base.Move(base.Left() + step, base.Top());
     fan.sim.ProcessPendingEvents();
     step = -step;

@@ -8,6 +8,9 @@
 
 namespace brizel::platform {
 
+// The longest value a read returns: what a 511-character profile buffer
+// holds besides its terminating NUL.
+inline constexpr std::size_t kMaxSettingLength = 510;
 // The largest file that is taken for a settings file, and the largest that a
 // write makes: a write that would make it larger is refused, so whatever the
 // program writes it reads again.
@@ -41,7 +44,7 @@ class SettingsStore {
   // name instead, reading the user's file beside the executable until the
   // per-user one exists.
   // The value of `key` in `section` (names match without regard to case), at
-  // most 510 characters; empty when the file, section or key is missing.
+  // most kMaxSettingLength characters; empty when the file, section or key is missing.
   virtual std::string ReadSetting(const std::string& section, const std::string& key,
                                   const std::string& path) = 0;
   // Makes the writes in order, each replacing the value, or adding the key at

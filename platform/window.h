@@ -49,18 +49,16 @@ class WindowListener {
   virtual void QueryUnload() {}
 };
 
-// The two messages of a moving window that a replaced window procedure sees.
-enum class WindowMessage {
+// What a window's move tells those who follow it (WindowSystem::FollowMoves).
+enum class MoveNotice {
   kMoving,  // a step of a move is about to happen; the window is still at its old place
-  kMove,    // the window has just moved
+  kMoved,   // the window has just moved: a step of a drag, or a move the program made
 };
 
-// A replacement window procedure: sees a window's move messages before the
-// layer passes them on to the procedure that was there before.
-class WindowProc {
+class MoveListener {
  public:
-  virtual ~WindowProc() = default;
-  virtual void Message(WindowMessage message) = 0;
+  virtual ~MoveListener() = default;
+  virtual void WindowMoved(MoveNotice notice) = 0;
 };
 
 struct WindowSpec {
@@ -92,9 +90,6 @@ class Window {
   virtual void Hide() = 0;
   virtual bool Visible() const = 0;
 
-  // The window system's own handle (an HWND, an X window id, a sim number).
-  virtual std::uintptr_t Handle() const = 0;
-
   // Background picture, shown at the top-left corner.
   virtual void SetPicture(PictureId picture) = 0;
   // Copy a rectangle of a picture onto the window as it stands: a plain
@@ -106,15 +101,18 @@ class Window {
   // Picture controls: a child that shows a picture at its own size, at a
   // place in twips; its mouse presses and releases reach the listener's
   // ControlMouseDown/Up with the index returned here (0, 1, 2, ...).
-  // A control is drawn at the pixel its twips round up to, so a move of a few
-  // twips down always shows (8 twips is about half a pixel).
+  // A control, and an image, is drawn at the pixel its twips round up to, so
+  // a move of a few twips down always shows (8 twips is about half a pixel).
+  // An index that was never returned is ignored by a change and answers 0
+  // (false) to a question.
   virtual int AddPictureControl(PictureId picture, float left, float top) = 0;
   virtual float ControlLeft(int index) const = 0;
   virtual float ControlTop(int index) const = 0;
   virtual void MoveControl(int index, float left, float top) = 0;
 
   // A filled circle without border line, its diameter the box's height,
-  // centred in the box (twips). Returns its index (0, 1, 2, ...).
+  // centred in the box (twips). Returns its index (0, 1, 2, ...). A new fill
+  // shows at once; the same fill again draws nothing.
   virtual int AddCircle(float left, float top, float width, float height, Rgb fill) = 0;
   virtual void SetCircleFill(int index, Rgb fill) = 0;
   virtual Rgb CircleFill(int index) const = 0;
@@ -153,10 +151,13 @@ class WindowSystem {
   // button stays down, as if a caption were dragged. Returns at once or when
   // the drag ends, as the window system does it.
   virtual void BeginDrag(Window& window) = 0;
-  // Puts `proc` in front of the window's procedure; returns the previous one.
-  virtual std::intptr_t ReplaceWindowProc(Window& window, WindowProc* proc) = 0;
-  // Puts a procedure that ReplaceWindowProc returned back.
-  virtual void RestoreWindowProc(Window& window, std::intptr_t previous) = 0;
+  // From now on `listener` hears every move of the window: before each step
+  // of a drag and after it, and after each move the program makes. Those
+  // that follow a window hear a move the newest first.
+  virtual void FollowMoves(Window& window, MoveListener* listener) = 0;
+  // `listener` hears the window's moves no more (also from inside its own
+  // WindowMoved).
+  virtual void StopFollowing(Window& window, MoveListener* listener) = 0;
 };
 
 }  // namespace brizel::platform

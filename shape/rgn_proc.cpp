@@ -26,16 +26,16 @@ class SlotWriter {
  public:
   explicit SlotWriter(app::RGN_DATA& slot) : slot_(slot) {}
   void Add(const OutlineRect& r) {
-    std::int32_t* w = &slot_.words[8 + 4 * count_++];
+    std::int32_t* w = &slot_.rects[4 * count_++];
     w[0] = r.left, w[1] = r.top, w[2] = r.right, w[3] = r.bottom;
   }
   void Add(const OutlineRect* rects, int n) {
     for (int i = 0; i < n; ++i) Add(rects[i]);
   }
   void Finish(const OutlineRect& bound) {
-    std::int32_t* w = slot_.words;
-    w[0] = 32, w[1] = 1, w[2] = count_, w[3] = 16 * count_;
-    w[4] = bound.left, w[5] = bound.top, w[6] = bound.right, w[7] = bound.bottom;
+    slot_.nCount = count_;
+    std::int32_t* b = slot_.bound;
+    b[0] = bound.left, b[1] = bound.top, b[2] = bound.right, b[3] = bound.bottom;
   }
 
  private:
@@ -85,14 +85,13 @@ void Load_RGNData(app::FanState& fan) {
 void Set_RGN(app::Brizel& app, int slot, platform::Window& window) {
   if (slot < 0 || slot >= app::kSlotCount) return;
   const app::RGN_DATA& data = app.fan.RGN[slot];
-  // The platform takes the rectangles; the header stays with the table.
-  const platform::OutlineHandle outline = app.platform.CreateOutline(data.rect(0), data.nCount());
+  const platform::OutlineHandle outline = app.platform.CreateOutline(data.rect(0), data.nCount);
   if (outline == 0) {
-    app.platform.ShowMessage(kRegionDataFailed);
+    app.platform.ShowMessage(kOutlineDataFailed);
     app.platform.ExitProcess(1);
   }
   if (!app.platform.SetOutline(window, outline, true)) {
-    app.platform.ShowMessage(kWindowShapeFailed);
+    app.platform.ShowMessage(kOutlineCutFailed);
     app.platform.ExitProcess(1);
   }
 }

@@ -7,8 +7,8 @@
 namespace brizel::shape {
 
 // The two things that can go wrong, as the user is told them.
-inline constexpr const char* kRegionDataFailed = "リージョンデータの読み込みに失敗しました。";
-inline constexpr const char* kWindowShapeFailed = "ウィンドウの整形に失敗しました。";
+inline constexpr const char* kOutlineDataFailed = "リージョンデータの読み込みに失敗しました。";
+inline constexpr const char* kOutlineCutFailed = "ウィンドウの整形に失敗しました。";
 
 // Fills the table of 32 outlines from the constant data. Run once at start-up.
 void Load_RGNData(app::FanState& fan);

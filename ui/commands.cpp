@@ -136,7 +136,7 @@ void mremoend_Click(Forms& app) { mend_Click(app); }
 void Exit_Fan(Forms& app, int code) {
   if (app.ending) return;
   app.ending = true;
-  app.platform.RestoreWindowProc(app.frmBase().window(), app.fan.nOldProc);
+  app.frmBase().Stop_Following();
   app.frmBrizel().Unload();
   app.platform.ExitProcess(code);
 }

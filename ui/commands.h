@@ -21,7 +21,7 @@ void mremoend_Click(Forms& app);              // exit from the remote's menu
 
 // The exit's whole work, for the exit items and for every other orderly end
 // (a termination signal, a logout, the window system gone): the base's
-// procedure put back, every setting and place written, the process ended
+// moves followed no more, every setting and place written, the process ended
 // with `code`. Only the first call does it.
 void Exit_Fan(Forms& app, int code);
 // What the exit writes, without ending anything: the head's settings and

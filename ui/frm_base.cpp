@@ -64,16 +64,16 @@ void FrmBase::Load() {
   platform::Window& head = app_.frmBrizel().window();
   const Seat seat = Head_Seat(app_.fan.nHei);
   window_->Move(head.Left() - seat.left, head.Top() - seat.top);
-  app_.fan.hBaseWnd = window_->Handle();
   shape::Set_RGN(app_, app::kSlotBaseLow, *window_);
   Move_Head(app_);
-  app_.fan.nOldProc = app_.platform.ReplaceWindowProc(*window_, &proc_);
+  app_.platform.FollowMoves(*window_, &proc_);
 }
 
-void FrmBase::Base_WndProc::Message(platform::WindowMessage message) {
-  if (message == platform::WindowMessage::kMoving || message == platform::WindowMessage::kMove)
-    Move_Head(app_);
-}
+void FrmBase::Stop_Following() { app_.platform.StopFollowing(*window_, &proc_); }
+
+// Before a step of a move the base still stands at its old place, after it at
+// the new one: the head is seated on the place the base stands at each time.
+void FrmBase::Base_WndProc::WindowMoved(platform::MoveNotice) { Move_Head(app_); }
 
 void FrmBase::MouseDown(int button, int, float, float) {
   if (button == platform::kLeftButton) app_.platform.BeginDrag(*window_);
@@ -85,8 +85,8 @@ void FrmBase::MouseUp(int button, int, float, float) {
 }
 
 // A close from the window system (a window manager's close, Alt+F4) closes
-// the fan for good, as its exit does: everything saved, the previous
-// procedure back, the process ended. A base closed on its own would leave a
+// the fan for good, as its exit does: everything saved, the base's moves
+// no longer followed, the process ended. A base closed on its own would leave a
 // head that cannot be moved.
 void FrmBase::QueryUnload() { Exit_Fan(app_, 0); }
 

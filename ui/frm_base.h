@@ -1,5 +1,5 @@
 // The stand: a borderless window cut to the stand at the current pole height.
-// Its window procedure is replaced so that every move re-seats the head.
+// Its moves are followed so that every move re-seats the head.
 #pragma once
 
 #include <memory>
@@ -34,14 +34,16 @@ class FrmBase : public platform::WindowListener {
   void QueryUnload() override;
 
   platform::Window& window() { return *window_; }
+  // The head follows the base no more (the exit, before the windows go).
+  void Stop_Following();
 
  private:
-  // The replacement window procedure: every move of the base re-seats the
-  // head before the move is passed on.
-  class Base_WndProc : public platform::WindowProc {
+  // The base's move handler: every step of a move of the base, and its end,
+  // re-seats the head.
+  class Base_WndProc : public platform::MoveListener {
    public:
     explicit Base_WndProc(Forms& app) : app_(app) {}
-    void Message(platform::WindowMessage message) override;
+    void WindowMoved(platform::MoveNotice notice) override;
 
    private:
     Forms& app_;

@@ -17,10 +17,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/settings_store.h"
+
 namespace brizel::ini {
 
 // The most characters a read returns, as a 511-character profile buffer holds.
-inline constexpr std::size_t kMaxValueLength = 510;
+inline constexpr std::size_t kMaxValueLength = platform::kMaxSettingLength;
 
 // The value of `key` in `section`: the text after the line's '=', without
 // leading and trailing spaces (tabs stay), cut at a NUL byte and then to its

@@ -1,6 +1,4 @@
 // The brizel program on Linux/X11.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "backends/common/process_paths.h"
 #include "platform/ini/ini_file.h"
 #include "startup/run.h"
 #include "platform/qt/display_probe.h"
@@ -63,17 +62,13 @@ int QtOptionValues(const std::string& argument) {
 // in the user's configuration folder where that file cannot be replaced; an
 // installed copy's always there.
 std::string SettingsWhere() {
-  std::string exe(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
-  exe.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  // The program's name less its extension, as the settings file bears it.
-  const std::size_t slash = exe.rfind('/'), dot = exe.rfind('.');
-  if (dot != std::string::npos && slash != std::string::npos && dot > slash + 1) exe.resize(dot);
-  const std::string name = slash == std::string::npos ? "brizel" : exe.substr(slash + 1);
-  if (!exe.empty() && brizel::ini::IsInstalledCopy(exe + ".ini")) {
-    return "Settings: $XDG_CONFIG_HOME/brizel/" + name + ".ini (by default ~/.config/brizel/)";
+  const std::string exe = brizel::platform::qt::ReadExePath();
+  const brizel::backend::ExePath path = brizel::backend::SplitExePath(exe, "/");
+  const std::string file = brizel::backend::FileBeside(path, '/', ".ini");
+  if (!exe.empty() && brizel::ini::IsInstalledCopy(file)) {
+    return "Settings: $XDG_CONFIG_HOME/brizel/" + path.name + ".ini (by default ~/.config/brizel/)";
   }
-  std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : exe + ".ini";
+  const std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : file;
   return "Settings: " + beside +
          ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"
          "  cannot be replaced, and from then on.";

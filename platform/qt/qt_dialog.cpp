@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <cmath>
 
+#include "backends/common/dialog_geometry.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/x11_server.h"
-#include "platform/twips.h"
 
 namespace brizel::platform::qt {
 namespace {
@@ -47,17 +47,19 @@ QFont ControlFont(const DialogControl& c, int scale) {
   return font;
 }
 
+QRect ToQRect(const backend::PixelBox& box) { return QRect(box.left, box.top, box.width, box.height); }
+
 // Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
 QRect ControlRect(const DialogControl& c, int scale) {
-  return QRect(TwipsToPixels(c.left) * scale, TwipsToPixels(c.top) * scale,
-               TwipsToPixels(c.width) * scale, TwipsToPixels(c.height) * scale);
+  return ToQRect(backend::DialogControlBox(c, scale));
 }
 
 void CentreOnScreen(QWidget& widget) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
-    widget.move(area.x() + (area.width() - widget.width()) / 2,
-                area.y() + (area.height() - widget.height()) / 2);
+    const backend::PixelBox at = backend::CentredOn(
+        {area.x(), area.y(), area.width(), area.height()}, widget.width(), widget.height());
+    widget.move(at.left, at.top);
   }
 }
 
@@ -107,9 +109,8 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
   dialog.setWindowTitle(QString::fromStdString(spec.caption));
   dialog.setWindowIcon(PictureIcon(spec.icon));
   const int k = x11.scale();
-  const int width = TwipsToPixels(spec.client_width) * k,
-            height = TwipsToPixels(spec.client_height) * k;
-  dialog.setFixedSize(width, height);
+  const backend::PixelBox client = backend::DialogClientBox(spec, k);
+  dialog.setFixedSize(client.width, client.height);
 
   bool first_button = true;
   QPushButton* default_button = nullptr;
@@ -134,9 +135,7 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
       }
       case DialogControl::Kind::kLine: {
         auto* line = new QWidget(&dialog);
-        const int left = TwipsToPixels(c.left) * k;
-        const int line_width = c.width > 0 ? TwipsToPixels(c.width) * k : width - left;
-        line->setGeometry(left, TwipsToPixels(c.top) * k, line_width, std::max(1, c.line_pixels) * k);
+        line->setGeometry(ToQRect(backend::DialogLineBox(c, client, k)));
         QPalette palette = line->palette();
         const QColor colour = c.system_text_color
                                   ? dialog.palette().color(QPalette::WindowText)

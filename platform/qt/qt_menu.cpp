@@ -4,6 +4,9 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <vector>
+
+#include "backends/common/menu_walk.h"
 
 namespace brizel::platform::qt {
 namespace {
@@ -24,37 +27,40 @@ class LeftButtonOnly : public QObject {
   }
 };
 
-void AddItems(QMenu& menu, const MenuNode& node, QObject* filter) {
-  for (const MenuNode& item : node.children) {
-    if (!item.visible) continue;
-    if (item.caption == "-") {
-      menu.addSeparator();
-      continue;
-    }
-    const QString caption = QString::fromStdString(item.caption);
-    if (!item.children.empty()) {
-      QMenu* sub = menu.addMenu(caption);
-      sub->installEventFilter(filter);
-      AddItems(*sub, item, filter);
-      continue;
-    }
-    QAction* action = menu.addAction(caption);
+// Builds the Qt menu: submenus stacked as the walk enters them.
+class QtMenuBuilder final : public backend::MenuBuilder {
+ public:
+  QtMenuBuilder(QMenu& menu, QObject* filter) : filter_(filter), open_{&menu} {}
+  void Separator() override { open_.back()->addSeparator(); }
+  void Item(const MenuNode& item) override {
+    QAction* action = open_.back()->addAction(QString::fromStdString(item.caption));
     action->setData(item.id);
     if (item.checked) {
       action->setCheckable(true);
       action->setChecked(true);
     }
   }
-}
+  void BeginSubmenu(const MenuNode& item) override {
+    QMenu* sub = open_.back()->addMenu(QString::fromStdString(item.caption));
+    sub->installEventFilter(filter_);
+    open_.push_back(sub);
+  }
+  void EndSubmenu(const MenuNode&) override { open_.pop_back(); }
+
+ private:
+  QObject* filter_;
+  std::vector<QMenu*> open_;
+};
 
 }  // namespace
 
 int ShowPopupMenu(const MenuNode& root, QWindow* owner) {
+  if (!backend::MenuShowsAnything(root)) return -1;
   LeftButtonOnly filter;
   QMenu menu;
   menu.installEventFilter(&filter);
-  AddItems(menu, root, &filter);
-  if (menu.isEmpty()) return -1;
+  QtMenuBuilder builder(menu, &filter);
+  backend::WalkMenu(root, builder);
   menu.winId();  // the menu's own window, made now so that it can name its owner
   if (owner && menu.windowHandle()) menu.windowHandle()->setTransientParent(owner);
   const QPoint cursor = QCursor::pos();

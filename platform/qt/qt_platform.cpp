@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <cstdlib>
 
+#include "backends/common/monitors.h"
 #include "platform/ini/ini_file.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_menu.h"
@@ -23,7 +24,6 @@
 #include "platform/twips.h"
 
 namespace brizel::platform::qt {
-namespace {
 
 std::string ReadExePath() {
   std::string path(4096, '\0');
@@ -33,12 +33,15 @@ std::string ReadExePath() {
   return path;
 }
 
+namespace {
+
 QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
 
 }  // namespace
 
 QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
-    : arguments_(std::move(arguments)), scale_(std::max(1, scale)), exe_path_(ReadExePath()) {
+    : arguments_(std::move(arguments)), scale_(std::max(1, scale)),
+      exe_(backend::SplitExePath(ReadExePath(), "/")) {
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
       x11_ = std::make_unique<X11Server>(connection, scale_);
@@ -84,13 +87,18 @@ bool QtPlatform::SetTopMost(Window& window) {
 }
 
 OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
-  return reinterpret_cast<OutlineHandle>(regions_.Prepare(rects, count));
+  return reinterpret_cast<OutlineHandle>(
+      outlines_.Get(rects, count, [this](const std::int32_t* r, int n) {
+        auto prepared = std::make_unique<PreparedOutline>();
+        if (!ReadOutline(r, n, *prepared, scale_)) prepared.reset();
+        return prepared;
+      }));
 }
 
-bool QtPlatform::SetOutline(Window& window, OutlineHandle region, bool redraw) {
-  const auto* prepared = reinterpret_cast<const PreparedRegion*>(region);
+bool QtPlatform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
+  const auto* prepared = reinterpret_cast<const PreparedOutline*>(outline);
   if (!prepared || !x11_->HasShape()) return false;
-  Native(window).SetRegion(prepared->rects.data(), static_cast<int>(prepared->rects.size()),
+  Native(window).SetOutline(prepared->rects.data(), static_cast<int>(prepared->rects.size()),
                            prepared->ordering,
                            QRect(QPoint(prepared->left, prepared->top),
                                  QPoint(prepared->right - 1, prepared->bottom - 1)),
@@ -100,12 +108,12 @@ bool QtPlatform::SetOutline(Window& window, OutlineHandle region, bool redraw) {
 
 void QtPlatform::BeginDrag(Window& window) { Native(window).BeginDrag(); }
 
-std::intptr_t QtPlatform::ReplaceWindowProc(Window& window, WindowProc* proc) {
-  return Native(window).ReplaceProc(proc);
+void QtPlatform::FollowMoves(Window& window, MoveListener* listener) {
+  Native(window).followers().Follow(listener);
 }
 
-void QtPlatform::RestoreWindowProc(Window& window, std::intptr_t previous) {
-  Native(window).RestoreProc(previous);
+void QtPlatform::StopFollowing(Window& window, MoveListener* listener) {
+  Native(window).followers().StopFollowing(listener);
 }
 
 std::unique_ptr<Timer> QtPlatform::CreateTimer(TimerListener* listener) {
@@ -147,20 +155,14 @@ float QtPlatform::ScreenHeight() const {
 }
 
 std::vector<Monitor> QtPlatform::Monitors() const {
-  std::vector<Monitor> monitors;
+  backend::MonitorList monitors;
   const QScreen* primary = QGuiApplication::primaryScreen();
-  auto add = [&](const QScreen* screen) {
-    const QRect g = screen->geometry();
-    monitors.push_back(Monitor{PhysicalToTwips(g.x(), scale_), PhysicalToTwips(g.y(), scale_),
-                               PhysicalToTwips(g.width(), scale_),
-                               PhysicalToTwips(g.height(), scale_)});
-  };
-  if (primary) add(primary);
   for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen != primary) add(screen);
+    const QRect g = screen->geometry();
+    monitors.Add(backend::MonitorFromPixels(g.x(), g.y(), g.width(), g.height(), scale_),
+                 screen == primary);
   }
-  if (monitors.empty()) monitors.push_back(Monitor{0, 0, ScreenWidth(), ScreenHeight()});
-  return monitors;
+  return monitors.Take(ScreenWidth(), ScreenHeight());
 }
 
 std::string QtPlatform::CommandLine() const {
@@ -172,20 +174,9 @@ std::string QtPlatform::CommandLine() const {
   return line;
 }
 
-std::string QtPlatform::ExeDirectory() const {
-  const std::size_t slash = exe_path_.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return exe_path_.substr(0, slash);
-}
+std::string QtPlatform::ExeDirectory() const { return exe_.directory; }
 
-std::string QtPlatform::ExeName() const {
-  const std::size_t slash = exe_path_.rfind('/');
-  std::string name = slash == std::string::npos ? exe_path_ : exe_path_.substr(slash + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return name;
-}
+std::string QtPlatform::ExeName() const { return exe_.name; }
 
 std::string QtPlatform::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& path) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/outline_cache.h"
+#include "backends/common/process_paths.h"
 #include "platform/ini/settings_on_disk.h"
 #include "platform/platform.h"
 #include "platform/qt/frame_watch.h"
@@ -22,6 +24,9 @@ namespace brizel::platform::qt {
 
 class SessionWatch;
 class X11Server;
+
+// The running program's path, as the system reports it ("" when it cannot).
+std::string ReadExePath();
 
 class QtPlatform final : public Platform {
  public:
@@ -37,11 +42,11 @@ class QtPlatform final : public Platform {
   bool SetTopMost(Window& window) override;
 
   OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
-  bool SetOutline(Window& window, OutlineHandle region, bool redraw) override;
+  bool SetOutline(Window& window, OutlineHandle outline, bool redraw) override;
 
   void BeginDrag(Window& window) override;
-  std::intptr_t ReplaceWindowProc(Window& window, WindowProc* proc) override;
-  void RestoreWindowProc(Window& window, std::intptr_t previous) override;
+  void FollowMoves(Window& window, MoveListener* listener) override;
+  void StopFollowing(Window& window, MoveListener* listener) override;
 
   std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
   void ProcessPendingEvents() override;
@@ -74,12 +79,12 @@ class QtPlatform final : public Platform {
   ini::SettingsOnDisk settings_{std::cerr};
   std::vector<std::string> arguments_;
   int scale_;
-  std::string exe_path_;
+  backend::ExePath exe_;
   std::unique_ptr<X11Server> x11_;
   PaintQueue paints_;
   std::unique_ptr<FrameWatch> frames_;
   std::unique_ptr<X11EventFilter> events_;
-  RegionCache regions_{scale_};
+  backend::OutlineCache<PreparedOutline> outlines_;
   std::unique_ptr<SessionWatch> session_;
 };
 

@@ -9,6 +9,8 @@
 
 #include <QEvent>
 
+#include "backends/common/timer_interval.h"
+
 namespace brizel::platform::qt {
 namespace {
 
@@ -75,7 +77,7 @@ QtTimer::~QtTimer() {
 }
 
 void QtTimer::SetInterval(int milliseconds) {
-  interval_ = milliseconds < 0 ? 0 : milliseconds;
+  interval_ = backend::TimerInterval(milliseconds);
   interval_set_in_tick_ = in_tick_;
   Arm(NowNs() + IntervalNs());
 }

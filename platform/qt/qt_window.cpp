@@ -47,9 +47,9 @@ struct QtWindow::Control final : Paintable {
   }
   X11Server& x11;
   PictureId picture;
-  float left = 0, top = 0;
   std::unique_ptr<NativeWindow> native;
 };
+
 
 NativeWindow::NativeWindow(QtWindow& owner, int control_index, QWindow* parent)
     : QWindow(parent), owner_(owner), control_index_(control_index) {}
@@ -133,8 +133,8 @@ void QtWindow::MoveTo(QPoint place) {
   if (abandoned_) return;
   x11_.SendHeld();
   native_->setPosition(place);
-  // As a window system tells a window procedure of a move it was asked for.
-  DeliverMessage(WindowMessage::kMove);
+  // As a window system tells of a move it was asked for.
+  followers_.Tell(MoveNotice::kMoved);
 }
 void QtWindow::SetWidth(float width) {
   x11_.SendHeld();
@@ -159,7 +159,6 @@ void QtWindow::Hide() {
   native_->hide();
 }
 bool QtWindow::Visible() const { return native_->isVisible(); }
-std::uintptr_t QtWindow::Handle() const { return static_cast<std::uintptr_t>(native_->winId()); }
 
 void QtWindow::SetPicture(PictureId picture) {
   has_picture_ = true;
@@ -174,16 +173,14 @@ void QtWindow::PaintPicture(PictureId source, int src_x, int src_y, int width, i
 }
 
 int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
-  const int index = static_cast<int>(controls_.size());
+  const int index = parts_.AddControl(picture, left, top);
+  const backend::PixelPlace at = parts_.Control(index).at;
   x11_.SendHeld();
   auto control = std::make_unique<Control>(x11_, picture);
-  control->left = left;
-  control->top = top;
   control->native = std::make_unique<NativeWindow>(*this, index, native_.get());
   int w = 0, h = 0;
   x11_.PictureSize(picture, &w, &h);
-  control->native->setGeometry(ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_,
-                               std::max(1, w), std::max(1, h));
+  control->native->setGeometry(at.x * k_, at.y * k_, std::max(1, w), std::max(1, h));
   control->native->create();
   x11_.KeepContentsOnExpose(static_cast<xcb_window_t>(control->native->winId()));
   paints_.Register(control.get(), static_cast<xcb_window_t>(control->native->winId()));
@@ -192,53 +189,38 @@ int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
   return index;
 }
 
-float QtWindow::ControlLeft(int index) const {
-  return index >= 0 && index < static_cast<int>(controls_.size()) ? controls_[index]->left : 0.0f;
-}
-float QtWindow::ControlTop(int index) const {
-  return index >= 0 && index < static_cast<int>(controls_.size()) ? controls_[index]->top : 0.0f;
-}
+float QtWindow::ControlLeft(int index) const { return parts_.ControlLeft(index); }
+float QtWindow::ControlTop(int index) const { return parts_.ControlTop(index); }
 void QtWindow::MoveControl(int index, float left, float top) {
-  if (index < 0 || index >= static_cast<int>(controls_.size())) return;
-  Control& c = *controls_[index];
-  c.left = left;
-  c.top = top;
+  if (!parts_.MoveControl(index, left, top)) return;
+  const backend::PixelPlace at = parts_.Control(index).at;
   x11_.SendHeld();
-  c.native->setPosition(ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_);
+  controls_[static_cast<std::size_t>(index)]->native->setPosition(at.x * k_, at.y * k_);
 }
 
 int QtWindow::AddCircle(float left, float top, float width, float height, Rgb fill) {
-  const CirclePixels p = CircleInBox(left, top, width, height);
-  circles_.push_back(Circle{p.left * k_, p.top * k_, p.diameter * k_, fill});
+  const int index = parts_.AddCircle(left, top, width, height, fill);
   paints_.Request(this);
-  return static_cast<int>(circles_.size()) - 1;
+  return index;
 }
 void QtWindow::SetCircleFill(int index, Rgb fill) {
-  if (index < 0 || index >= static_cast<int>(circles_.size())) return;
-  Circle& c = circles_[index];
-  if (c.fill == fill) return;
-  c.fill = fill;
+  if (!parts_.SetCircleFill(index, fill)) return;
   // Circles lie over everything else drawn on the window: draw this one now.
-  if (native_->isVisible()) x11_.FillCircle(Xid(), c.fill, c.x, c.y, c.diameter);
+  if (native_->isVisible()) FillCircle(parts_.CircleAt(index));
 }
-Rgb QtWindow::CircleFill(int index) const {
-  return index >= 0 && index < static_cast<int>(circles_.size()) ? circles_[index].fill : 0;
+Rgb QtWindow::CircleFill(int index) const { return parts_.CircleFill(index); }
+
+void QtWindow::FillCircle(const backend::Circle& c) {
+  x11_.FillCircle(Xid(), c.fill, c.left * k_, c.top * k_, c.diameter * k_);
 }
 
 int QtWindow::AddImage(PictureId picture, float left, float top) {
-  images_.push_back(
-      Image{picture, ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_, false});
-  return static_cast<int>(images_.size()) - 1;
+  return parts_.AddImage(picture, left, top);
 }
 void QtWindow::SetImageVisible(int index, bool visible) {
-  if (index < 0 || index >= static_cast<int>(images_.size())) return;
-  if (images_[index].visible == visible) return;
-  images_[index].visible = visible;
-  paints_.Request(this);
+  if (parts_.SetImageVisible(index, visible)) paints_.Request(this);
 }
-bool QtWindow::ImageVisible(int index) const {
-  return index >= 0 && index < static_cast<int>(images_.size()) && images_[index].visible;
-}
+bool QtWindow::ImageVisible(int index) const { return parts_.ImageVisible(index); }
 
 void QtWindow::MakeTopMost() {
   const bool mapped = native_->isVisible();
@@ -255,7 +237,7 @@ void QtWindow::MakeTopMost() {
   Show();
 }
 
-void QtWindow::SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering,
+void QtWindow::SetOutline(const xcb_rectangle_t* rects, int count, std::uint8_t ordering,
                          QRect bound, bool redraw) {
   outline_box_ = bound;
   // Qt sets the mask once, when it makes the X window.
@@ -290,10 +272,21 @@ void QtWindow::PaintNow() {
   fill(QRect(pw, 0, window.width() - pw, window.height()));
   fill(QRect(0, ph, std::min(pw, window.width()), window.height() - ph));
   if (has_picture_) copy(picture_, QPoint(0, 0));
-  for (const Image& image : images_) {
-    if (image.visible) copy(image.picture, QPoint(image.x, image.y));
-  }
-  for (const Circle& c : circles_) x11_.FillCircle(xid, c.fill, c.x, c.y, c.diameter);
+  // Images and circles go straight on the X window; the picture controls are
+  // windows of their own and paint themselves.
+  class XPartPainter final : public backend::PartPainter {
+   public:
+    XPartPainter(QtWindow& window, const decltype(copy)& copy) : window_(window), copy_(copy) {}
+    void DrawImage(const backend::Image& image) override {
+      copy_(image.picture, QPoint(image.at.x * window_.k_, image.at.y * window_.k_));
+    }
+    void DrawCircle(const backend::Circle& circle) override { window_.FillCircle(circle); }
+
+   private:
+    QtWindow& window_;
+    const decltype(copy)& copy_;
+  } painter(*this, copy);
+  backend::PaintParts(parts_, painter);
   if (listener_) listener_->Paint();
 }
 
@@ -315,26 +308,7 @@ void QtWindow::OnMovedByServer() {
 void QtWindow::OnPlaceReported(QPoint place) {
   if (place == place_) return;  // the echo of a move made here
   place_ = place;
-  DeliverMessage(WindowMessage::kMove);
-}
-
-void QtWindow::DeliverMessage(WindowMessage message) {
-  // The newest procedure first, then the ones it replaced.
-  for (std::size_t i = procs_.size(); i-- > 0;) {
-    if (i < procs_.size() && procs_[i]) procs_[i]->Message(message);
-  }
-}
-
-std::intptr_t QtWindow::ReplaceProc(WindowProc* proc) {
-  const std::intptr_t previous =
-      procs_.empty() ? 0 : reinterpret_cast<std::intptr_t>(procs_.back());
-  procs_.push_back(proc);
-  return previous;
-}
-
-void QtWindow::RestoreProc(std::intptr_t previous) {
-  auto* target = reinterpret_cast<WindowProc*>(previous);
-  while (!procs_.empty() && procs_.back() != target) procs_.pop_back();
+  followers_.Tell(MoveNotice::kMoved);
 }
 
 void QtWindow::BeginDrag() {
@@ -355,7 +329,7 @@ void QtWindow::FollowMouse(QPoint cursor) {
   const QPoint place = drag_start_place_ + (cursor - drag_start_cursor_);
   if (place == place_) return;
   // A step of the move is about to happen: the window is still at its old place.
-  DeliverMessage(WindowMessage::kMoving);
+  followers_.Tell(MoveNotice::kMoving);
   MoveTo(place);
 }
 

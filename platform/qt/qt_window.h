@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "backends/common/move_followers.h"
+#include "backends/common/window_parts.h"
 #include "platform/platform.h"
 #include "platform/qt/paint_queue.h"
 #include "platform/screen_scale.h"
@@ -55,7 +57,6 @@ class QtWindow final : public Window, public Paintable {
   void Show() override;
   void Hide() override;
   bool Visible() const override;
-  std::uintptr_t Handle() const override;
 
   void SetPicture(PictureId picture) override;
   void PaintPicture(PictureId source, int src_x, int src_y, int width, int height, int dst_x,
@@ -82,13 +83,15 @@ class QtWindow final : public Window, public Paintable {
   // The layer's own operations on it.
   void MakeTopMost();
   // Cuts the window; `bound` is the box around the rectangles.
-  void SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering, QRect bound,
+  void SetOutline(const xcb_rectangle_t* rects, int count, std::uint8_t ordering, QRect bound,
                  bool redraw);
   void BeginDrag();
   // Qt's window of this window (what a popup names as its owner).
   QWindow* NativeWindowHandle() const { return native_.get(); }
-  std::intptr_t ReplaceProc(WindowProc* proc);
-  void RestoreProc(std::intptr_t previous);
+  // The X window.
+  xcb_window_t Xid() const { return static_cast<xcb_window_t>(native_->winId()); }
+  // Those who follow the window's moves.
+  backend::MoveFollowers& followers() { return followers_; }
 
   // Paintable: background, images, circles, then the owner's Paint.
   void PaintNow() override;
@@ -106,19 +109,9 @@ class QtWindow final : public Window, public Paintable {
 
  private:
   struct Control;
-  struct Image {
-    PictureId picture;
-    int x, y;
-    bool visible = false;
-  };
-  struct Circle {
-    int x, y, diameter;
-    Rgb fill;
-  };
 
-  xcb_window_t Xid() const { return static_cast<xcb_window_t>(native_->winId()); }
-  void DeliverMessage(WindowMessage message);
-  // Puts the window at `place` and tells the window procedures it has moved.
+  void FillCircle(const backend::Circle& circle);
+  // Puts the window at `place` and tells its followers it has moved.
   void MoveTo(QPoint place);
   // Puts the window where the mouse at `cursor` has dragged it.
   void FollowMouse(QPoint cursor);
@@ -140,10 +133,9 @@ class QtWindow final : public Window, public Paintable {
   std::uint32_t event_mask_ = 0;  // what Qt selected on the X window
   // What can show of the window: its outline's box, the whole window until it is cut.
   std::optional<QRect> outline_box_;
-  std::vector<std::unique_ptr<Control>> controls_;
-  std::vector<Image> images_;
-  std::vector<Circle> circles_;
-  std::vector<WindowProc*> procs_;  // the newest first to see a message is the last
+  backend::WindowParts parts_;
+  std::vector<std::unique_ptr<Control>> controls_;  // the parts' picture controls, as child windows
+  backend::MoveFollowers followers_;
   bool dragging_ = false;  // the window follows the mouse while the left button is held
   QPoint drag_start_cursor_, drag_start_place_;
   // On the screen, at the newest mouse event in any of the program's windows.

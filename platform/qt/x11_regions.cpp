@@ -3,7 +3,8 @@
 #include <xcb/shape.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "backends/common/outline_cache.h"
 
 namespace brizel::platform::qt {
 namespace {
@@ -12,18 +13,11 @@ std::int16_t Coord(std::int64_t v) {
   return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
 }
 
-bool SameWords(const PreparedRegion& region, const std::int32_t* rects, int count) {
-  const std::size_t words = 4 * static_cast<std::size_t>(count);
-  return region.words.size() == words &&
-         (words == 0 || std::memcmp(region.words.data(), rects, words * 4) == 0);
-}
-
 }  // namespace
 
-bool ReadOutline(const std::int32_t* rects, int count, PreparedRegion& out, int scale) {
-  if (count < 0 || (count > 0 && !rects)) return false;
+bool ReadOutline(const std::int32_t* rects, int count, PreparedOutline& out, int scale) {
+  if (!backend::IsOutlineBlock(rects, count)) return false;
 
-  out.words.assign(rects, rects + 4 * static_cast<std::size_t>(count));
   out.rects.clear();
   out.rects.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -59,19 +53,6 @@ bool IsYxBanded(const std::vector<xcb_rectangle_t>& rects) {
     if (n.y == p.y && (n.height != p.height || n.x < p.x + static_cast<int>(p.width))) return false;
   }
   return true;
-}
-
-const PreparedRegion* RegionCache::Prepare(const std::int32_t* rects, int count) {
-  for (Entry& e : entries_) {
-    if (e.source != rects) continue;
-    if (SameWords(*e.region, rects, count)) return e.region.get();
-    if (!ReadOutline(rects, count, *e.region, scale_)) return nullptr;
-    return e.region.get();
-  }
-  auto region = std::make_unique<PreparedRegion>();
-  if (!ReadOutline(rects, count, *region, scale_)) return nullptr;
-  entries_.push_back(Entry{rects, std::move(region)});
-  return entries_.back().region.get();
 }
 
 }  // namespace brizel::platform::qt

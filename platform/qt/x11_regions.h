@@ -2,19 +2,18 @@
 //
 // Brizel hands the same few constant blocks of rectangles over and over (one
 // per outline slot, at every spin tick), so each block is turned into its X
-// rectangle list once and kept; the handle of an outline is its prepared list.
+// rectangle list once and kept (backend::OutlineCache); the handle of an
+// outline is its prepared list.
 #pragma once
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace brizel::platform::qt {
 
-struct PreparedRegion {
-  std::vector<std::int32_t> words;  // the rectangles as they were given, to tell a changed block
+struct PreparedOutline {
   std::vector<xcb_rectangle_t> rects;
   std::uint8_t ordering = 0;  // XCB_CLIP_ORDERING_*: YX-banded when the block is
   // The box around the rectangles (left, top, right, bottom; empty for none).
@@ -25,25 +24,9 @@ struct PreparedRegion {
 // negative count, or none given for a positive one. Empty rectangles are
 // left out. Every edge is multiplied by `scale`, so the outline covers the
 // same logical pixels at every scale.
-bool ReadOutline(const std::int32_t* rects, int count, PreparedRegion& out, int scale = 1);
+bool ReadOutline(const std::int32_t* rects, int count, PreparedOutline& out, int scale = 1);
 
 // True when the rectangles are in the X server's YX-banded order.
 bool IsYxBanded(const std::vector<xcb_rectangle_t>& rects);
-
-class RegionCache {
- public:
-  explicit RegionCache(int scale = 1) : scale_(scale) {}
-  // The prepared outline for the block, made the first time it is seen (or
-  // when its words changed); null for rectangles that ReadOutline refuses.
-  const PreparedRegion* Prepare(const std::int32_t* rects, int count);
-
- private:
-  struct Entry {
-    const std::int32_t* source;
-    std::unique_ptr<PreparedRegion> region;
-  };
-  int scale_;
-  std::vector<Entry> entries_;
-};
 
 }  // namespace brizel::platform::qt

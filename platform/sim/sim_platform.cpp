@@ -4,22 +4,23 @@
 #include <optional>
 #include <stdexcept>
 
+#include "backends/common/menu_walk.h"
+#include "backends/common/monitors.h"
+#include "backends/common/timer_interval.h"
 #include "platform/ini/ini_bytes.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
 
 namespace brizel::sim {
 
-using platform::ControlTwipsToPixels;
 using platform::PhysicalToTwips;
 using platform::PlaceToPhysical;
 using platform::SizeToPhysical;
 
 // ---------------------------------------------------------------- SimWindow
 
-SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec, std::uintptr_t handle)
+SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec)
     : sim_(sim),
-      handle_(handle),
       title_(spec.title),
       listener_(spec.listener),
       kept_left_(spec.left, sim.scale),
@@ -53,15 +54,8 @@ void SimWindow::Move(float left, float top) {
   left_px_ = kept_left_.Set(left, sim_.scale);
   top_px_ = kept_top_.Set(top, sim_.scale);
   ++move_count_;
-  // A window procedure sees the program's own moves too.
-  DeliverMessage(platform::WindowMessage::kMove);
-}
-
-void SimWindow::DeliverMessage(platform::WindowMessage message) {
-  // As the real window systems chain them: the newest first, then the ones
-  // it replaced; a procedure may give itself back on the way.
-  for (std::size_t i = procs_.size(); i-- > 0;)
-    if (i < procs_.size() && procs_[i]) procs_[i]->Message(message);
+  // Those who follow the window hear of the program's own moves too.
+  followers_.Tell(platform::MoveNotice::kMoved);
 }
 
 void SimWindow::SetWidth(float width) { width_px_ = SizeToPhysical(width, sim_.scale); }
@@ -94,39 +88,37 @@ void SimWindow::PaintPicture(platform::PictureId source, int src_x, int src_y, i
 }
 
 int SimWindow::AddPictureControl(platform::PictureId picture, float left, float top) {
-  controls_.push_back({picture, left, top});
-  return static_cast<int>(controls_.size()) - 1;
+  return parts_.AddControl(picture, left, top);
 }
 
-void SimWindow::MoveControl(int index, float left, float top) {
-  controls_.at(index).left = left;
-  controls_.at(index).top = top;
-}
+void SimWindow::MoveControl(int index, float left, float top) { parts_.MoveControl(index, left, top); }
 
 int SimWindow::AddCircle(float left, float top, float width, float height, Rgb fill) {
-  circles_.push_back({left, top, width, height, fill});
-  return static_cast<int>(circles_.size()) - 1;
+  return parts_.AddCircle(left, top, width, height, fill);
 }
 
+void SimWindow::SetCircleFill(int index, Rgb fill) { parts_.SetCircleFill(index, fill); }
+
 int SimWindow::AddImage(platform::PictureId picture, float left, float top) {
-  images_.push_back({picture, left, top, false});
-  return static_cast<int>(images_.size()) - 1;
+  return parts_.AddImage(picture, left, top);
 }
+
+void SimWindow::SetImageVisible(int index, bool visible) { parts_.SetImageVisible(index, visible); }
 
 std::vector<Rect> SimWindow::Outline() const {
   std::vector<Rect> rects;
-  for (int i = 0; i < region_count_; ++i) {
-    const std::int32_t* r = region_ + 4 * i;
+  for (int i = 0; i < outline_count_; ++i) {
+    const std::int32_t* r = outline_ + 4 * i;
     rects.push_back({r[0], r[1], r[2], r[3]});
   }
   return rects;
 }
 
 int SimWindow::control_left_px(int index) const {
-  return ControlTwipsToPixels(controls_.at(index).left) * sim_.scale;
+  return parts_.HasControl(index) ? parts_.Control(index).at.x * sim_.scale : 0;
 }
 int SimWindow::control_top_px(int index) const {
-  return ControlTwipsToPixels(controls_.at(index).top) * sim_.scale;
+  return parts_.HasControl(index) ? parts_.Control(index).at.y * sim_.scale : 0;
 }
 
 void SimWindow::MouseDown(int button, float x, float y) {
@@ -165,7 +157,7 @@ SimTimer::~SimTimer() {
 }
 
 void SimTimer::SetInterval(int milliseconds) {
-  interval_ = milliseconds;
+  interval_ = backend::TimerInterval(milliseconds);
   Restart();
 }
 
@@ -187,7 +179,7 @@ SimPlatform::SimPlatform() { paint_queue_.reserve(64); }
 SimPlatform::~SimPlatform() = default;
 
 std::unique_ptr<platform::Window> SimPlatform::NewWindow(const platform::WindowSpec& spec) {
-  auto window = std::make_unique<SimWindow>(*this, spec, next_handle_++);
+  auto window = std::make_unique<SimWindow>(*this, spec);
   windows_.push_back(window.get());
   return window;
 }
@@ -213,25 +205,21 @@ std::vector<const SimWindow*> SimPlatform::Stacking() const {
 }
 
 platform::OutlineHandle SimPlatform::CreateOutline(const std::int32_t* rects, int count) {
-  ++region_creations_;
-  if (refuse_create_region) return 0;
-  if (count < 0 || (count > 0 && !rects)) return 0;
-  for (const auto& outline : outlines_)
-    if (outline->rects == rects && outline->count == count)
-      return reinterpret_cast<platform::OutlineHandle>(outline.get());
-  outlines_.push_back(std::make_unique<Outline>(Outline{rects, count}));
-  return reinterpret_cast<platform::OutlineHandle>(outlines_.back().get());
+  ++outline_creations_;
+  if (refuse_create_outline) return 0;
+  return reinterpret_cast<platform::OutlineHandle>(outlines_.Get(
+      rects, count, [](const std::int32_t* r, int n) { return std::make_unique<Outline>(Outline{r, n}); }));
 }
 
 bool SimPlatform::SetOutline(platform::Window& window, platform::OutlineHandle outline,
                              bool redraw) {
-  if (refuse_set_region) return false;
+  if (refuse_set_outline) return false;
   // No outline takes the window's away, as SetWindowRgn does.
   const auto* given = reinterpret_cast<const Outline*>(outline);
   auto* w = static_cast<SimWindow*>(&window);
-  w->region_ = given ? given->rects : nullptr;
-  w->region_count_ = given ? given->count : 0;
-  ++w->region_changes_;
+  w->outline_ = given ? given->rects : nullptr;
+  w->outline_count_ = given ? given->count : 0;
+  ++w->outline_changes_;
   if (redraw) w->QueuePaint();
   return true;
 }
@@ -241,29 +229,23 @@ void SimPlatform::BeginDrag(platform::Window& window) {
   auto* w = static_cast<SimWindow*>(&window);
   const auto steps = std::move(drag_steps_);
   drag_steps_.clear();
-  // The window system's own move loop: a message before each step, the
-  // move, a message after it.
+  // The window system's own move loop: a notice before each step, the
+  // move, a notice after it.
   for (const auto& [dx, dy] : steps) {
-    w->DeliverMessage(platform::WindowMessage::kMoving);
+    w->followers_.Tell(platform::MoveNotice::kMoving);
     w->left_px_ += dx;
     w->top_px_ += dy;
     ++w->move_count_;
-    w->DeliverMessage(platform::WindowMessage::kMove);
+    w->followers_.Tell(platform::MoveNotice::kMoved);
   }
 }
 
-std::intptr_t SimPlatform::ReplaceWindowProc(platform::Window& window, platform::WindowProc* proc) {
-  auto* w = static_cast<SimWindow*>(&window);
-  const auto previous = reinterpret_cast<std::intptr_t>(w->window_proc());
-  w->procs_.push_back(proc);
-  return previous;
+void SimPlatform::FollowMoves(platform::Window& window, platform::MoveListener* listener) {
+  static_cast<SimWindow*>(&window)->followers_.Follow(listener);
 }
 
-void SimPlatform::RestoreWindowProc(platform::Window& window, std::intptr_t previous) {
-  // Every procedure put in front since `previous` goes.
-  auto& procs = static_cast<SimWindow*>(&window)->procs_;
-  const auto* target = reinterpret_cast<const platform::WindowProc*>(previous);
-  while (!procs.empty() && procs.back() != target) procs.pop_back();
+void SimPlatform::StopFollowing(platform::Window& window, platform::MoveListener* listener) {
+  static_cast<SimWindow*>(&window)->followers_.StopFollowing(listener);
 }
 
 std::unique_ptr<platform::Timer> SimPlatform::CreateTimer(platform::TimerListener* listener) {
@@ -364,19 +346,9 @@ void SimPlatform::RequestSave() {
   else session_waiting_.push_back(request);
 }
 
-namespace {
-// The item with `id` if it can be chosen: it and every menu above it visible.
-bool Choosable(const MenuNode& node, int id) {
-  for (const MenuNode& child : node.children) {
-    if (!child.visible) continue;
-    if (child.id == id && child.children.empty() && child.caption != "-") return true;
-    if (Choosable(child, id)) return true;
-  }
-  return false;
-}
-}  // namespace
-
 int SimPlatform::PopupMenu(const MenuNode& root, platform::Window& owner) {
+  // A menu with nothing to show is not opened, on every window system.
+  if (!backend::MenuShowsAnything(root)) return -1;
   int chosen = -1;
   std::function<void()> while_open;
   if (!popup_choices_.empty()) {
@@ -385,7 +357,7 @@ int SimPlatform::PopupMenu(const MenuNode& root, platform::Window& owner) {
     popup_choices_.pop_front();
   }
   if (while_open) while_open();
-  if (chosen >= 0 && !Choosable(root, chosen)) chosen = -1;
+  if (chosen >= 0 && !backend::MenuItemChoosable(root, chosen)) chosen = -1;
   popups_.push_back({&root, &owner, cursor_x, cursor_y, chosen});
   return chosen;
 }
@@ -398,13 +370,12 @@ float SimPlatform::ScreenWidth() const { return PhysicalToTwips(screen_width_px,
 float SimPlatform::ScreenHeight() const { return PhysicalToTwips(screen_height_px, scale); }
 
 std::vector<platform::Monitor> SimPlatform::Monitors() const {
-  std::vector<platform::Monitor> monitors{{0, 0, ScreenWidth(), ScreenHeight()}};
-  for (const Rect& r : other_monitors_px) {
-    monitors.push_back({PhysicalToTwips(r.left, scale), PhysicalToTwips(r.top, scale),
-                        PhysicalToTwips(r.right - r.left, scale),
-                        PhysicalToTwips(r.bottom - r.top, scale)});
-  }
-  return monitors;
+  backend::MonitorList monitors;
+  monitors.Add(backend::MonitorFromPixels(0, 0, screen_width_px, screen_height_px, scale), true);
+  for (const Rect& r : other_monitors_px)
+    monitors.Add(backend::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, scale),
+                 false);
+  return monitors.Take(ScreenWidth(), ScreenHeight());
 }
 
 std::string SimPlatform::ReadSetting(const std::string& section, const std::string& key,
@@ -447,12 +418,6 @@ void SimPlatform::ChooseInNextPopup(int id, std::function<void()> while_open) {
 
 void SimPlatform::ScriptDrag(std::vector<std::pair<int, int>> steps) {
   drag_steps_ = std::move(steps);
-}
-
-SimWindow* SimPlatform::WindowByHandle(std::uintptr_t handle) const {
-  for (SimWindow* w : windows_)
-    if (w->Handle() == handle) return w;
-  return nullptr;
 }
 
 }  // namespace brizel::sim

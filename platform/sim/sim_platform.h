@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/move_followers.h"
+#include "backends/common/outline_cache.h"
+#include "backends/common/window_parts.h"
 #include "platform/platform.h"
 #include "platform/screen_scale.h"
 
@@ -44,7 +47,7 @@ class SimPlatform;
 
 class SimWindow : public platform::Window {
  public:
-  SimWindow(SimPlatform& sim, const platform::WindowSpec& spec, std::uintptr_t handle);
+  explicit SimWindow(SimPlatform& sim, const platform::WindowSpec& spec);
   ~SimWindow() override;
 
   float Left() const override;
@@ -57,20 +60,19 @@ class SimWindow : public platform::Window {
   void Show() override;
   void Hide() override;
   bool Visible() const override { return visible_; }
-  std::uintptr_t Handle() const override { return handle_; }
   void SetPicture(platform::PictureId picture) override;
   void PaintPicture(platform::PictureId source, int src_x, int src_y, int width, int height,
                     int dst_x, int dst_y) override;
   int AddPictureControl(platform::PictureId picture, float left, float top) override;
-  float ControlLeft(int index) const override { return controls_.at(index).left; }
-  float ControlTop(int index) const override { return controls_.at(index).top; }
+  float ControlLeft(int index) const override { return parts_.ControlLeft(index); }
+  float ControlTop(int index) const override { return parts_.ControlTop(index); }
   void MoveControl(int index, float left, float top) override;
   int AddCircle(float left, float top, float width, float height, Rgb fill) override;
-  void SetCircleFill(int index, Rgb fill) override { circles_.at(index).fill = fill; }
-  Rgb CircleFill(int index) const override { return circles_.at(index).fill; }
+  void SetCircleFill(int index, Rgb fill) override;
+  Rgb CircleFill(int index) const override { return parts_.CircleFill(index); }
   int AddImage(platform::PictureId picture, float left, float top) override;
-  void SetImageVisible(int index, bool visible) override { images_.at(index).visible = visible; }
-  bool ImageVisible(int index) const override { return images_.at(index).visible; }
+  void SetImageVisible(int index, bool visible) override;
+  bool ImageVisible(int index) const override { return parts_.ImageVisible(index); }
 
   // --- read back ---
   const std::string& title() const { return title_; }
@@ -80,12 +82,12 @@ class SimWindow : public platform::Window {
   int height_px() const { return height_px_; }
   bool has_picture() const { return has_picture_; }
   platform::PictureId picture() const { return picture_; }
-  bool shaped() const { return region_ != nullptr; }
+  bool cut() const { return outline_ != nullptr; }
   // The rectangles of the outline in force (empty when never cut).
   std::vector<Rect> Outline() const;
   // The rectangles of the outline in force, as they were passed.
-  const std::int32_t* region() const { return region_; }
-  int region_changes() const { return region_changes_; }
+  const std::int32_t* outline_rects() const { return outline_; }
+  int outline_changes() const { return outline_changes_; }
   int paint_count() const { return paint_count_; }
   const Paint& last_paint() const { return last_paint_; }
   // Every paint since the log was switched on (see SimPlatform::LogPaints).
@@ -93,13 +95,13 @@ class SimWindow : public platform::Window {
   int paint_events() const { return paint_events_; }  // Paint handler calls
   int move_count() const { return move_count_; }
   platform::WindowListener* listener() const { return listener_; }
-  // The newest replacement window procedure, or null.
-  platform::WindowProc* window_proc() const { return procs_.empty() ? nullptr : procs_.back(); }
+  // The newest of those that follow the window's moves, or null.
+  platform::MoveListener* move_listener() const { return followers_.newest(); }
   // Picture controls and their pixel places.
-  int control_count() const { return static_cast<int>(controls_.size()); }
+  int control_count() const { return parts_.ControlCount(); }
   int control_left_px(int index) const;
   int control_top_px(int index) const;
-  int circle_count() const { return static_cast<int>(circles_.size()); }
+  int circle_count() const { return static_cast<int>(parts_.circles().size()); }
 
   // --- input, as the window system would deliver it (runs the handler now) ---
   void MouseDown(int button, float x = 1, float y = 1);
@@ -112,47 +114,29 @@ class SimWindow : public platform::Window {
 
  private:
   friend class SimPlatform;
-  struct Control {
-    platform::PictureId picture;
-    float left, top;
-  };
-  struct Circle {
-    float left, top, width, height;
-    Rgb fill;
-  };
-  struct Image {
-    platform::PictureId picture;
-    float left, top;
-    bool visible;
-  };
 
   void QueuePaint();
-  // A move message to every replacement procedure, the newest first.
-  void DeliverMessage(platform::WindowMessage message);
 
   SimPlatform& sim_;
-  std::uintptr_t handle_;
   std::string title_;
   platform::WindowListener* listener_;
-  std::vector<platform::WindowProc*> procs_;  // the newest, first to see a move, is the last
+  backend::MoveFollowers followers_;
   // The twips of the program's last move, read back while the window stays there.
   platform::KeptPlace kept_left_, kept_top_;
   int left_px_, top_px_, width_px_, height_px_;
   bool visible_ = false;
   bool has_picture_;
   platform::PictureId picture_;
-  const std::int32_t* region_ = nullptr;  // the outline's rectangles
-  int region_count_ = 0;
-  int region_changes_ = 0;
+  const std::int32_t* outline_ = nullptr;  // the outline's rectangles
+  int outline_count_ = 0;
+  int outline_changes_ = 0;
   int paint_count_ = 0;
   int paint_events_ = 0;
   int move_count_ = 0;
   Paint last_paint_{};
   std::vector<Paint> paints_;
   bool paint_pending_ = false;
-  std::vector<Control> controls_;
-  std::vector<Circle> circles_;
-  std::vector<Image> images_;
+  backend::WindowParts parts_;
 };
 
 class SimTimer : public platform::Timer {
@@ -200,11 +184,10 @@ class SimPlatform : public platform::Platform {
   std::unique_ptr<platform::Window> NewWindow(const platform::WindowSpec& spec) override;
   bool SetTopMost(platform::Window& window) override;
   platform::OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
-  bool SetOutline(platform::Window& window, platform::OutlineHandle region,
-                       bool redraw) override;
+  bool SetOutline(platform::Window& window, platform::OutlineHandle outline, bool redraw) override;
   void BeginDrag(platform::Window& window) override;
-  std::intptr_t ReplaceWindowProc(platform::Window& window, platform::WindowProc* proc) override;
-  void RestoreWindowProc(platform::Window& window, std::intptr_t previous) override;
+  void FollowMoves(platform::Window& window, platform::MoveListener* listener) override;
+  void StopFollowing(platform::Window& window, platform::MoveListener* listener) override;
   std::unique_ptr<platform::Timer> CreateTimer(platform::TimerListener* listener) override;
   void ProcessPendingEvents() override;
   int Run() override;
@@ -238,8 +221,8 @@ class SimPlatform : public platform::Platform {
   std::string exe_directory = "C:\\Fan";
   std::string exe_name = "brizel";
   char path_separator = '\\';
-  bool refuse_create_region = false;
-  bool refuse_set_region = false;
+  bool refuse_create_outline = false;
+  bool refuse_set_outline = false;
   int cursor_x = 500, cursor_y = 400;  // pixels
 
   // The settings files, by path: their whole text.
@@ -286,7 +269,6 @@ class SimPlatform : public platform::Platform {
 
   // --- read back ---
   const std::vector<SimWindow*>& windows() const { return windows_; }
-  SimWindow* WindowByHandle(std::uintptr_t handle) const;
   // Bottom to top: the order the windows were last raised in.
   std::vector<const SimWindow*> Stacking() const;
   bool IsTopMost(const platform::Window& window) const;
@@ -294,7 +276,7 @@ class SimPlatform : public platform::Platform {
   const std::vector<platform::DialogSpec>& dialogs() const { return dialogs_; }
   const std::vector<std::string>& message_boxes() const { return message_boxes_; }
   int drags() const { return drags_; }
-  int region_creations() const { return region_creations_; }
+  int outline_creations() const { return outline_creations_; }
 
  private:
   friend class SimWindow;
@@ -304,7 +286,6 @@ class SimPlatform : public platform::Platform {
 
   std::int64_t now_ = 0;
   std::uint64_t arm_counter_ = 0;
-  std::uintptr_t next_handle_ = 0x1000;
   std::vector<SimWindow*> windows_;
   std::vector<SimTimer*> timers_;
   std::deque<std::function<void()>> posted_;
@@ -318,14 +299,14 @@ class SimPlatform : public platform::Platform {
   std::vector<platform::DialogSpec> dialogs_;
   std::vector<std::string> message_boxes_;
   int drags_ = 0;
-  int region_creations_ = 0;
+  int outline_creations_ = 0;
   // One per block of rectangles ever passed, so that a handle names both the
   // rectangles and their count; a block seen again gets its handle again.
   struct Outline {
     const std::int32_t* rects;
     int count;
   };
-  std::vector<std::unique_ptr<Outline>> outlines_;
+  backend::OutlineCache<Outline> outlines_;
   bool log_paints_ = false;
   platform::SessionListener* session_ = nullptr;
   std::vector<std::function<void()>> session_waiting_;  // requests before a listener

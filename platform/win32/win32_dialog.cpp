@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "backends/common/dialog_geometry.h"
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_fonts.h"
@@ -32,12 +33,13 @@ HFONT MakeFont(const DialogControl& control, int scale) {
                         control.bold, control.japanese_charset);
 }
 
+RECT ToRect(const backend::PixelBox& box) {
+  return RECT{box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
 // Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
 RECT ControlRect(const DialogControl& control, int scale) {
-  const int left = TwipsToPixels(control.left) * scale;
-  const int top = TwipsToPixels(control.top) * scale;
-  return RECT{left, top, left + TwipsToPixels(control.width) * scale,
-              top + TwipsToPixels(control.height) * scale};
+  return ToRect(backend::DialogControlBox(control, scale));
 }
 
 void PaintDialog(HWND window, const DialogState& state) {
@@ -46,22 +48,16 @@ void PaintDialog(HWND window, const DialogState& state) {
   RECT client{};
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  const int k = state.pictures->scale();
+  const backend::PixelBox client_box = backend::DialogClientBox(*state.spec, k);
   for (const DialogControl& control : state.spec->controls) {
-    const int k = state.pictures->scale();
-    const RECT rect = ControlRect(control, k);
     if (control.kind == DialogControl::Kind::kImage) {
+      const RECT rect = ControlRect(control, k);
       state.pictures->Draw(dc, control.picture, rect.left, rect.top);
     } else if (control.kind == DialogControl::Kind::kLine) {
       const COLORREF color =
           control.system_text_color ? GetSysColor(COLOR_WINDOWTEXT) : ToColorRef(control.color);
-      const int thickness = (control.line_pixels > 0 ? control.line_pixels : 1) * k;
-      // A line as wide as its box is horizontal, else vertical.
-      RECT line = rect;
-      if (rect.right - rect.left >= rect.bottom - rect.top) {
-        line.bottom = line.top + thickness;
-      } else {
-        line.right = line.left + thickness;
-      }
+      const RECT line = ToRect(backend::DialogLineBox(control, client_box, k));
       SetDCBrushColor(dc, color);
       FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
@@ -141,12 +137,12 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
   // would cover it. Its owner keeps it out of the taskbar.
   const DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
   const int k = pictures.scale();
-  RECT frame{0, 0, TwipsToPixels(spec.client_width) * k, TwipsToPixels(spec.client_height) * k};
+  RECT frame = ToRect(backend::DialogClientBox(spec, k));
   AdjustWindowRectEx(&frame, style, FALSE, ex_style);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  const backend::PixelBox at =
+      backend::CentredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                         frame.right - frame.left, frame.bottom - frame.top);
+  const int left = at.left, top = at.top, width = at.width, height = at.height;
   const std::wstring caption = Widen(spec.caption);
   HWND dialog = CreateWindowExW(ex_style, kDialogClass, caption.c_str(), style, left, top, width,
                                 height, owner, nullptr, instance, &state);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/menu_walk.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_fonts.h"
 
@@ -28,14 +29,27 @@ struct BuiltMenu {
   std::vector<std::unique_ptr<DrawnItem>> items;
 };
 
-HMENU BuildMenu(const MenuNode& parent, BuiltMenu& built) {
-  HMENU menu = CreatePopupMenu();
-  for (const MenuNode& item : parent.children) {
-    if (!item.visible) continue;
-    if (item.caption == "-") {
-      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
+// Builds the popup menu: owner-drawn items, submenus stacked as the walk
+// enters them and put into their parent item when it leaves them.
+class Win32MenuBuilder final : public backend::MenuBuilder {
+ public:
+  explicit Win32MenuBuilder(BuiltMenu& built) : built_(built), open_{CreatePopupMenu()} {}
+  HMENU menu() const { return open_.front(); }
+
+  void Separator() override { AppendMenuW(open_.back(), MF_SEPARATOR, 0, nullptr); }
+  void Item(const MenuNode& item) override {
+    built_.ids.push_back(item.id);
+    Insert(item, static_cast<UINT>(built_.ids.size()), nullptr);
+  }
+  void BeginSubmenu(const MenuNode&) override { open_.push_back(CreatePopupMenu()); }
+  void EndSubmenu(const MenuNode& item) override {
+    HMENU sub = open_.back();
+    open_.pop_back();
+    Insert(item, 0, sub);
+  }
+
+ private:
+  void Insert(const MenuNode& item, UINT id, HMENU submenu) {
     auto drawn = std::make_unique<DrawnItem>();
     drawn->caption = Widen(item.caption);
     MENUITEMINFOW info{};
@@ -46,18 +60,19 @@ HMENU BuildMenu(const MenuNode& parent, BuiltMenu& built) {
     info.dwItemData = reinterpret_cast<ULONG_PTR>(drawn.get());
     // The caption stays with the item too, for whoever reads the menu.
     info.dwTypeData = drawn->caption.data();
-    if (!item.children.empty()) {
+    info.wID = id;
+    if (submenu) {
       info.fMask |= MIIM_SUBMENU;
-      info.hSubMenu = BuildMenu(item, built);
-    } else {
-      built.ids.push_back(item.id);
-      info.wID = static_cast<UINT>(built.ids.size());
+      info.hSubMenu = submenu;
     }
+    HMENU menu = open_.back();
     InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
-    built.items.push_back(std::move(drawn));
+    built_.items.push_back(std::move(drawn));
   }
-  return menu;
-}
+
+  BuiltMenu& built_;
+  std::vector<HMENU> open_;
+};
 
 int CheckColumnWidth() { return GetSystemMetrics(SM_CXMENUCHECK) + kTextGap; }
 
@@ -146,8 +161,11 @@ bool HandleMenuItemMessage(UINT message, LPARAM lparam) {
 }
 
 int ShowPopupMenu(const MenuNode& root, HWND owner) {
+  if (!backend::MenuShowsAnything(root)) return -1;
   BuiltMenu built;
-  HMENU menu = BuildMenu(root, built);
+  Win32MenuBuilder builder(built);
+  backend::WalkMenu(root, builder);
+  HMENU menu = builder.menu();
   POINT cursor{};
   GetCursorPos(&cursor);
   // Without the owner in the foreground the menu would not close when the

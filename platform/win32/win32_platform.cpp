@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/monitors.h"
+#include "backends/common/process_paths.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
@@ -27,8 +29,6 @@ std::wstring ModulePath() {
     buffer.resize(buffer.size() * 2);
   }
 }
-
-std::size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
 
 // The whole command line less the program's name, as WinMain's own argument
 // text has it.
@@ -98,11 +98,11 @@ bool Win32Platform::SetTopMost(Window& window) {
 }
 
 OutlineHandle Win32Platform::CreateOutline(const std::int32_t* rects, int count) {
-  return reinterpret_cast<OutlineHandle>(regions_.Create(rects, count));
+  return reinterpret_cast<OutlineHandle>(outlines_.Create(rects, count));
 }
 
-bool Win32Platform::SetOutline(Window& window, OutlineHandle region, bool redraw) {
-  HRGN native = reinterpret_cast<HRGN>(region);
+bool Win32Platform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
+  HRGN native = reinterpret_cast<HRGN>(outline);
   if (SetWindowRgn(Native(window).hwnd(), native, redraw ? TRUE : FALSE) != 0) return true;
   // Refused: the region is still ours.
   if (native) DeleteObject(native);
@@ -114,12 +114,12 @@ void Win32Platform::BeginDrag(Window& window) {
   SendMessageW(Native(window).hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
-std::intptr_t Win32Platform::ReplaceWindowProc(Window& window, WindowProc* proc) {
-  return Native(window).Subclass(proc);
+void Win32Platform::FollowMoves(Window& window, MoveListener* listener) {
+  Native(window).followers().Follow(listener);
 }
 
-void Win32Platform::RestoreWindowProc(Window& window, std::intptr_t previous) {
-  Native(window).Unsubclass(previous);
+void Win32Platform::StopFollowing(Window& window, MoveListener* listener) {
+  Native(window).followers().StopFollowing(listener);
 }
 
 std::unique_ptr<Timer> Win32Platform::CreateTimer(TimerListener* listener) {
@@ -194,53 +194,37 @@ std::string Win32Platform::CommandLine() const { return command_line_; }
 
 namespace {
 
-struct MonitorList {
+struct MonitorSearch {
   int scale;
-  std::vector<Monitor> monitors;
+  backend::MonitorList monitors;
 };
 
-BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list_pointer) {
-  auto* list = reinterpret_cast<MonitorList*>(list_pointer);
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM search_pointer) {
+  auto* search = reinterpret_cast<MonitorSearch*>(search_pointer);
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (!GetMonitorInfoW(monitor, &info)) return TRUE;
   const RECT& r = info.rcMonitor;
-  const Monitor m{PhysicalToTwips(r.left, list->scale), PhysicalToTwips(r.top, list->scale),
-                  PhysicalToTwips(r.right - r.left, list->scale),
-                  PhysicalToTwips(r.bottom - r.top, list->scale)};
-  if (info.dwFlags & MONITORINFOF_PRIMARY) {
-    list->monitors.insert(list->monitors.begin(), m);
-  } else {
-    list->monitors.push_back(m);
-  }
+  search->monitors.Add(
+      backend::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, search->scale),
+      (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
   return TRUE;
 }
 
 }  // namespace
 
 std::vector<Monitor> Win32Platform::Monitors() const {
-  MonitorList list{scale_, {}};
-  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&list));
-  if (list.monitors.empty()) list.monitors.push_back(Monitor{0, 0, ScreenWidth(), ScreenHeight()});
-  return list.monitors;
+  MonitorSearch search{scale_, {}};
+  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&search));
+  return search.monitors.Take(ScreenWidth(), ScreenHeight());
 }
 
 std::string Win32Platform::ExeDirectory() const {
-  const std::wstring path = ModulePath();
-  const std::size_t separator = LastSeparator(path);
-  if (separator == std::wstring::npos) return {};
-  // A drive's root keeps its backslash ("C:\"); any other folder has none.
-  const bool root = separator == 2 && path[1] == L':';
-  return Narrow(path.substr(0, root ? separator + 1 : separator));
+  return backend::SplitExePath(Narrow(ModulePath()), "\\/").directory;
 }
 
 std::string Win32Platform::ExeName() const {
-  const std::wstring path = ModulePath();
-  const std::size_t separator = LastSeparator(path);
-  std::wstring name = separator == std::wstring::npos ? path : path.substr(separator + 1);
-  const std::size_t dot = name.find_last_of(L'.');
-  if (dot != std::wstring::npos && dot > 0) name.resize(dot);
-  return Narrow(name);
+  return backend::SplitExePath(Narrow(ModulePath()), "\\/").name;
 }
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,

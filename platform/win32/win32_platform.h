@@ -26,11 +26,11 @@ class Win32Platform final : public Platform {
   bool SetTopMost(Window& window) override;
 
   OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
-  bool SetOutline(Window& window, OutlineHandle region, bool redraw) override;
+  bool SetOutline(Window& window, OutlineHandle outline, bool redraw) override;
 
   void BeginDrag(Window& window) override;
-  std::intptr_t ReplaceWindowProc(Window& window, WindowProc* proc) override;
-  void RestoreWindowProc(Window& window, std::intptr_t previous) override;
+  void FollowMoves(Window& window, MoveListener* listener) override;
+  void StopFollowing(Window& window, MoveListener* listener) override;
 
   std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
   void ProcessPendingEvents() override;
@@ -71,7 +71,7 @@ class Win32Platform final : public Platform {
   HICON icon_ = nullptr;
   HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
   PictureBitmaps pictures_{scale_};
-  RegionCache regions_{scale_};
+  OutlineRegions outlines_{scale_};
   TimerSet timers_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace brizel::platform::win32 {
@@ -38,30 +39,15 @@ HRGN BuildRegion(const std::int32_t* rects, int count, int scale) {
 
 }  // namespace
 
-RegionCache::~RegionCache() {
-  for (int i = 0; i < count_; ++i) DeleteObject(entries_[static_cast<std::size_t>(i)].prepared);
-}
-
-HRGN RegionCache::Create(const std::int32_t* rects, int count) {
-  if (count < 0 || (count > 0 && !rects)) return nullptr;
-  HRGN prepared = nullptr;
-  for (int i = 0; i < count_; ++i) {
-    const Entry& entry = entries_[static_cast<std::size_t>(i)];
-    if (entry.rects == rects && entry.count == count) {
-      prepared = entry.prepared;
-      break;
-    }
-  }
-  if (!prepared) {
-    HRGN built = BuildRegion(rects, count, scale_);
-    if (!built) return nullptr;
-    if (count_ == static_cast<int>(entries_.size())) return built;
-    entries_[static_cast<std::size_t>(count_++)] = {rects, count, built};
-    prepared = built;
-  }
+HRGN OutlineRegions::Create(const std::int32_t* rects, int count) {
+  const Prepared* prepared = prepared_.Get(rects, count, [this](const std::int32_t* r, int n) {
+    HRGN built = BuildRegion(r, n, scale_);
+    return built ? std::make_unique<Prepared>(built) : nullptr;
+  });
+  if (!prepared) return nullptr;
   HRGN copy = CreateRectRgn(0, 0, 0, 0);
   if (!copy) return nullptr;
-  if (CombineRgn(copy, prepared, nullptr, RGN_COPY) == ERROR) {
+  if (CombineRgn(copy, prepared->region, nullptr, RGN_COPY) == ERROR) {
     DeleteObject(copy);
     return nullptr;
   }

@@ -1,27 +1,25 @@
 // Native regions for Brizel's outlines.
 //
-// The blocks of rectangles never change, so each is turned into a GDI region
-// once (a region-data block for ExtCreateRegion with the identity transform)
-// and every later request gets
-// a copy of it (CombineRgn RGN_COPY): SetWindowRgn takes ownership of the
-// region it is given, so each cut needs a region of its own, but no cut has
-// to parse rectangles again. Nothing here allocates once a block is known.
+// Each block of rectangles is turned into a GDI region once (a region-data
+// block for ExtCreateRegion; backend::OutlineCache keeps it) and every later
+// request gets a copy of it (CombineRgn RGN_COPY): SetWindowRgn takes
+// ownership of the region it is given, so each cut needs a region of its own,
+// but no cut has to read rectangles again. Nothing here allocates once a
+// block is known.
 #pragma once
 
 #include "platform/win32/windows_api.h"
 
-#include <array>
 #include <cstdint>
+
+#include "backends/common/outline_cache.h"
 
 namespace brizel::platform::win32 {
 
-class RegionCache {
+class OutlineRegions {
  public:
   // Every edge of a block's rectangles is multiplied by `scale`.
-  explicit RegionCache(int scale = 1) : scale_(scale < 1 ? 1 : scale) {}
-  RegionCache(const RegionCache&) = delete;
-  RegionCache& operator=(const RegionCache&) = delete;
-  ~RegionCache();
+  explicit OutlineRegions(int scale = 1) : scale_(scale < 1 ? 1 : scale) {}
 
   // A new region of `count` rectangles (left, top, right, bottom each),
   // owned by the caller; null for a negative count, none given for a
@@ -29,16 +27,15 @@ class RegionCache {
   HRGN Create(const std::int32_t* rects, int count);
 
  private:
-  struct Entry {
-    const std::int32_t* rects = nullptr;
-    int count = 0;
-    HRGN prepared = nullptr;
+  struct Prepared {
+    explicit Prepared(HRGN region) : region(region) {}
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() { DeleteObject(region); }
+    HRGN region;
   };
-  // Brizel has 32 outline slots; a block beyond this many is built afresh
-  // on each request instead of being kept.
   int scale_;
-  std::array<Entry, 64> entries_{};
-  int count_ = 0;
+  backend::OutlineCache<Prepared> prepared_;
 };
 
 }  // namespace brizel::platform::win32

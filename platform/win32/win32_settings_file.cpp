@@ -12,7 +12,7 @@ namespace brizel::platform::win32 {
 namespace {
 
 // What one profile read can hold: 510 characters and the terminating NUL.
-constexpr DWORD kProfileBufferSize = 511;
+constexpr DWORD kProfileBufferSize = kMaxSettingLength + 1;
 constexpr ULONGLONG kMaxFileSize = kMaxSettingsFileSize;
 
 std::wstring DirectoryOf(const std::wstring& path) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "backends/common/timer_interval.h"
+
 namespace brizel::platform::win32 {
 namespace {
 
@@ -42,6 +44,7 @@ class TimerSet::SetTimer final : public Timer {
     slot.listener = nullptr;
   }
   void SetInterval(int milliseconds) override {
+    milliseconds = backend::TimerInterval(milliseconds);
     Slot& slot = Get();
     set_.CountFastInterval(slot.interval, milliseconds);
     slot.interval = milliseconds;

@@ -67,7 +67,6 @@ Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures)
 }
 
 Win32Window::~Win32Window() {
-  if (previous_proc_) Unsubclass(reinterpret_cast<LONG_PTR>(previous_proc_));
   listener_ = nullptr;
   if (hwnd_) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -140,114 +139,112 @@ void Win32Window::PaintPicture(PictureId source, int src_x, int src_y, int width
 }
 
 RECT Win32Window::ControlRect(int index) const {
-  const Control& control = controls_[static_cast<std::size_t>(index)];
+  const backend::PictureControl& control = parts_.Control(index);
   const PictureBitmap& picture = pictures_.Get(control.picture);
-  const int left = ControlTwipsToPixels(control.left) * k_;
-  const int top = ControlTwipsToPixels(control.top) * k_;
+  const int left = control.at.x * k_, top = control.at.y * k_;
   return RECT{left, top, left + picture.width, top + picture.height};
 }
 
 RECT Win32Window::CircleRect(int index) const {
-  const Circle& circle = circles_[static_cast<std::size_t>(index)];
-  const CirclePixels pixels = CircleInBox(circle.left, circle.top, circle.width, circle.height);
+  const backend::Circle& circle = parts_.CircleAt(index);
   const int k = k_;
-  return RECT{pixels.left * k, pixels.top * k, (pixels.left + pixels.diameter) * k,
-              (pixels.top + pixels.diameter) * k};
+  return RECT{circle.left * k, circle.top * k, (circle.left + circle.diameter) * k,
+              (circle.top + circle.diameter) * k};
 }
 
 RECT Win32Window::ImageRect(int index) const {
-  const Image& image = images_[static_cast<std::size_t>(index)];
+  const backend::Image& image = parts_.ImageAt(index);
   const PictureBitmap& picture = pictures_.Get(image.picture);
-  const int left = TwipsToPixels(image.left) * k_;
-  const int top = TwipsToPixels(image.top) * k_;
+  const int left = image.at.x * k_, top = image.at.y * k_;
   return RECT{left, top, left + picture.width, top + picture.height};
 }
 
 int Win32Window::AddPictureControl(PictureId picture, float left, float top) {
-  controls_.push_back({picture, left, top});
-  const int index = static_cast<int>(controls_.size()) - 1;
+  const int index = parts_.AddControl(picture, left, top);
   const RECT rect = ControlRect(index);
   InvalidateRect(hwnd_, &rect, FALSE);
   return index;
 }
 
-float Win32Window::ControlLeft(int index) const {
-  return controls_.at(static_cast<std::size_t>(index)).left;
-}
-float Win32Window::ControlTop(int index) const {
-  return controls_.at(static_cast<std::size_t>(index)).top;
-}
+float Win32Window::ControlLeft(int index) const { return parts_.ControlLeft(index); }
+float Win32Window::ControlTop(int index) const { return parts_.ControlTop(index); }
 
 void Win32Window::MoveControl(int index, float left, float top) {
-  if (index < 0 || index >= static_cast<int>(controls_.size())) return;
+  if (!parts_.HasControl(index)) return;
   const RECT before = ControlRect(index);
-  controls_[static_cast<std::size_t>(index)].left = left;
-  controls_[static_cast<std::size_t>(index)].top = top;
+  parts_.MoveControl(index, left, top);
   const RECT after = ControlRect(index);
   InvalidateRect(hwnd_, &before, FALSE);
   InvalidateRect(hwnd_, &after, FALSE);
 }
 
 int Win32Window::AddCircle(float left, float top, float width, float height, Rgb fill) {
-  circles_.push_back({left, top, width, height, fill});
-  const int index = static_cast<int>(circles_.size()) - 1;
+  const int index = parts_.AddCircle(left, top, width, height, fill);
   const RECT rect = CircleRect(index);
   InvalidateRect(hwnd_, &rect, FALSE);
   return index;
 }
 
 void Win32Window::SetCircleFill(int index, Rgb fill) {
-  if (index < 0 || index >= static_cast<int>(circles_.size())) return;
-  circles_[static_cast<std::size_t>(index)].fill = fill;
+  if (!parts_.SetCircleFill(index, fill)) return;
   const RECT rect = CircleRect(index);
   InvalidateRect(hwnd_, &rect, FALSE);
 }
 
-Rgb Win32Window::CircleFill(int index) const {
-  return circles_.at(static_cast<std::size_t>(index)).fill;
-}
+Rgb Win32Window::CircleFill(int index) const { return parts_.CircleFill(index); }
 
 int Win32Window::AddImage(PictureId picture, float left, float top) {
-  images_.push_back({picture, left, top, false});
-  return static_cast<int>(images_.size()) - 1;
+  return parts_.AddImage(picture, left, top);
 }
 
 void Win32Window::SetImageVisible(int index, bool visible) {
-  if (index < 0 || index >= static_cast<int>(images_.size())) return;
-  Image& image = images_[static_cast<std::size_t>(index)];
-  if (image.visible == visible) return;
-  image.visible = visible;
+  if (!parts_.SetImageVisible(index, visible)) return;
   const RECT rect = ImageRect(index);
   InvalidateRect(hwnd_, &rect, FALSE);
 }
 
-bool Win32Window::ImageVisible(int index) const {
-  return images_.at(static_cast<std::size_t>(index)).visible;
-}
+bool Win32Window::ImageVisible(int index) const { return parts_.ImageVisible(index); }
 
-LONG_PTR Win32Window::Subclass(WindowProc* proc) {
-  if (!procs_.empty()) {
-    const LONG_PTR previous = reinterpret_cast<LONG_PTR>(procs_.back());
-    procs_.push_back(proc);
-    return previous;
-  }
-  const LONG_PTR previous = SetWindowLongPtrW(
-      hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Window::SubclassProc));
-  previous_proc_ = reinterpret_cast<WNDPROC>(previous);
-  procs_.push_back(proc);
-  return previous;
-}
+namespace {
 
-void Win32Window::Unsubclass(LONG_PTR previous) {
-  if (procs_.empty()) return;  // given back already
-  // The window's own procedure matches none of ours: then all of them go.
-  const auto* target = reinterpret_cast<const WindowProc*>(previous);
-  while (!procs_.empty() && procs_.back() != target) procs_.pop_back();
-  if (procs_.empty()) {
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
-    previous_proc_ = nullptr;
+// Images, circles and picture controls, into the back buffer.
+class GdiPartPainter final : public backend::PartPainter {
+ public:
+  GdiPartPainter(HDC dc, PictureBitmaps& pictures, int k) : dc_(dc), pictures_(pictures), k_(k) {}
+  ~GdiPartPainter() override {
+    if (!pen_set_) return;
+    SelectObject(dc_, old_brush_);
+    SelectObject(dc_, old_pen_);
   }
-}
+  void DrawImage(const backend::Image& image) override {
+    pictures_.Draw(dc_, image.picture, image.at.x * k_, image.at.y * k_);
+  }
+  void DrawCircle(const backend::Circle& circle) override {
+    if (!pen_set_) {
+      old_pen_ = SelectObject(dc_, GetStockObject(NULL_PEN));
+      old_brush_ = SelectObject(dc_, GetStockObject(DC_BRUSH));
+      pen_set_ = true;
+    }
+    SetDCBrushColor(dc_, ToColorRef(circle.fill));
+    const int k = k_;
+    // Without a pen the ellipse fills one pixel short on the right and
+    // bottom; the box is widened by that pixel.
+    Ellipse(dc_, circle.left * k, circle.top * k, (circle.left + circle.diameter) * k + 1,
+            (circle.top + circle.diameter) * k + 1);
+  }
+  void DrawControl(const backend::PictureControl& control) override {
+    pictures_.Draw(dc_, control.picture, control.at.x * k_, control.at.y * k_);
+  }
+
+ private:
+  HDC dc_;
+  PictureBitmaps& pictures_;
+  int k_;
+  bool pen_set_ = false;
+  HGDIOBJ old_pen_ = nullptr, old_brush_ = nullptr;
+};
+
+}  // namespace
 
 void Win32Window::DrawContents(HDC dc) {
   const RECT client{0, 0, buffer_width_, buffer_height_};
@@ -256,28 +253,8 @@ void Win32Window::DrawContents(HDC dc) {
     const PictureBitmap& picture = pictures_.Get(picture_);
     pictures_.Copy(dc, picture_, 0, 0, picture.width, picture.height, 0, 0);
   }
-  for (std::size_t i = 0; i < images_.size(); ++i) {
-    if (!images_[i].visible) continue;
-    const RECT rect = ImageRect(static_cast<int>(i));
-    pictures_.Draw(dc, images_[i].picture, rect.left, rect.top);
-  }
-  if (!circles_.empty()) {
-    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(DC_BRUSH));
-    for (std::size_t i = 0; i < circles_.size(); ++i) {
-      const RECT rect = CircleRect(static_cast<int>(i));
-      SetDCBrushColor(dc, ToColorRef(circles_[i].fill));
-      // Without a pen the ellipse fills one pixel short on the right and
-      // bottom; the box is widened by that pixel.
-      Ellipse(dc, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
-    }
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
-  }
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    const RECT rect = ControlRect(static_cast<int>(i));
-    pictures_.Draw(dc, controls_[i].picture, rect.left, rect.top);
-  }
+  GdiPartPainter painter(dc, pictures_, k_);
+  backend::PaintParts(parts_, painter);
 }
 
 void Win32Window::OnPaint() {
@@ -310,7 +287,7 @@ void Win32Window::OnPaint() {
 }
 
 int Win32Window::ControlAt(int x, int y) const {
-  for (int i = static_cast<int>(controls_.size()) - 1; i >= 0; --i) {
+  for (int i = parts_.ControlCount() - 1; i >= 0; --i) {
     if (Inside(ControlRect(i), x, y)) return i;
   }
   return -1;
@@ -335,7 +312,7 @@ void Win32Window::OnButton(int button, bool down, WPARAM wparam, LPARAM lparam) 
     if (buttons_down_ == 0 && GetCapture() == hwnd_) ReleaseCapture();
   }
   if (!listener_) return;
-  if (target >= 0 && target < static_cast<int>(controls_.size())) {
+  if (parts_.HasControl(target)) {
     const RECT rect = ControlRect(target);
     // The fan's own code sees logical pixels.
     const float cx = static_cast<float>(x - rect.left) / static_cast<float>(k_);
@@ -379,6 +356,12 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     }
+    case WM_MOVING:
+    case WM_MOVE:
+      // Those who follow the window hear of the move first; the system then
+      // handles it as for any window.
+      followers_.Tell(message == WM_MOVING ? MoveNotice::kMoving : MoveNotice::kMoved);
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_CLOSE:
       if (listener_) listener_->QueryUnload();
       return 0;  // the owner decides whether the window goes
@@ -412,22 +395,6 @@ LRESULT CALLBACK Win32Window::ClassProc(HWND window, UINT message, WPARAM wparam
   auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wparam, lparam);
   return self->Handle(message, wparam, lparam);
-}
-
-LRESULT CALLBACK Win32Window::SubclassProc(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self || !self->previous_proc_) return DefWindowProcW(window, message, wparam, lparam);
-  // The owner's procedure sees the move first; the previous procedure then
-  // handles the message as before, its result returned unchanged.
-  const WNDPROC previous = self->previous_proc_;
-  if (message == WM_MOVING || message == WM_MOVE) {
-    const WindowMessage move = message == WM_MOVING ? WindowMessage::kMoving : WindowMessage::kMove;
-    // The newest first; a procedure may give itself back on the way.
-    for (std::size_t i = self->procs_.size(); i-- > 0;)
-      if (i < self->procs_.size() && self->procs_[i]) self->procs_[i]->Message(move);
-  }
-  return CallWindowProcW(previous, window, message, wparam, lparam);
 }
 
 }  // namespace brizel::platform::win32

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "backends/common/move_followers.h"
+#include "backends/common/window_parts.h"
 #include "platform/platform.h"
 #include "platform/screen_scale.h"
 
@@ -40,7 +42,6 @@ class Win32Window final : public Window {
   void Show() override;
   void Hide() override;
   bool Visible() const override;
-  std::uintptr_t Handle() const override { return reinterpret_cast<std::uintptr_t>(hwnd_); }
 
   void SetPicture(PictureId picture) override;
   void PaintPicture(PictureId source, int src_x, int src_y, int width, int height, int dst_x,
@@ -61,32 +62,13 @@ class Win32Window final : public Window {
 
   HWND hwnd() const { return hwnd_; }
 
-  // Window-procedure replacement (the base window's move messages). The
-  // first replacement subclasses the window and returns its own procedure;
-  // a later one goes in front of the one before and returns that. Each sees
-  // the moves, the newest first, before the window's own procedure.
-  LONG_PTR Subclass(WindowProc* proc);
-  // Back to the state before the replacement that returned `previous`.
-  void Unsubclass(LONG_PTR previous);
+  // Those who follow the window's moves: told of WM_MOVING and WM_MOVE, the
+  // newest first, before the window's own handling of them.
+  backend::MoveFollowers& followers() { return followers_; }
 
  private:
-  struct Control {
-    PictureId picture;
-    float left, top;
-  };
-  struct Circle {
-    float left, top, width, height;
-    Rgb fill;
-  };
-  struct Image {
-    PictureId picture;
-    float left, top;
-    bool visible;
-  };
-
   static LRESULT CALLBACK ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static inline SessionListener* session_listener_ = nullptr;
-  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void OnPaint();
   void DrawContents(HDC dc);
@@ -106,9 +88,7 @@ class Win32Window final : public Window {
   HWND hwnd_ = nullptr;
   bool has_picture_ = false;
   PictureId picture_{};
-  std::vector<Control> controls_;
-  std::vector<Circle> circles_;
-  std::vector<Image> images_;
+  backend::WindowParts parts_;
 
   // The back buffer, kept between paints and grown when the window grows.
   HDC buffer_dc_ = nullptr;
@@ -120,8 +100,7 @@ class Win32Window final : public Window {
   int press_target_ = -1;  // control that got the last press, -1 the window itself
   int buttons_down_ = 0;
 
-  std::vector<WindowProc*> procs_;  // the newest, first to see a move, is the last
-  WNDPROC previous_proc_ = nullptr;  // the window's own procedure while subclassed
+  backend::MoveFollowers followers_;
 };
 
 }  // namespace brizel::platform::win32

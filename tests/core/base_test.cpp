@@ -24,8 +24,7 @@ TEST_F(FanTest, TheBaseIsCutForItsHeightAndSeatsTheHead) {
     EXPECT_EQ(head().Top(), 4500);
     EXPECT_EQ(base().Left(), 3015);
     EXPECT_EQ(base().Top(), 4500 + c.lift);
-    EXPECT_EQ(fan().hBaseWnd, base().Handle());
-    EXPECT_NE(base().window_proc(), nullptr);
+    EXPECT_NE(base().move_listener(), nullptr) << "the base's moves are followed";
   }
 }
 
@@ -33,31 +32,32 @@ TEST_F(FanTest, DraggingTheBaseCarriesTheHeadAtEveryStep) {
   StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
   Start();
   // Every step: the head sits at the seat of where the base stands then.
-  struct Probe : platform::WindowProc {
+  struct Probe : platform::MoveListener {
     FanTest* test;
-    platform::WindowProc* chained;
+    platform::MoveListener* fans;
     int checked = 0;
-    void Message(platform::WindowMessage m) override {
-      chained->Message(m);
+    void WindowMoved(platform::MoveNotice m) override {
+      fans->WindowMoved(m);
       EXPECT_EQ(test->head().Left(), test->base().Left() - 15);
       EXPECT_EQ(test->head().Top(), test->base().Top() - 150);
       ++checked;
     }
   } probe;
   probe.test = this;
-  probe.chained = base().window_proc();
-  const std::intptr_t previous = sim.ReplaceWindowProc(base(), &probe);
+  probe.fans = base().move_listener();
+  // Heard first, as the newest follower: the fan's own handler runs inside it.
+  sim.FollowMoves(base(), &probe);
   sim.ScriptDrag({{5, 0}, {5, 3}, {-20, 7}, {1, 1}});
   const float left = base().Left(), top = base().Top();
   base().MouseDown(platform::kLeftButton);
   EXPECT_EQ(sim.drags(), 1);
-  EXPECT_EQ(probe.checked, 8);  // two messages a step
+  EXPECT_EQ(probe.checked, 8);  // two notices a step
   EXPECT_EQ(base().Left(), left - 9 * 15);
   EXPECT_EQ(base().Top(), top + 11 * 15);
   EXPECT_EQ(head().Left(), base().Left() - 15);
   EXPECT_EQ(head().Top(), base().Top() - 150);
   EXPECT_EQ(SlotOf(base()), 31);
-  sim.RestoreWindowProc(base(), previous);
+  sim.StopFollowing(base(), &probe);
 }
 
 TEST_F(FanTest, HeightCommandMovesTheHeadAndReCutsTheBase) {
@@ -80,19 +80,18 @@ TEST_F(FanTest, HeightCommandMovesTheHeadAndReCutsTheBase) {
 TEST_F(FanTest, HeightOutsideTheSeatsMovesNothingAndStillShowsTheBase) {
   Start();
   const float head_left = head().Left();
-  const int cuts = base().region_changes();
+  const int cuts = base().outline_changes();
   fan().nHei = 7;
   base().Hide();
   ui::Move_Head(*app);
   EXPECT_EQ(head().Left(), head_left);
-  EXPECT_EQ(base().region_changes(), cuts);
+  EXPECT_EQ(base().outline_changes(), cuts);
   EXPECT_TRUE(base().Visible());
 }
 
-// A window manager's close (Alt+F4) on the base ends the fan as its exit
-// does, never leaving a base that has lost its procedure.
-// A close from the window system on the head or the base ends the fan as
-// its exit does; on the remote it puts the remote away and the fan runs on.
+// A close from the window system (Alt+F4) on the head or the base ends the
+// fan as its exit does, and nothing follows the base's moves any more; on the
+// remote it puts the remote away and the fan runs on.
 TEST_F(FanTest, ACloseRequestOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
   for (const bool on_head : {false, true}) {
     SCOPED_TRACE(on_head ? "head" : "base");
@@ -103,7 +102,7 @@ TEST_F(FanTest, ACloseRequestOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
     sim.writes.clear();
     sim::SimWindow& closed = on_head ? head() : base();
     EXPECT_EQ(ExitCodeOf([&] { closed.listener()->QueryUnload(); }), 0);
-    EXPECT_EQ(base().window_proc(), nullptr);
+    EXPECT_EQ(base().move_listener(), nullptr);
     EXPECT_FALSE(head().Visible());
     ASSERT_EQ(sim.writes.size(), 10u);
     EXPECT_EQ(sim.writes[0], "FAN/SPEED=1");

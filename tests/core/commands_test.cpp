@@ -130,18 +130,18 @@ TEST_F(FanTest, ColourCommandReCutsAndRepaintsTheHeadAndRecoloursTheBase) {
   Start();
   sim.AdvanceBy(1000);
   const int frame = static_cast<int>(fan().sngSeq[fan().nPos]);
-  const int cuts = head().region_changes();
+  const int cuts = head().outline_changes();
   ui::COL_Click(*app, 1);
   EXPECT_EQ(fan().nColor, 1);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(menus().COL[i]->checked, i == 1);
-  EXPECT_EQ(head().region_changes(), cuts + 1);
+  EXPECT_EQ(head().outline_changes(), cuts + 1);
   EXPECT_EQ(SlotOf(head()), frame);
   EXPECT_EQ(head().last_paint().source, art::PictureId::kHeadSheet1);
   EXPECT_EQ(head().last_paint().src_x, fan().nSrcX[frame]);
   EXPECT_EQ(fan().nLastFrame, frame);
   EXPECT_EQ(base().picture(), art::PictureId::kBase1);
   ui::COL_Click(*app, 1);  // the same colour again: re-cut and repainted all the same
-  EXPECT_EQ(head().region_changes(), cuts + 2);
+  EXPECT_EQ(head().outline_changes(), cuts + 2);
 }
 
 // The item follows what the user sees: one click turns a remote that is not

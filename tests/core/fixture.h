@@ -81,7 +81,7 @@ class FanTest : public ::testing::Test {
   // The slot whose region-data block the window carries now, or -1.
   int SlotOf(const sim::SimWindow& w) {
     for (int s = 0; s < app::kSlotCount; ++s)
-      if (w.region() == fan().RGN[s].rect(0)) return s;
+      if (w.outline_rects() == fan().RGN[s].rect(0)) return s;
     return -1;
   }
 };

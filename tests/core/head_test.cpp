@@ -138,7 +138,7 @@ TEST_F(FanTest, ExitWritesTheTenKeysInOneSaveAndEnds) {
   EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{sim.writes}) << "not one save";
   EXPECT_FALSE(head().Visible());
   // The base's procedure was given back first; its own close never ran.
-  EXPECT_EQ(base().window_proc(), nullptr);
+  EXPECT_EQ(base().move_listener(), nullptr);
   EXPECT_TRUE(base().Visible());
   EXPECT_FALSE(app->RimoLoaded());
 }

@@ -40,7 +40,7 @@ TEST_F(SessionTest, AnEndRequestSavesWhatTheExitSavesAndEndsOnce) {
   EXPECT_EQ(ExitCodeOf([&] { sim.ProcessPendingEvents(); }), 0);
   EXPECT_EQ(sim.writes, want);
   EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{want}) << "not one save";
-  EXPECT_EQ(base().window_proc(), nullptr);
+  EXPECT_EQ(base().move_listener(), nullptr);
   // The second request, or an exit item chosen now, starts no second save.
   sim.writes.clear();
   sim.ProcessPendingEvents();
@@ -66,7 +66,7 @@ TEST_F(SessionTest, ASaveRequestWritesWhatTheExitWritesAndTheFanGoesOn) {
   EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{want}) << "not one save";
   EXPECT_TRUE(head().Visible());
   EXPECT_TRUE(remote().Visible());
-  EXPECT_NE(base().window_proc(), nullptr);
+  EXPECT_NE(base().move_listener(), nullptr);
   sim.writes.clear();
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
   EXPECT_EQ(sim.writes, want);

@@ -5,16 +5,19 @@
 namespace brizel::testing {
 namespace {
 
+// A slot as one row of numbers: its count, its bound, then its rectangles.
 std::vector<std::int32_t> Words(const app::RGN_DATA& slot) {
-  const int n = 8 + 4 * slot.nCount();
-  return std::vector<std::int32_t>(slot.words, slot.words + n);
+  std::vector<std::int32_t> words{slot.nCount};
+  words.insert(words.end(), slot.bound, slot.bound + 4);
+  words.insert(words.end(), slot.rects, slot.rects + 4 * slot.nCount);
+  return words;
 }
 
-TEST(RegionTable, FixedSlotsAreExactlyTheStandsAndTheRemotesOutlines) {
+TEST(OutlineTable, FixedSlotsAreExactlyTheStandsAndTheRemotesOutlines) {
   app::FanState fan;
   shape::Load_RGNData(fan);
   EXPECT_EQ(Words(fan.RGN[27]),
-            (std::vector<std::int32_t>{32, 1, 9, 144, 0, 12, 21, 45, 4, 12, 16, 13, 2, 13, 18, 14,
+            (std::vector<std::int32_t>{9, 0, 12, 21, 45, 4, 12, 16, 13, 2, 13, 18, 14,
                                        1, 14, 19, 16, 0, 16, 21, 38, 1, 38, 19, 40, 2, 40, 18, 42,
                                        3, 42, 17, 43, 4, 43, 16, 44, 6, 44, 15, 45}));
   const std::vector<std::int32_t> foot = {14, 34, 19, 38, 8, 38, 25, 39, 7, 39, 26, 40,
@@ -23,29 +26,24 @@ TEST(RegionTable, FixedSlotsAreExactlyTheStandsAndTheRemotesOutlines) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
   };
-  EXPECT_EQ(Words(fan.RGN[29]), with({32, 1, 6, 96, 5, 34, 28, 46}, foot));
-  EXPECT_EQ(Words(fan.RGN[30]), with({32, 1, 7, 112, 5, 29, 28, 46, 15, 29, 18, 34}, foot));
-  EXPECT_EQ(Words(fan.RGN[31]), with({32, 1, 7, 112, 5, 24, 28, 46, 15, 24, 18, 34}, foot));
+  EXPECT_EQ(Words(fan.RGN[29]), with({6, 5, 34, 28, 46}, foot));
+  EXPECT_EQ(Words(fan.RGN[30]), with({7, 5, 29, 28, 46, 15, 29, 18, 34}, foot));
+  EXPECT_EQ(Words(fan.RGN[31]), with({7, 5, 24, 28, 46, 15, 24, 18, 34}, foot));
   // The signal look: the arcs' 20 rectangles, then the body's nine.
   const app::RGN_DATA& s28 = fan.RGN[28];
-  ASSERT_EQ(s28.nCount(), 29);
-  EXPECT_EQ(s28.nRgnSize(), 16 * 29);
+  ASSERT_EQ(s28.nCount, 29);
   for (int i = 0; i < 20; ++i) EXPECT_LE(s28.rect(i)[3], 11);
   for (int i = 0; i < 9; ++i)
     for (int k = 0; k < 4; ++k) EXPECT_EQ(s28.rect(20 + i)[k], fan.RGN[27].rect(i)[k]);
-  EXPECT_EQ(std::vector<std::int32_t>(s28.words + 4, s28.words + 8),
+  EXPECT_EQ(std::vector<std::int32_t>(s28.bound, s28.bound + 4),
             (std::vector<std::int32_t>{0, 0, 21, 45}));
-  // Every slot: the header, at most 123 rectangles, 0 after the last one.
+  // Every slot: 6 to 123 rectangles, 0 after the last one.
   for (int s = 0; s < app::kSlotCount; ++s) {
     SCOPED_TRACE(s);
     const app::RGN_DATA& slot = fan.RGN[s];
-    EXPECT_EQ(slot.dwSize(), 32);
-    EXPECT_EQ(slot.words[1], 1);
-    EXPECT_GE(slot.nCount(), 6);
-    EXPECT_LE(slot.nCount(), 123);
-    EXPECT_EQ(slot.nRgnSize(), 16 * slot.nCount());
-    for (int w = 8 + 4 * slot.nCount(); w < 8 + 4 * app::kMaxRects; ++w)
-      ASSERT_EQ(slot.words[w], 0);
+    EXPECT_GE(slot.nCount, 6);
+    EXPECT_LE(slot.nCount, 123);
+    for (int w = 4 * slot.nCount; w < 4 * app::kMaxRects; ++w) ASSERT_EQ(slot.rects[w], 0);
   }
 }
 
@@ -54,12 +52,12 @@ TEST_F(FanTest, RefusedOutlinesAreReportedAndEndTheProgramWithoutSaving) {
     bool refuse_create, refuse_set;
     const char* message;
   };
-  for (const Case c : {Case{true, false, shape::kRegionDataFailed},
-                       Case{false, true, shape::kWindowShapeFailed}}) {
+  for (const Case c : {Case{true, false, shape::kOutlineDataFailed},
+                       Case{false, true, shape::kOutlineCutFailed}}) {
     SCOPED_TRACE(c.message);
     StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
-    sim.refuse_create_region = c.refuse_create;
-    sim.refuse_set_region = c.refuse_set;
+    sim.refuse_create_outline = c.refuse_create;
+    sim.refuse_set_outline = c.refuse_set;
     sim.writes.clear();
     EXPECT_EQ(ExitCodeOf([&] { Start(); }), 1);
     ASSERT_FALSE(sim.message_boxes().empty());
@@ -73,10 +71,10 @@ TEST_F(FanTest, ARefusalDuringATickEndsTheProgramThere) {
   StoredFan(0, 0, "NO", 0, 0, 1, 96, 2);
   Start();
   sim.AdvanceBy(10);
-  sim.refuse_set_region = true;
+  sim.refuse_set_outline = true;
   sim.writes.clear();
   EXPECT_EQ(ExitCodeOf([&] { sim.AdvanceBy(10); }), 1);
-  EXPECT_EQ(sim.message_boxes().back(), shape::kWindowShapeFailed);
+  EXPECT_EQ(sim.message_boxes().back(), shape::kOutlineCutFailed);
   EXPECT_TRUE(sim.writes.empty());
 }
 

@@ -10,11 +10,11 @@
 namespace brizel::testing {
 namespace {
 
-struct Tag : platform::WindowProc {
+struct Tag : platform::MoveListener {
   Tag(std::string& log, char name) : log(log), name(name) {}
-  void Message(platform::WindowMessage message) override {
+  void WindowMoved(platform::MoveNotice notice) override {
     log += name;
-    log += message == platform::WindowMessage::kMoving ? '~' : '.';
+    log += notice == platform::MoveNotice::kMoving ? '~' : '.';
   }
   std::string& log;
   char name;
@@ -26,34 +26,57 @@ std::unique_ptr<platform::Window> AWindow(sim::SimPlatform& sim) {
   return sim.NewWindow(spec);
 }
 
-// Qt and Win32 chain replaced procedures: each one put in front sees a move,
-// and so does every one it was put in front of.
-TEST(SimPlatform, ReplacedWindowProceduresChainNewestFirst) {
+// Qt and Win32 tell every follower of a window of its moves, the newest first.
+TEST(SimPlatform, FollowersHearMovesNewestFirst) {
   sim::SimPlatform sim;
   auto w = AWindow(sim);
   std::string log;
   Tag a(log, 'a'), b(log, 'b');
-  const std::intptr_t none = sim.ReplaceWindowProc(*w, &a);
-  const std::intptr_t before_b = sim.ReplaceWindowProc(*w, &b);
-  EXPECT_EQ(none, 0);
-  EXPECT_EQ(before_b, reinterpret_cast<std::intptr_t>(static_cast<platform::WindowProc*>(&a)));
+  sim.FollowMoves(*w, &a);
+  sim.FollowMoves(*w, &b);
+  sim.FollowMoves(*w, &a);  // once only
 
   w->Move(150, 0);
   EXPECT_EQ(log, "b.a.");
   log.clear();
   sim.ScriptDrag({{1, 0}});
   sim.BeginDrag(*w);
-  EXPECT_EQ(log, "b~a~b.a.") << "a drag step: both see the step coming and the move";
+  EXPECT_EQ(log, "b~a~b.a.") << "a drag step: both hear the step coming and the move";
 
   log.clear();
-  sim.RestoreWindowProc(*w, before_b);
+  sim.StopFollowing(*w, &b);
   w->Move(300, 0);
-  EXPECT_EQ(log, "a.") << "giving b back leaves a in place";
-  sim.ReplaceWindowProc(*w, &b);
-  log.clear();
-  sim.RestoreWindowProc(*w, none);
+  EXPECT_EQ(log, "a.") << "b stopping leaves a";
+  sim.StopFollowing(*w, &a);
   w->Move(450, 0);
-  EXPECT_EQ(log, "") << "back to the first one's previous: every later one goes";
+  EXPECT_EQ(log, "a.");
+  EXPECT_EQ(static_cast<sim::SimWindow&>(*w).move_listener(), nullptr);
+}
+
+// A follower that stops inside its own notice hears nothing more, and the
+// ones after it still hear this move.
+TEST(SimPlatform, AFollowerMayStopWhileItIsTold) {
+  sim::SimPlatform sim;
+  auto w = AWindow(sim);
+  std::string log;
+  Tag a(log, 'a');
+  struct Stopper : platform::MoveListener {
+    sim::SimPlatform* sim;
+    platform::Window* window;
+    std::string* log;
+    void WindowMoved(platform::MoveNotice) override {
+      *log += 's';
+      sim->StopFollowing(*window, this);
+    }
+  } stopper;
+  stopper.sim = &sim;
+  stopper.window = w.get();
+  stopper.log = &log;
+  sim.FollowMoves(*w, &a);
+  sim.FollowMoves(*w, &stopper);
+  w->Move(150, 0);
+  w->Move(300, 0);
+  EXPECT_EQ(log, "sa.a.");
 }
 
 struct Counter : platform::TimerListener {

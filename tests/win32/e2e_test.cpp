@@ -18,6 +18,7 @@
 #include "art/picture_id.h"
 #include "platform/win32/utf16.h"
 #include "shape/rgn_proc.h"
+#include "slot_region.h"
 
 namespace {
 
@@ -79,13 +80,7 @@ const brizel::app::FanState& Slots() {
 }
 
 // The slot's rectangles, every edge multiplied by `k`.
-HRGN SlotRegion(int slot, int k = 1) {
-  const brizel::app::RGN_DATA& data = Slots().RGN[slot];
-  const auto scale = static_cast<FLOAT>(k);
-  const XFORM transform{scale, 0, 0, scale, 0, 0};
-  return ExtCreateRegion(&transform, static_cast<DWORD>(data.dwSize() + data.nRgnSize()),
-                         reinterpret_cast<const RGNDATA*>(data.words));
-}
+HRGN SlotRegion(int slot, int k = 1) { return brizel::win32test::SlotRegionOf(Slots().RGN[slot], k); }
 
 // The window's outline as the window system holds it, as rectangles.
 std::vector<RECT> OutlineRects(HWND window) {
@@ -107,7 +102,7 @@ std::vector<RECT> OutlineRects(HWND window) {
 std::vector<RECT> SlotRects(int slot) {
   const brizel::app::RGN_DATA& data = Slots().RGN[slot];
   std::vector<RECT> rects;
-  for (int i = 0; i < data.nCount(); ++i) {
+  for (int i = 0; i < data.nCount; ++i) {
     const std::int32_t* r = data.rect(i);
     rects.push_back(RECT{r[0], r[1], r[2], r[3]});
   }
@@ -334,8 +329,8 @@ class StoredPlace : public Brizel, public ::testing::WithParamInterface<PoleCase
 // A stored place and pole height are read through the profile API; the head
 // comes back to its stored place and the base stands under it at the pole's
 // height.
-// Moving the base moves the head: the base's replaced window procedure sees
-// the move and chains to the old one.
+// Moving the base moves the head: the fan follows the base's moves, and the
+// base still moves as any window does.
 TEST_P(StoredPlace, SeatsTheHeadAndFollowsTheBase) {
   const PoleCase& pole = GetParam();
   WriteFile(ini_, "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=NO\r\nCOLOR=1\r\n[KUBI]\r\nSWITCH=1\r\n"

@@ -14,9 +14,11 @@
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_menu.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window.h"
 #include "ui/frm_version.h"
 #include "ui/menu_tree.h"
 #include "shape/rgn_proc.h"
+#include "slot_region.h"
 
 namespace brizel::platform::win32 {
 namespace {
@@ -42,17 +44,12 @@ const app::FanState& Slots() {
 
 // A slot's rectangles and their count, as the fan hands them to the platform.
 const std::int32_t* SlotRects(int slot) { return Slots().RGN[slot].rect(0); }
-int SlotCount(int slot) { return Slots().RGN[slot].nCount(); }
+int SlotCount(int slot) { return Slots().RGN[slot].nCount; }
 
-// The system's own region of the slot's whole region-data block.
-HRGN SystemRegion(int slot) {
-  const XFORM identity{1, 0, 0, 1, 0, 0};
-  const app::RGN_DATA& data = Slots().RGN[slot];
-  return ExtCreateRegion(&identity, static_cast<DWORD>(data.dwSize() + data.nRgnSize()),
-                         reinterpret_cast<const RGNDATA*>(data.words));
-}
+// The system's own region of the slot.
+HRGN SystemRegion(int slot) { return win32test::SlotRegionOf(Slots().RGN[slot]); }
 
-HWND Hwnd(const Window& window) { return reinterpret_cast<HWND>(window.Handle()); }
+HWND Hwnd(Window& window) { return static_cast<platform::win32::Win32Window&>(window).hwnd(); }
 
 struct Events : WindowListener {
   std::vector<std::string> seen;
@@ -225,61 +222,42 @@ TEST(Win32Windows, ShowingAWindowAsksItsOwnerToPaint) {
   ASSERT_TRUE(PumpUntil([&] { return events.paints > 0; }));
 }
 
-struct MoveLog : WindowProc {
-  std::vector<WindowMessage> seen;
-  void Message(WindowMessage message) override { seen.push_back(message); }
+struct MoveLog : MoveListener {
+  std::vector<MoveNotice> seen;
+  void WindowMoved(MoveNotice notice) override { seen.push_back(notice); }
 };
 
-TEST(Win32WindowProcs, AReplacedProcedureSeesMovesAndChainsToThePrevious) {
-  Events events;
-  auto window = MakeWindow(&events);
-  const HWND hwnd = Hwnd(*window);
-  const LONG_PTR original = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
-  MoveLog log;
-  const std::intptr_t previous = ThePlatform().ReplaceWindowProc(*window, &log);
-  EXPECT_EQ(previous, original) << "the full 64-bit procedure comes back";
-  EXPECT_NE(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original);
-
-  SetWindowPos(hwnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(log.seen, std::vector<WindowMessage>{WindowMessage::kMove});
-  RECT rect{};
-  GetWindowRect(hwnd, &rect);
-  EXPECT_EQ(rect.left, 300) << "the previous procedure still handles the move";
-  // Messages other than moves pass through to the window's own handling.
-  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-  EXPECT_EQ(events.seen, std::vector<std::string>{"down 1 1,1"});
-  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-
-  ThePlatform().RestoreWindowProc(*window, previous);
-  EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original);
-  SetWindowPos(hwnd, nullptr, 310, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(log.seen.size(), 1u);
-}
-
-TEST(Win32WindowProcs, ASecondReplacementChainsToTheFirst) {
+TEST(Win32FollowMoves, FollowersHearMovesAndTheWindowHandlesThemAsBefore) {
   Events events;
   auto window = MakeWindow(&events);
   const HWND hwnd = Hwnd(*window);
   const LONG_PTR original = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
   MoveLog first, second;
-  const std::intptr_t before_first = ThePlatform().ReplaceWindowProc(*window, &first);
-  const std::intptr_t before_second = ThePlatform().ReplaceWindowProc(*window, &second);
-  EXPECT_EQ(before_first, original);
-  EXPECT_EQ(before_second, reinterpret_cast<std::intptr_t>(static_cast<WindowProc*>(&first)));
+  ThePlatform().FollowMoves(*window, &first);
+  ThePlatform().FollowMoves(*window, &second);
+  EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original) << "no procedure is replaced";
 
-  SetWindowPos(hwnd, nullptr, 320, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(second.seen, std::vector<WindowMessage>{WindowMessage::kMove});
-  EXPECT_EQ(first.seen, std::vector<WindowMessage>{WindowMessage::kMove});
+  SetWindowPos(hwnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(first.seen, std::vector<MoveNotice>{MoveNotice::kMoved});
+  EXPECT_EQ(second.seen, std::vector<MoveNotice>{MoveNotice::kMoved});
   RECT rect{};
   GetWindowRect(hwnd, &rect);
-  EXPECT_EQ(rect.left, 320) << "the window's own procedure still handles the move";
+  EXPECT_EQ(rect.left, 300) << "the window still moves";
+  // A step of a move the system's move loop runs.
+  RECT step{310, 200, 344, 247};
+  SendMessageW(hwnd, WM_MOVING, WMSZ_LEFT, reinterpret_cast<LPARAM>(&step));
+  EXPECT_EQ(first.seen.back(), MoveNotice::kMoving);
+  // Other messages reach the window's own handling.
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  EXPECT_EQ(events.seen, std::vector<std::string>{"down 1 1,1"});
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
 
-  ThePlatform().RestoreWindowProc(*window, before_second);
+  EXPECT_EQ(second.seen.size(), 2u);
+  ThePlatform().StopFollowing(*window, &second);
   SetWindowPos(hwnd, nullptr, 330, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(second.seen.size(), 1u) << "given back";
-  EXPECT_EQ(first.seen.size(), 2u) << "still in place";
-  ThePlatform().RestoreWindowProc(*window, before_first);
-  EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original);
+  EXPECT_EQ(second.seen.size(), 2u) << "stopped";
+  EXPECT_EQ(first.seen.size(), 3u) << "still following";
+  ThePlatform().StopFollowing(*window, &first);
 }
 
 struct Ticker : TimerListener {

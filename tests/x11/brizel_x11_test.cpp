@@ -815,7 +815,7 @@ std::vector<Rect> SlotRectsTimes(int slot, int k) {
   }();
   const app::RGN_DATA& data = table->RGN[slot];
   std::vector<Rect> rects;
-  for (int i = 0; i < data.nCount(); ++i) {
+  for (int i = 0; i < data.nCount; ++i) {
     const std::int32_t* r = data.rect(i);
     rects.push_back(Rect{r[0] * k, r[1] * k, r[2] * k, r[3] * k});
   }

@@ -1,6 +1,6 @@
 // The Qt backend on its own, in this process, on an Xvfb of the test's own:
-// its region blocks, timers, event processing, window places, outlines,
-// picture copies, window procedures and mouse events, read back from the X
+// its outline blocks, timers, event processing, window places, outlines,
+// picture copies, followed moves and mouse events, read back from the X
 // server or driven with xdotool.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "art/xpm.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
 #include "platform/qt/x11_regions.h"
 #include "ui/frm_version.h"
 #include "x11_probe.h"
@@ -35,9 +36,10 @@ namespace {
 
 using platform::Platform;
 using platform::OutlineHandle;
-using platform::WindowMessage;
+using platform::MoveNotice;
 using platform::qt::IsYxBanded;
-using platform::qt::PreparedRegion;
+using platform::qt::PreparedOutline;
+using platform::qt::QtWindow;
 using platform::qt::QtPlatform;
 using platform::qt::ReadOutline;
 
@@ -49,45 +51,47 @@ std::vector<std::int32_t> Block(const std::vector<Rect>& rects) {
 }
 int Count(const std::vector<std::int32_t>& words) { return static_cast<int>(words.size() / 4); }
 
+xcb_window_t XidOf(platform::Window& window) { return static_cast<QtWindow&>(window).Xid(); }
+
 // ---------------------------------------------------------------------------
 // Outlines, without a display.
 
-TEST(RegionData, ReadsTheRectanglesAndTellsTheirOrder) {
-  PreparedRegion region;
+TEST(OutlineData, ReadsTheRectanglesAndTellsTheirOrder) {
+  PreparedOutline outline;
   const auto words = Block({{4, 12, 16, 13}, {2, 13, 18, 14}});
-  ASSERT_TRUE(ReadOutline(words.data(), Count(words), region));
-  ASSERT_EQ(region.rects.size(), 2u);
-  EXPECT_EQ(region.rects[0].x, 4);
-  EXPECT_EQ(region.rects[0].y, 12);
-  EXPECT_EQ(region.rects[0].width, 12);
-  EXPECT_EQ(region.rects[0].height, 1);
-  EXPECT_EQ(region.ordering, XCB_CLIP_ORDERING_YX_BANDED);
+  ASSERT_TRUE(ReadOutline(words.data(), Count(words), outline));
+  ASSERT_EQ(outline.rects.size(), 2u);
+  EXPECT_EQ(outline.rects[0].x, 4);
+  EXPECT_EQ(outline.rects[0].y, 12);
+  EXPECT_EQ(outline.rects[0].width, 12);
+  EXPECT_EQ(outline.rects[0].height, 1);
+  EXPECT_EQ(outline.ordering, XCB_CLIP_ORDERING_YX_BANDED);
 }
 
-TEST(RegionData, LeavesOutEmptyRectanglesAndAcceptsAnEmptyRegion) {
-  PreparedRegion region;
+TEST(OutlineData, LeavesOutEmptyRectanglesAndAcceptsAnEmptyOutline) {
+  PreparedOutline outline;
   const auto words = Block({{5, 5, 5, 9}, {1, 1, 3, 3}, {8, 9, 7, 12}});
-  ASSERT_TRUE(ReadOutline(words.data(), Count(words), region));
-  ASSERT_EQ(region.rects.size(), 1u);
-  EXPECT_EQ(region.rects[0].x, 1);
-  EXPECT_TRUE(ReadOutline(nullptr, 0, region));
-  EXPECT_TRUE(region.rects.empty());
+  ASSERT_TRUE(ReadOutline(words.data(), Count(words), outline));
+  ASSERT_EQ(outline.rects.size(), 1u);
+  EXPECT_EQ(outline.rects[0].x, 1);
+  EXPECT_TRUE(ReadOutline(nullptr, 0, outline));
+  EXPECT_TRUE(outline.rects.empty());
 }
 
-TEST(RegionData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
+TEST(OutlineData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
   const auto words = Block({{4, 12, 16, 13}, {2, 13, 18, 14}});
   for (int k : {2, 3}) {
     SCOPED_TRACE(k);
-    PreparedRegion region;
-    ASSERT_TRUE(ReadOutline(words.data(), Count(words), region, k));
-    ASSERT_EQ(region.rects.size(), 2u);
-    EXPECT_EQ(region.rects[1].x, 2 * k);
-    EXPECT_EQ(region.rects[1].y, 13 * k);
-    EXPECT_EQ(region.rects[1].width, 16 * k);
-    EXPECT_EQ(region.rects[1].height, 1 * k);
-    EXPECT_EQ(region.ordering, XCB_CLIP_ORDERING_YX_BANDED);
-    EXPECT_EQ(region.left, 2 * k);
-    EXPECT_EQ(region.bottom, 14 * k);
+    PreparedOutline outline;
+    ASSERT_TRUE(ReadOutline(words.data(), Count(words), outline, k));
+    ASSERT_EQ(outline.rects.size(), 2u);
+    EXPECT_EQ(outline.rects[1].x, 2 * k);
+    EXPECT_EQ(outline.rects[1].y, 13 * k);
+    EXPECT_EQ(outline.rects[1].width, 16 * k);
+    EXPECT_EQ(outline.rects[1].height, 1 * k);
+    EXPECT_EQ(outline.ordering, XCB_CLIP_ORDERING_YX_BANDED);
+    EXPECT_EQ(outline.left, 2 * k);
+    EXPECT_EQ(outline.bottom, 14 * k);
   }
 }
 
@@ -100,16 +104,16 @@ struct BadBlock {
 // Test names show the case's name, not its values.
 void PrintTo(const BadBlock& c, std::ostream* os) { *os << c.name; }
 
-class RegionDataRefuses : public testing::TestWithParam<BadBlock> {};
+class OutlineDataRefuses : public testing::TestWithParam<BadBlock> {};
 
-TEST_P(RegionDataRefuses, ABlockThatIsNotOne) {
+TEST_P(OutlineDataRefuses, ABlockThatIsNotOne) {
   const auto words = Block({{0, 0, 4, 4}, {0, 4, 8, 8}});
-  PreparedRegion region;
+  PreparedOutline outline;
   EXPECT_FALSE(
-      ReadOutline(GetParam().rects_given ? words.data() : nullptr, GetParam().count, region));
+      ReadOutline(GetParam().rects_given ? words.data() : nullptr, GetParam().count, outline));
 }
 
-INSTANTIATE_TEST_SUITE_P(Qt, RegionDataRefuses,
+INSTANTIATE_TEST_SUITE_P(Qt, OutlineDataRefuses,
                          testing::Values(BadBlock{"NegativeCount", true, -1},
                                          BadBlock{"NoRectanglesForACount", false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -259,18 +263,18 @@ TEST_F(QtBackend, ProcessingEventsInsideATickRunsTheOtherTimersTick) {
   EXPECT_EQ(outer.ticks, 1) << "a disabled timer ticked";
 }
 
-struct Recorder : platform::WindowListener, platform::WindowProc {
+struct Recorder : platform::WindowListener, platform::MoveListener {
   void Paint() override { ++paints; }
   void MouseDown(int button, int, float, float) override { downs.push_back(button); }
   void MouseUp(int button, int, float, float) override { ups.push_back(button); }
   void ControlMouseDown(int index, int button, int, float, float) override {
     control_downs.push_back({index, button});
   }
-  void Message(WindowMessage m) override { messages.push_back(m); }
+  void WindowMoved(MoveNotice m) override { messages.push_back(m); }
   int paints = 0;
   std::vector<int> downs, ups;
   std::vector<std::pair<int, int>> control_downs;
-  std::vector<WindowMessage> messages;
+  std::vector<MoveNotice> messages;
 };
 
 std::unique_ptr<platform::Window> MakeWindow(Platform& p, Recorder& r, float left, float top) {
@@ -292,7 +296,7 @@ TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
   ASSERT_TRUE(p().SetOutline(*w, region, true));
   EXPECT_FALSE(w->Visible());
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   EXPECT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
   EXPECT_EQ(PixelsOf(x().ShapeRects(xid), 34, 47),
             PixelsOf({{2, 1, 20, 10}, {0, 10, 34, 30}}, 34, 47));
@@ -326,7 +330,7 @@ TEST_F(QtBackend, PlacesAreTwipsAndReachTheServer) {
   EXPECT_FLOAT_EQ(w->Left(), 7463);
   EXPECT_FLOAT_EQ(w->Top(), 5543);
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   EXPECT_TRUE(LoopUntil([&] { return x().PlaceOf(xid) == Place{498, 370, 34, 47}; }))
       << x().PlaceOf(xid).x << "," << x().PlaceOf(xid).y;
   EXPECT_FLOAT_EQ(p().ScreenWidth(), 1024 * 15);
@@ -359,7 +363,7 @@ TEST_F(QtBackend, APictureCopyShowsAtOnceOutsideAnyPaint) {
   Recorder r;
   auto w = MakeWindow(p(), r, 3000, 3000);
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
   const auto sheet = art::HeadSheet(3);
   w->PaintPicture(sheet, 35, 70, 20, 20, 5, 6);  // frame 5's cell, part of it
@@ -377,7 +381,7 @@ TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
   Recorder r;
   auto w = MakeWindow(p(), r, 4500, 3000);
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
   const auto sheet = art::HeadSheet(1);
   const art::Image& image = art::DecodedPicture(sheet);
@@ -395,28 +399,27 @@ TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
   EXPECT_TRUE(LoopUntil([&] { return ScreenShows(x(), 300, 200, 34, 35, expected); }));
 }
 
-TEST_F(QtBackend, MovesReachTheWindowProceduresNewestFirstAndRestoreKeepsTheChain) {
+TEST_F(QtBackend, MovesReachTheFollowersNewestFirstAndStoppingLeavesTheOthers) {
   Recorder r, first, second;
   auto w = MakeWindow(p(), r, 4500, 4500);
   w->Show();
-  const std::intptr_t none = p().ReplaceWindowProc(*w, &first);
-  const std::intptr_t after_first = p().ReplaceWindowProc(*w, &second);
+  p().FollowMoves(*w, &first);
+  p().FollowMoves(*w, &second);
   std::vector<char> order;
-  struct Tag : platform::WindowProc {
+  struct Tag : platform::MoveListener {
     Tag(std::vector<char>& o, char c) : order(o), name(c) {}
-    void Message(WindowMessage) override { order.push_back(name); }
+    void WindowMoved(MoveNotice) override { order.push_back(name); }
     std::vector<char>& order;
     char name;
   };
   Tag a(order, 'a'), b(order, 'b');
-  p().RestoreWindowProc(*w, none);
-  p().ReplaceWindowProc(*w, &a);
-  p().ReplaceWindowProc(*w, &b);
+  p().StopFollowing(*w, &first);
+  p().StopFollowing(*w, &second);
+  p().FollowMoves(*w, &a);
+  p().FollowMoves(*w, &b);
   w->Move(4515, 4500);
   EXPECT_EQ(order, (std::vector<char>{'b', 'a'}));
-  EXPECT_TRUE(first.messages.empty() && second.messages.empty()) << "restored procedures still called";
-  EXPECT_EQ(none, 0);
-  EXPECT_EQ(after_first, reinterpret_cast<std::intptr_t>(static_cast<platform::WindowProc*>(&first)));
+  EXPECT_TRUE(first.messages.empty() && second.messages.empty()) << "stopped followers still told";
 
   // The window manager's or the server's report of the same place is no new move.
   const std::size_t seen = order.size();
@@ -429,7 +432,7 @@ TEST_F(QtBackend, MouseButtonsReachTheWindowAndItsPictureControls) {
   auto w = MakeWindow(p(), r, 6000, 1500);
   const int control = w->AddPictureControl(art::PictureId::kButtonPower, 80, 220);  // 6, 15 pixels
   w->Show();
-  const auto xid = static_cast<xcb_window_t>(w->Handle());
+  const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid); }));
   QtDesktop::server->Xdotool({"mousemove", "402", "130", "click", "1"});
   EXPECT_TRUE(LoopUntil([&] { return !r.ups.empty(); }));
@@ -505,7 +508,7 @@ TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
   EXPECT_EQ(captions, (QStringList{"風量", "首振り", "終了"})) << "hidden items are left out";
   EXPECT_EQ(separators, 1);
   EXPECT_EQ(checked, (QStringList{"強", "首振り"}));
-  EXPECT_EQ(owner_on_server, static_cast<xcb_window_t>(w->Handle()))
+  EXPECT_EQ(owner_on_server, XidOf(*w))
       << "the window system knows whose menu it is";
 
   WhenOpen([] { return QApplication::activePopupWidget(); },

@@ -1,0 +1,24 @@
+// Where a fixed dialog's parts go, in physical pixels at scale k (a dialog
+// scales as the fan's windows do: k physical pixels to the logical one).
+#pragma once
+
+#include "platform/menus_and_dialogs.h"
+
+namespace brizel::backend {
+
+struct PixelBox {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The drawing area's size (left and top 0).
+PixelBox DialogClientBox(const platform::DialogSpec& dialog, int k);
+// A control's box: its place and size to the nearest pixel.
+PixelBox DialogControlBox(const platform::DialogControl& control, int k);
+// The pixels a line control fills: a line with no width runs to the right
+// edge of the drawing area; a box at least as wide as high holds a
+// horizontal line, any other a vertical one; `line_pixels` thick (at least 1).
+PixelBox DialogLineBox(const platform::DialogControl& line, const PixelBox& client, int k);
+// The top-left corner that centres a window of `width` × `height` on `area`.
+PixelBox CentredOn(const PixelBox& area, int width, int height);
+
+}  // namespace brizel::backend

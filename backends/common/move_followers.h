@@ -1,0 +1,29 @@
+// Who follows a window's moves (WindowSystem::FollowMoves), and telling them.
+#pragma once
+
+#include <vector>
+
+#include "platform/window.h"
+
+namespace brizel::backend {
+
+class MoveFollowers {
+ public:
+  // A listener already following is not added twice.
+  void Follow(platform::MoveListener* listener);
+  // Safe from inside Tell: a listener that stops hears nothing more of it.
+  void StopFollowing(platform::MoveListener* listener);
+  // Tells every follower, the newest first.
+  void Tell(platform::MoveNotice notice);
+
+  bool empty() const;
+  // The newest follower, or null.
+  platform::MoveListener* newest() const;
+  int count() const;
+
+ private:
+  std::vector<platform::MoveListener*> listeners_;  // the newest is the last; null: stopped during Tell
+  int telling_ = 0;
+};
+
+}  // namespace brizel::backend
