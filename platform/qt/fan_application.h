@@ -18,7 +18,6 @@ class FanApplication final : public QApplication {
  public:
   FanApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-  bool notify(QObject* receiver, QEvent* event) override;
 
  protected:
   bool event(QEvent* event) override;

@@ -4,19 +4,31 @@
 
 #include <algorithm>
 
+#include "platform/event_loop.h"
+
 namespace brizel::platform::win32 {
 namespace {
 
+static_assert(USER_TIMER_MINIMUM == kTimerFloorMs, "the window timer's floor is the platform's");
+
 const wchar_t kTimerWindowClass[] = L"BrizelTimers";
 
-// Below this interval the default system tick (15.6 ms) is too coarse.
+// Below this period the default system tick (15.6 ms) is too coarse.
 constexpr int kFastInterval = 16;
 
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10, 1803 on); older systems
 // refuse it and get a plain waitable timer.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
 
-bool IsFast(int interval) { return interval > 0 && interval < kFastInterval; }
+bool IsFast(int interval) {
+  const int period = TimerPeriodMs(interval);
+  return period > 0 && period < kFastInterval;
+}
+
+// A timer's period in performance-counter ticks.
+LONGLONG PeriodTicks(int interval, LONGLONG ticks_per_second) {
+  return static_cast<LONGLONG>(TimerPeriodMs(interval)) * ticks_per_second / 1000;
+}
 
 }  // namespace
 
@@ -115,9 +127,9 @@ void TimerSet::Arm(Slot& slot) {
     KillTimer(window_, slot.id);
     return;
   }
-  slot.due = Now() + static_cast<LONGLONG>(slot.interval) * ticks_per_second_ / 1000;
-  ::SetTimer(window_, slot.id, static_cast<UINT>(std::max(slot.interval, USER_TIMER_MINIMUM)),
-             nullptr);
+  slot.due = Now() + PeriodTicks(slot.interval, ticks_per_second_);
+  // USER_TIMER_MINIMUM is kTimerFloorMs: both 10 ms.
+  ::SetTimer(window_, slot.id, static_cast<UINT>(TimerPeriodMs(slot.interval)), nullptr);
 }
 
 void TimerSet::Run(std::size_t index) {
@@ -177,7 +189,7 @@ void TimerSet::OnWindowTimer(UINT_PTR id) {
   if (!slot.armed) return;
   // A window timer that fell due while Brizel's own loop had already run the
   // timer is stale: it would run it a second time in one period.
-  const LONGLONG half_period = static_cast<LONGLONG>(slot.interval) * ticks_per_second_ / 2000;
+  const LONGLONG half_period = PeriodTicks(slot.interval, ticks_per_second_) / 2;
   if (Now() < slot.due - half_period) return;
   Run(index);
 }
