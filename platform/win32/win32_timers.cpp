@@ -40,6 +40,10 @@ struct TimerSet::Slot {
   LONGLONG due = 0;    // performance-counter time of the next run
   bool alive = true;
   UINT_PTR id = 0;  // the window timer's id: index in slots_ + 1
+  // While its tick runs: when that tick was due, at which period.
+  bool in_tick = false;
+  LONGLONG tick_due = 0;
+  LONGLONG tick_period = 0;
 };
 
 class TimerSet::SetTimer final : public Timer {
@@ -127,18 +131,34 @@ void TimerSet::Arm(Slot& slot) {
     KillTimer(window_, slot.id);
     return;
   }
-  slot.due = Now() + PeriodTicks(slot.interval, ticks_per_second_);
+  const LONGLONG now = Now(), period = PeriodTicks(slot.interval, ticks_per_second_);
+  slot.due = now + period;
+  // Armed again inside its own tick at the period it ticked at (a tick that
+  // switches its timer off and on so that it never ticks inside itself): the
+  // beat goes on from when this tick was due, so the tick's own time does not
+  // stretch the period. A beat missed by less than a period (the loop woke
+  // late) is made up at once; further behind, the countdown starts afresh,
+  // so a long stall never turns into a burst of ticks.
+  if (slot.in_tick && period == slot.tick_period) {
+    const LONGLONG beat = slot.tick_due + period;
+    if (beat > now - period) slot.due = std::max(beat, now);
+  }
   // USER_TIMER_MINIMUM is kTimerFloorMs: both 10 ms.
   ::SetTimer(window_, slot.id, static_cast<UINT>(TimerPeriodMs(slot.interval)), nullptr);
 }
 
 void TimerSet::Run(std::size_t index) {
   Slot& slot = *slots_[index];
+  slot.in_tick = true;
+  slot.tick_due = slot.due;
+  slot.tick_period = PeriodTicks(slot.interval, ticks_per_second_);
   // Restart the countdown before the tick: the listener may change or
-  // destroy the timer, and nothing of it is touched after the call.
+  // destroy the timer. The slot stays (only its timer goes), and a tick may
+  // make timers, which can move slots_ but never the slot.
   Arm(slot);
   TimerListener* listener = slot.listener;
   if (listener) listener->Tick();
+  slot.in_tick = false;
 }
 
 void TimerSet::RunDue() {
