@@ -320,20 +320,20 @@ free_display() {
   done
   return 1
 }
-# xtrace's log of a client run for about 4 s: requests and events per tick,
-# a tick being one SHAPE Rectangles request, counted after the first 500.
+# xtrace's log of a client run for about 7 s: requests and events per tick,
+# a tick being one SHAPE Rectangles request, counted after the first 100.
 traced() {  # name, command...
   local name="$1" fake; shift
   fake=$(free_display)
   xtrace -n -d "$display_program" -D ":$fake" -o "$work/xtrace-$name" -- "$@" >/dev/null 2>&1 &
   local tracer=$!
   started+=("$tracer")
-  sleep 4
+  sleep 7
   pkill -P "$tracer" 2>/dev/null || true
   stop "$tracer"
   awk '/SHAPE-Request\(129,1\): Rectangles/ { s++ }
-       s > 500 && /^[0-9]+:<:/ { q++; if (/Rectangles/) t++; last_q = q; last_t = t; ev_at = e }
-       s > 500 && /^[0-9]+:>:/ && /Event/ { e++ }
+       s > 100 && /^[0-9]+:<:/ { q++; if (/Rectangles/) t++; last_q = q; last_t = t; ev_at = e }
+       s > 100 && /^[0-9]+:>:/ && /Event/ { e++ }
        END { if (last_t > 1) printf "%.2f %.2f", (last_q - 1) / (last_t - 1), ev_at / (last_t - 1) }' \
     "$work/xtrace-$name"
 }
@@ -342,7 +342,7 @@ prepare_brizel 0 -traced
 read -r q e <<< "$(cd "$dir" && traced program ./fanbench "${scale_args[@]}")"
 put program_requests_per_tick "${q:-}"
 put program_events_per_tick "${e:-}"
-read -r q e <<< "$(traced loop "$raw_bin" --seconds 3.5 --period 10 "${scale_args[@]}")"
+read -r q e <<< "$(traced loop "$raw_bin" --seconds 6.5 --period 10 "${scale_args[@]}")"
 put loop_requests_per_tick "${q:-}"
 put loop_events_per_tick "${e:-}"
 DISPLAY=$display_loop "$raw_bin" --seconds 4 --period 10 "${scale_args[@]}" >/dev/null &

@@ -6,7 +6,6 @@
 
 namespace brizel::platform::qt {
 
-
 bool FanApplication::event(QEvent* event) {
   if (event->type() == QEvent::Quit) SessionWatch::QuitRequested();
   return QApplication::event(event);

@@ -311,6 +311,7 @@ TEST_F(Brizel, AtTheTopSpeedTheHeadChangesItsOutlineAboutAHundredTimesASecond) {
   }
   timeEndPeriod(1);
   const double rate = changes / seconds;
+  RecordProperty("outline_changes_per_second", std::to_string(rate));
   EXPECT_GE(rate, 80) << changes << " outline changes in " << seconds << " s";
   EXPECT_LE(rate, 104) << changes << " outline changes in " << seconds << " s";
 }

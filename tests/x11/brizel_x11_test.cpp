@@ -789,6 +789,7 @@ TEST_P(SpinPace, TheHeadChangesItsOutlineAtTheSpeedsPace) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double rate = count / seconds;
+  RecordProperty("outline_changes_per_second", std::to_string(rate));
   EXPECT_GE(rate, c.least) << count << " outline changes in " << seconds << " s";
   EXPECT_LE(rate, c.most) << count << " outline changes in " << seconds << " s";
 }
