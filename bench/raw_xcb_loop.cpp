@@ -4,16 +4,16 @@
 // frame's (the program's own outlines and frame sequence, from where a
 // start-up starts) and that frame's cell is copied onto it from the sprite
 // sheet, which lives in a pixmap on the server. One flush a tick, no round
-// trip; the ticks come from a 1 ms timerfd armed once at absolute times.
+// trip; the ticks come from a timerfd armed once at absolute times, every
+// 10 ms (the program's pace at speed 0: the timers' floor) or --period MS.
 //
-//   raw_xcb_loop [--seconds 10] [--at X,Y] [--free] [--scale K]
+//   raw_xcb_loop [--seconds 10] [--period 10] [--at X,Y] [--free] [--scale K]
 //
 // --at puts the window where the program's head is (the server's work for a
 // window under the pointer differs from one away from it); --free runs the
 // ticks back to back; --scale K does the work of the program drawn at scale
 // K (a window, outlines and sheet K times their size). Prints frames=N and
 // elapsed_s=S at the end.
-#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -86,14 +86,16 @@ int main(int argc, char** argv) {
   bool free_running = false;
   int at_x = 200, at_y = 200;
   int k = 1;
+  int period_ms = 10;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
     else if (flag == "--at" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &at_x, &at_y) == 2) {}
     else if (flag == "--free") free_running = true;
+    else if (flag == "--period" && i + 1 < argc && (period_ms = std::atoi(argv[++i])) >= 1) {}
     else if (flag == "--scale" && i + 1 < argc && (k = std::atoi(argv[++i])) >= 1) {}
     else {
-      std::fprintf(stderr, "usage: raw_xcb_loop [--seconds S] [--at X,Y] [--free] [--scale K]\n");
+      std::fprintf(stderr, "usage: raw_xcb_loop [--seconds S] [--period MS] [--at X,Y] [--free] [--scale K]\n");
       return 2;
     }
   }
@@ -154,13 +156,14 @@ int main(int argc, char** argv) {
   show(12);
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);  // as the program sets it
   const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
   const std::int64_t start_ns = NowNs();
+  const std::int64_t period_ns = static_cast<std::int64_t>(period_ms) * 1000000LL;
   itimerspec spec{};
-  spec.it_interval.tv_nsec = 1000000;
-  spec.it_value.tv_sec = static_cast<time_t>((start_ns + 1000000) / 1000000000LL);
-  spec.it_value.tv_nsec = static_cast<long>((start_ns + 1000000) % 1000000000LL);
+  spec.it_interval.tv_sec = static_cast<time_t>(period_ns / 1000000000LL);
+  spec.it_interval.tv_nsec = static_cast<long>(period_ns % 1000000000LL);
+  spec.it_value.tv_sec = static_cast<time_t>((start_ns + period_ns) / 1000000000LL);
+  spec.it_value.tv_nsec = static_cast<long>((start_ns + period_ns) % 1000000000LL);
   if (!free_running) timerfd_settime(timer, TFD_TIMER_ABSTIME, &spec, nullptr);
 
   // The sequence from where a start-up with the sweep on starts: position 1.

@@ -33,7 +33,7 @@ struct SpinningFan {
     sim.ProcessPendingEvents();
     // Past Timer1's single tick after start-up and round the whole sequence
     // once, so that every outline and picture has been used before timing.
-    sim.AdvanceBy(600);
+    sim.AdvanceBy(600 + 96 * platform::kTimerFloorMs);
   }
   platform::Timer& timer1() { return app->frmMenu().Timer1(); }
   platform::Timer& timer2() { return app->frmMenu().Timer2(); }
@@ -65,8 +65,9 @@ class PerTick {
   std::uint64_t before_ = 0, allocations_ = 0;
 };
 
-// Timer2 at speed 0: each millisecond of virtual time is one tick — the cut
-// to the next outline, the pending repaint, the 35 x 35 copy, the step.
+// Timer2 at speed 0: each 10 ms of virtual time (the 1 ms asked for, at the
+// timers' floor) is one tick — the cut to the next outline, the pending
+// repaint, the 35 x 35 copy, the step.
 void BM_Timer2Tick(benchmark::State& state) {
   const std::uint64_t before_start = AllocationCount();
   SpinningFan fan;
@@ -79,11 +80,11 @@ void BM_Timer2Tick(benchmark::State& state) {
   const int before = fan.ticks(fan.timer2());
   PerTick count(state);
   count.Begin();
-  for (auto _ : state) fan.sim.AdvanceBy(1);
+  for (auto _ : state) fan.sim.AdvanceBy(platform::kTimerFloorMs);
   count.End();
   const int ticks = fan.ticks(fan.timer2()) - before;
   if (ticks != static_cast<int>(state.iterations()))
-    state.SkipWithError("Timer2 did not tick once per millisecond");
+    state.SkipWithError("Timer2 did not tick once per 10 ms");
   count.Report(ticks);
 }
 BENCHMARK(BM_Timer2Tick);
@@ -109,7 +110,7 @@ void BM_Timer1SpinDownTick(benchmark::State& state) {
       restart();
       state.ResumeTiming();
     }
-    const int interval = fan.timer1().Interval();
+    const int interval = platform::TimerPeriodMs(fan.timer1().Interval());
     count.Begin();
     fan.sim.AdvanceBy(interval);
     count.End();

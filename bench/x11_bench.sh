@@ -24,7 +24,12 @@
 #      by the outline changes the server reports;
 #   2. the X requests, events and writes to the server per tick, of the
 #      program and of the loop (xtrace, strace), in a short run of each;
-#   3. speeds 1, 2 and 3, 10 s each: the mean period between outline changes.
+#   3. speeds 1, 2 and 3, 10 s each: the mean period between outline changes,
+#      and the share of a CPU the program and its server take;
+#   4. the power off: the program's wake-ups over 10 s (every thread's
+#      context switches).
+# Speed 0 asks for 1 ms and runs at the timers' floor, every 10 ms; the loop
+# ticks every 10 ms too.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/../build-bench"
@@ -133,16 +138,16 @@ export DISPLAY=$display_program
 # --- helpers --------------------------------------------------------------
 # Writes the program's copy and its settings for speed $1 into a directory of
 # its own; sets $dir.
-prepare_brizel() {
+prepare_brizel() {  # speed, name suffix, power (0 on, 4 off)
   dir="$work/run-speed$1${2:-}"
   mkdir -p "$dir"
   cp "$brizel_bin" "$dir/fanbench"
-  printf '[FAN]\r\nPOWER=0\r\nSPEED=%s\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' "$1" \
-    > "$dir/fanbench.ini"
+  printf '[FAN]\r\nPOWER=%s\r\nSPEED=%s\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' \
+    "${3:-0}" "$1" > "$dir/fanbench.ini"
 }
-# Starts brizel at speed $1; sets $brizel.
+# Starts brizel at speed $1 (power $3, on by default); sets $brizel.
 start_brizel() {
-  prepare_brizel "$1"
+  prepare_brizel "$1" "${2:-}" "${3:-0}"
   local cpu
   cpu=$(cpu_of 0 0)
   (cd "$dir" && if [ -n "$cpu" ]; then exec taskset -c "$cpu" ./fanbench "${scale_args[@]}"
@@ -206,7 +211,7 @@ began=$(date +%s)
 at="$(get "$work/place" x),$(get "$work/place" y)"
 put head_place "$at"
 loop_seconds=$((rounds * 13 + 8))
-DISPLAY=$display_loop pinned "$(cpu_of 1 0)" "$raw_bin" --seconds "$loop_seconds" --at "$at" "${scale_args[@]}" \
+DISPLAY=$display_loop pinned "$(cpu_of 1 0)" "$raw_bin" --seconds "$loop_seconds" --period 10 --at "$at" "${scale_args[@]}" \
   > "$work/raw.out" &
 raw=$!
 started+=("$raw")
@@ -264,18 +269,24 @@ for part in total client server; do
   put "ratio_${part}_range" "$(ratios "$part" | range | awk -F- '{ printf "%.2f-%.2f", $1, $2 }')"
 done
 put speed0_rate "$(get "$results" program_rate)"
+# The share of one CPU at speed 0: the program's and its server's CPU a tick
+# times the ticks a second.
+put speed0_share_pct "$(awk -v t="$(get "$results" program_total_us)" -v r="$(get "$results" program_rate)" \
+  'BEGIN { printf "%.2f", t * r / 1e4 }')"
+put speed0_client_share_pct "$(awk -v t="$(get "$results" program_client_us)" -v r="$(get "$results" program_rate)" \
+  'BEGIN { printf "%.2f", t * r / 1e4 }')"
 
 # How the program's ticks are spaced, from a round's watch.
 put speed0_period_ms "$(get "$work/r1-program" mean_period_ms)"
 put speed0_max_gap_ms "$(get "$work/r1-program" max_gap_ms)"
 
-# The program's writes to its server per tick (a tick reads its timer once).
-writes_per_tick() {  # pid, file
-  timeout 3 strace -f -qq -e trace=read,writev,sendmsg -p "$1" -o "$2" 2>/dev/null || true
-  awk '/writev\(|sendmsg\(/ { w++ } /read\(.*, 8\) += 8/ { t++ }
-       END { printf "%.2f", (t > 0 ? w / t : 0) }' "$2"
+# The writes to the server per tick: the writes strace sees in 3 s, over the
+# ticks of 3 s at the rate measured (the pace is the timer's, strace or not).
+writes_per_tick() {  # pid, file, ticks a second
+  timeout 3 strace -f -qq -e trace=writev,sendmsg -p "$1" -o "$2" 2>/dev/null || true
+  awk -v rate="$3" '/writev\(|sendmsg\(/ { w++ } END { printf "%.2f", (rate > 0 ? w / (3 * rate) : 0) }' "$2"
 }
-put program_writes_per_tick "$(writes_per_tick "$brizel" "$work/strace-program")"
+put program_writes_per_tick "$(writes_per_tick "$brizel" "$work/strace-program" "$(get "$results" program_rate)")"
 
 left=$((memory_seconds - ($(date +%s) - began)))
 [ "$left" -gt 0 ] && sleep "$left"
@@ -310,20 +321,20 @@ free_display() {
   done
   return 1
 }
-# xtrace's log of a client run for about 4 s: requests and events per tick,
-# a tick being one SHAPE Rectangles request, counted after the first 500.
+# xtrace's log of a client run for about 7 s: requests and events per tick,
+# a tick being one SHAPE Rectangles request, counted after the first 100.
 traced() {  # name, command...
   local name="$1" fake; shift
   fake=$(free_display)
   xtrace -n -d "$display_program" -D ":$fake" -o "$work/xtrace-$name" -- "$@" >/dev/null 2>&1 &
   local tracer=$!
   started+=("$tracer")
-  sleep 4
+  sleep 7
   pkill -P "$tracer" 2>/dev/null || true
   stop "$tracer"
   awk '/SHAPE-Request\(129,1\): Rectangles/ { s++ }
-       s > 500 && /^[0-9]+:<:/ { q++; if (/Rectangles/) t++; last_q = q; last_t = t; ev_at = e }
-       s > 500 && /^[0-9]+:>:/ && /Event/ { e++ }
+       s > 100 && /^[0-9]+:<:/ { q++; if (/Rectangles/) t++; last_q = q; last_t = t; ev_at = e }
+       s > 100 && /^[0-9]+:>:/ && /Event/ { e++ }
        END { if (last_t > 1) printf "%.2f %.2f", (last_q - 1) / (last_t - 1), ev_at / (last_t - 1) }' \
     "$work/xtrace-$name"
 }
@@ -332,25 +343,29 @@ prepare_brizel 0 -traced
 read -r q e <<< "$(cd "$dir" && traced program ./fanbench "${scale_args[@]}")"
 put program_requests_per_tick "${q:-}"
 put program_events_per_tick "${e:-}"
-read -r q e <<< "$(traced loop "$raw_bin" --seconds 3.5 "${scale_args[@]}")"
+read -r q e <<< "$(traced loop "$raw_bin" --seconds 6.5 --period 10 "${scale_args[@]}")"
 put loop_requests_per_tick "${q:-}"
 put loop_events_per_tick "${e:-}"
-DISPLAY=$display_loop "$raw_bin" --seconds 4 "${scale_args[@]}" >/dev/null &
+DISPLAY=$display_loop "$raw_bin" --seconds 4 --period 10 "${scale_args[@]}" >/dev/null &
 raw=$!
 started+=("$raw")
 sleep 0.5
-put loop_writes_per_tick "$(writes_per_tick "$raw" "$work/strace-loop")"
+put loop_writes_per_tick "$(writes_per_tick "$raw" "$work/strace-loop" 100)"
 stop "$raw"
 
 # --- 3. the pace at speeds 1, 2, 3 ------------------------------------------
-# The tick's own time, from speed 0: its period beyond the 1 ms asked for.
-tick_ms=$(awk -v p="$(get "$results" speed0_period_ms)" 'BEGIN { t = p - 1; printf "%.4f", (t > 0 ? t : 0) }')
+# The tick's own time, from speed 0: its period beyond the floor's 10 ms.
+tick_ms=$(awk -v p="$(get "$results" speed0_period_ms)" 'BEGIN { t = p - 10; printf "%.4f", (t > 0 ? t : 0) }')
 put tick_own_ms "$tick_ms"
 for speed in 1 2 3; do
   echo "x11_bench: speed $speed" >&2
   start_brizel "$speed"
-  watch "$brizel" "$work/speed$speed"
+  watch "$brizel" "$work/speed$speed" "$brizel" "$xvfb"
   stop "$brizel"
+  put "speed${speed}_share_pct" "$(awk -v a="$(get "$work/speed$speed" "cpu_ms_$brizel")" \
+    -v b="$(get "$work/speed$speed" "cpu_ms_$xvfb")" 'BEGIN { printf "%.2f", (a + b) / 100 }')"
+  put "speed${speed}_client_share_pct" "$(awk -v a="$(get "$work/speed$speed" "cpu_ms_$brizel")" \
+    'BEGIN { printf "%.2f", a / 100 }')"
   interval=$((speed == 1 ? 20 : speed == 2 ? 40 : 80))
   period=$(get "$work/speed$speed" mean_period_ms)
   put "speed${speed}_period_ms" "$period"
@@ -358,5 +373,23 @@ for speed in 1 2 3; do
   put "speed${speed}_deviation_pct" "$(awk -v p="$period" -v i="$interval" -v t="$tick_ms" \
     'BEGIN { printf "%+.2f", 100 * (p - (i + t)) / (i + t) }')"
 done
+
+# --- 4. the power off: nothing wakes the program -----------------------------
+# Every thread's context switches (each wake-up from a wait makes one), over
+# 10 s once the program has settled.
+context_switches() {  # pid
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+echo "x11_bench: the power off" >&2
+start_brizel 0 -off 4
+sleep 3
+before=$(context_switches "$brizel")
+sleep 10
+after=$(context_switches "$brizel")
+kill -0 "$brizel" 2>/dev/null || { echo "x11_bench: brizel ended with the power off" >&2; exit 1; }
+put off_threads "$(ls /proc/"$brizel"/task | wc -l)"
+stop "$brizel"
+put off_wakeups_10s $((after - before))
 
 if [ -n "$out" ]; then cp "$results" "$out"; else cat "$results"; fi

@@ -6,9 +6,21 @@
 
 namespace brizel::platform {
 
-// A timer on the GUI thread. It ticks every Interval() ms while it is enabled
-// and its interval is above 0; interval 0 leaves it idle (still enabled).
-// Setting the interval or enabling it starts the countdown afresh.
+// The fastest a timer ticks, on every backend: a window timer's fastest rate.
+// An interval of 1 to 9 ms ticks every kTimerFloorMs; 10 ms and above tick as
+// asked. The fan's tables still ask for what they say (1 ms at the top speed),
+// and Interval() gives back what was asked.
+inline constexpr int kTimerFloorMs = 10;
+
+// The period, in ms, of a timer asked for `interval` ms: 0 (idle) for 0 or less.
+constexpr int TimerPeriodMs(int interval) {
+  return interval <= 0 ? 0 : interval < kTimerFloorMs ? kTimerFloorMs : interval;
+}
+
+// A timer on the GUI thread. It ticks every TimerPeriodMs(Interval()) ms while
+// it is enabled and its interval is above 0; interval 0 leaves it idle (still
+// enabled). Setting the interval or enabling it starts the countdown afresh.
+// A tick may destroy its own timer.
 class TimerListener {
  public:
   virtual ~TimerListener() = default;

@@ -1,13 +1,10 @@
-// The program's application object. Two kinds of event reach the program
-// before Qt's general handling of them:
-// - the request to quit (a session manager's die), which Qt would first turn
-//   into a request to close every window, and the fan's windows refuse that;
-// - the spin timer's readiness, a thousand times a second while the fan
-//   spins: it goes straight to the timer, past what QApplication does for
-//   every event (modifier state, tooltips, gestures, event filters), none of
-//   which concerns a descriptor of the program's own.
-// Overriding the application's own event handling, rather than filtering
-// the application's events, keeps a filter off every other event.
+// The program's application object. The request to quit (a session
+// manager's die) reaches the program before Qt's general handling of it,
+// which would first turn it into a request to close every window, and the
+// fan's windows refuse that. Overriding the application's own event handling,
+// rather than filtering the application's events, keeps a filter off every
+// other event. (The timers' ticks go through Qt's handling like any event:
+// side by side at the 10 ms pace, handing them past it measured as nothing.)
 #pragma once
 
 #include <QApplication>
@@ -17,8 +14,6 @@ namespace brizel::platform::qt {
 class FanApplication final : public QApplication {
  public:
   FanApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-  bool notify(QObject* receiver, QEvent* event) override;
 
  protected:
   bool event(QEvent* event) override;

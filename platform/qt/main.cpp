@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   if (!probe->ok()) return 1;
   const std::string toolkit_scale_factor = probe->toolkit_scale_factor();
   // Qt's own event dispatcher, not GLib's: the spin tick processes events
-  // every millisecond, and the plain poll loop does that with less work.
+  // a hundred times a second, and the plain poll loop does that with less work.
   setenv("QT_NO_GLIB", "1", 0);
   brizel::platform::qt::FanApplication application(argc, argv);  // takes Qt's own arguments out of argv
   probe.reset();

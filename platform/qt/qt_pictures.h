@@ -14,7 +14,7 @@ QImage PictureImage(art::PictureId id);
 // The picture as a window icon. Qt's own icon of a pixmap keeps each size it
 // hands out in the application's pixmap cache, whose 30 s clean-up timer then
 // puts a deadline into every wait of the event loop (a kernel timer armed and
-// cancelled a thousand times a second while the fan spins); this one hands
+// cancelled a hundred times a second while the fan spins); this one hands
 // out its pixmap, scaled when asked for another size, and keeps nothing.
 QIcon PictureIcon(art::PictureId id);
 

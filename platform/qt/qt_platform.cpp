@@ -1,6 +1,5 @@
 #include "platform/qt/qt_platform.h"
 
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -53,9 +52,6 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
   session_ = std::make_unique<SessionWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(PictureIcon(art::PictureId::kIcon));
-  // The spin timer asks for 1 ms: let the kernel wake the loop on time, not
-  // up to 50 microseconds late.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { BeforeWait(); });
   }
@@ -68,12 +64,14 @@ QtPlatform::~QtPlatform() {
 void QtPlatform::BeforeWait() {
   paints_.Deliver();
   if (!x11_) return;
-  // A timer due within this long cuts again soon: a window it cuts keeps its
-  // Expose out of its mask until then, and what another window uncovers
-  // meanwhile shows again within about a frame. (The two fastest speeds tick
-  // every 1 and 20 ms; slower ticks put Expose back after each cut.)
-  constexpr std::int64_t kCutsDueNs = 25'000'000;
-  if (x11_->EndQuietCuts(QtTimer::AnyDueWithin(kCutsDueNs), paints_)) paints_.Deliver();
+  // A timer that ticks again within this long cuts again soon: a window it
+  // cuts keeps its Expose out of its mask until then, and what another window
+  // uncovers meanwhile shows again within about a frame. (The two fastest
+  // speeds tick every 10 and 20 ms; slower ticks put Expose back after each
+  // cut.) Side by side at the 10 ms pace, normal Expose handling cost the
+  // client nearly twice as much a tick and the server a fifth more.
+  constexpr int kCutsDueMs = 25;
+  if (x11_->EndQuietCuts(QtTimer::AnyRunsEvery(kCutsDueMs), paints_)) paints_.Deliver();
   x11_->Flush();
 }
 

@@ -2,7 +2,7 @@
 // exposures become paints (paint_queue.h), moves of a window manager's frame
 // become moves of the window inside (frame_watch.h), and the pointer's
 // crossings of the windows' edges are dropped. A spinning head changes its
-// outline every millisecond, so the pointer resting on it crosses an edge at
+// outline at every tick, so the pointer resting on it crosses an edge at
 // nearly every tick, and Qt asks the server about the input devices at every
 // crossing; nothing in Brizel uses them.
 #pragma once

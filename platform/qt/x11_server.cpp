@@ -344,7 +344,7 @@ void X11Server::DropPointerCrossings(xcb_window_t window) {
   const std::uint32_t mask = EventMask(window) & ~kCrossings;
   xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
   // Qt also watches the pointer crossing into the desktop; over a head re-cut
-  // every millisecond the desktop sees as many crossings.
+  // at every tick the desktop sees as many crossings.
   const std::uint32_t root_mask = EventMask(screen_->root) & ~kCrossings;
   xcb_change_window_attributes(connection_, screen_->root, XCB_CW_EVENT_MASK, &root_mask);
   if (!xinput_opcode_) return;

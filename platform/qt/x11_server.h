@@ -82,7 +82,7 @@ class X11Server {
   void KeepContentsOnExpose(xcb_window_t window);
 
   // Takes the pointer's crossings out of the XInput 2 events selected on the
-  // window. A spinning head changes its outline every millisecond, so a
+  // window. A spinning head changes its outline at every tick, so a
   // pointer resting on it crosses an edge at nearly every tick; the server
   // then need not tell anyone.
   void DropPointerCrossings(xcb_window_t window);

@@ -152,6 +152,7 @@ SimTimer::SimTimer(SimPlatform& sim, platform::TimerListener* listener)
 }
 
 SimTimer::~SimTimer() {
+  if (destroyed_) *destroyed_ = true;
   auto& t = sim_.timers_;
   t.erase(std::remove(t.begin(), t.end(), this), t.end());
 }
@@ -169,7 +170,7 @@ void SimTimer::SetEnabled(bool enabled) {
 }
 
 void SimTimer::Restart() {
-  due_ = sim_.now_ + interval_;
+  due_ = sim_.now_ + platform::TimerPeriodMs(interval_);
   armed_order_ = ++sim_.arm_counter_;
 }
 
@@ -289,7 +290,7 @@ void SimPlatform::ProcessPendingEvents() {
     SimTimer* t = NextDueTimer(now_);
     if (!t) return;
     // A periodic timer: next due one interval on, unless the tick restarts it.
-    t->due_ = now_ + t->interval_;
+    t->due_ = now_ + platform::TimerPeriodMs(t->interval_);
     t->armed_order_ = ++arm_counter_;
     ++t->ticks_;
     for (auto it = during_tick_.begin(); it != during_tick_.end();) {
@@ -300,14 +301,21 @@ void SimPlatform::ProcessPendingEvents() {
         ++it;
       }
     }
+    bool destroyed = false;
+    t->destroyed_ = &destroyed;
     t->in_tick_ = true;
+    auto after_tick = [&] {
+      if (destroyed) return;
+      t->in_tick_ = false;
+      t->destroyed_ = nullptr;
+    };
     try {
       t->listener_->Tick();
     } catch (...) {
-      t->in_tick_ = false;
+      after_tick();
       throw;
     }
-    t->in_tick_ = false;
+    after_tick();
   }
 }
 

@@ -165,6 +165,7 @@ class SimTimer : public platform::Timer {
   std::uint64_t armed_order_ = 0;  // ties between timers due at once: first armed first
   int ticks_ = 0;
   bool in_tick_ = false;
+  bool* destroyed_ = nullptr;  // set while it ticks: its tick may destroy it
 };
 
 // What PopupMenu did: the menu, the owner, and what was chosen.

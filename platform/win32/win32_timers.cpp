@@ -5,20 +5,31 @@
 #include <algorithm>
 
 #include "backends/common/timer_interval.h"
+#include "platform/event_loop.h"
 
 namespace brizel::platform::win32 {
 namespace {
 
+static_assert(USER_TIMER_MINIMUM == kTimerFloorMs, "the window timer's floor is the platform's");
+
 const wchar_t kTimerWindowClass[] = L"BrizelTimers";
 
-// Below this interval the default system tick (15.6 ms) is too coarse.
+// Below this period the default system tick (15.6 ms) is too coarse.
 constexpr int kFastInterval = 16;
 
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10, 1803 on); older systems
 // refuse it and get a plain waitable timer.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
 
-bool IsFast(int interval) { return interval > 0 && interval < kFastInterval; }
+bool IsFast(int interval) {
+  const int period = TimerPeriodMs(interval);
+  return period > 0 && period < kFastInterval;
+}
+
+// A timer's period in performance-counter ticks.
+LONGLONG PeriodTicks(int interval, LONGLONG ticks_per_second) {
+  return static_cast<LONGLONG>(TimerPeriodMs(interval)) * ticks_per_second / 1000;
+}
 
 }  // namespace
 
@@ -30,6 +41,10 @@ struct TimerSet::Slot {
   LONGLONG due = 0;    // performance-counter time of the next run
   bool alive = true;
   UINT_PTR id = 0;  // the window timer's id: index in slots_ + 1
+  // While its tick runs: when that tick was due, at which period.
+  bool in_tick = false;
+  LONGLONG tick_due = 0;
+  LONGLONG tick_period = 0;
 };
 
 class TimerSet::SetTimer final : public Timer {
@@ -118,18 +133,34 @@ void TimerSet::Arm(Slot& slot) {
     KillTimer(window_, slot.id);
     return;
   }
-  slot.due = Now() + static_cast<LONGLONG>(slot.interval) * ticks_per_second_ / 1000;
-  ::SetTimer(window_, slot.id, static_cast<UINT>(std::max(slot.interval, USER_TIMER_MINIMUM)),
-             nullptr);
+  const LONGLONG now = Now(), period = PeriodTicks(slot.interval, ticks_per_second_);
+  slot.due = now + period;
+  // Armed again inside its own tick at the period it ticked at (a tick that
+  // switches its timer off and on so that it never ticks inside itself): the
+  // beat goes on from when this tick was due, so the tick's own time does not
+  // stretch the period. A beat missed by less than a period (the loop woke
+  // late) is made up at once; further behind, the countdown starts afresh,
+  // so a long stall never turns into a burst of ticks.
+  if (slot.in_tick && period == slot.tick_period) {
+    const LONGLONG beat = slot.tick_due + period;
+    if (beat > now - period) slot.due = std::max(beat, now);
+  }
+  // USER_TIMER_MINIMUM is kTimerFloorMs: both 10 ms.
+  ::SetTimer(window_, slot.id, static_cast<UINT>(TimerPeriodMs(slot.interval)), nullptr);
 }
 
 void TimerSet::Run(std::size_t index) {
   Slot& slot = *slots_[index];
+  slot.in_tick = true;
+  slot.tick_due = slot.due;
+  slot.tick_period = PeriodTicks(slot.interval, ticks_per_second_);
   // Restart the countdown before the tick: the listener may change or
-  // destroy the timer, and nothing of it is touched after the call.
+  // destroy the timer. The slot stays (only its timer goes), and a tick may
+  // make timers, which can move slots_ but never the slot.
   Arm(slot);
   TimerListener* listener = slot.listener;
   if (listener) listener->Tick();
+  slot.in_tick = false;
 }
 
 void TimerSet::RunDue() {
@@ -180,7 +211,7 @@ void TimerSet::OnWindowTimer(UINT_PTR id) {
   if (!slot.armed) return;
   // A window timer that fell due while Brizel's own loop had already run the
   // timer is stale: it would run it a second time in one period.
-  const LONGLONG half_period = static_cast<LONGLONG>(slot.interval) * ticks_per_second_ / 2000;
+  const LONGLONG half_period = PeriodTicks(slot.interval, ticks_per_second_) / 2;
   if (Now() < slot.due - half_period) return;
   Run(index);
 }

@@ -1,16 +1,26 @@
-// Brizel's timers on the GUI thread.
+// Brizel's timers on the GUI thread, at the platform's floor: an interval of
+// 1 to 9 ms ticks every 10 ms (kTimerFloorMs, which is USER_TIMER_MINIMUM).
 //
 // Each timer keeps its own due time on the performance counter and also has a
 // window timer (SetTimer) behind it. Brizel's own message loops wait for
 // input or the next due time (MsgWaitForMultipleObjectsEx) and run a timer
-// as soon as it is due, to the millisecond once the system timer resolution
-// has been raised (timeBeginPeriod(1), held only while some timer asks for
-// less than a system tick). The window timer carries the ticks through the
-// loops that Windows runs itself (a popup menu, a window being dragged),
-// where nothing finer than USER_TIMER_MINIMUM (10 ms) is possible.
-// Every run of a timer restarts both countdowns, so a timer never runs twice
-// for one period. The wait for the next due time is a waitable timer, so it
-// ends on time rather than on the next millisecond of a wait's timeout.
+// as soon as it is due. What holds 100 ticks a second on Windows, by its
+// documented behaviour (Wine shows none of the system tick):
+// - a plain SetTimer runs at the system tick, about 15.6 ms by default, so a
+//   10 ms window timer alone would tick about 64 times a second;
+// - the wait for the next due time is a high-resolution waitable timer
+//   (CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, Windows 10 1803 on), which ends
+//   on time without a raised resolution; older systems get a plain waitable
+//   timer, which follows the system timer resolution;
+// - so the resolution is raised to 1 ms (timeBeginPeriod(1)) while some timer
+//   runs faster than every 16 ms, and given back when none does;
+// - a tick that switches its timer off and on (so that it never ticks inside
+//   itself) keeps the beat: the next tick is one period after this one was
+//   due, however long the tick took.
+// The window timer carries the ticks through the loops that Windows runs
+// itself (a popup menu, a window being dragged), every 10 ms at best, at the
+// system tick's resolution. Every run of a timer restarts both countdowns, so
+// a timer never runs twice for one period.
 #pragma once
 
 #include "platform/win32/windows_api.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sim/sim_platform.h"
+#include "tests/core/timer_contract.h"
 
 namespace brizel::testing {
 namespace {
@@ -106,3 +107,19 @@ TEST(SimPlatform, EnablingAnEnabledTimerStartsItsCountdownAfresh) {
 
 }  // namespace
 }  // namespace brizel::testing
+
+// The timer table in virtual time.
+namespace brizel::timer_contract {
+TimerBackend* TheTimerBackend(std::string*) {
+  struct Sim final : TimerBackend {
+    platform::EventLoop& Loop() override { return sim; }
+    void RunFor(int ms) override { sim.AdvanceBy(ms); }
+    void Pass(int ms) override { sim.Spend(ms); }
+    std::int64_t NowMs() override { return sim.now(); }
+    sim::SimPlatform sim;
+  };
+  static Sim backend;
+  return &backend;
+}
+INSTANTIATE_TEST_SUITE_P(Sim, TimerContract, ::testing::ValuesIn(TimerCases()), TimerCaseName);
+}  // namespace brizel::timer_contract

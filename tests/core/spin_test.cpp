@@ -64,11 +64,17 @@ TEST_F(SpinTest, SpinDownFrom80And40Milliseconds) {
 
 TEST_F(SpinTest, SpinDownTickCountsFromEverySpeed) {
   const int expected[4] = {57, 30, 21, 11};
+  // The first spin-down tick comes one speed interval after power-off, the
+  // 1 ms of the top speed floored to the timers' 10 ms.
+  const int first_after_ms[4] = {10, 20, 40, 80};
   for (int speed = 0; speed < 4; ++speed) {
     SCOPED_TRACE(speed);
     StartSpinning(speed);
     ui::mFileNameP_Click(*app);
     const int before = Ticks(timer1());
+    const std::int64_t off_at = sim.now();
+    AdvanceToNextTick(timer1());
+    EXPECT_EQ(sim.now() - off_at, first_after_ms[speed]);
     const auto intervals = SpinDownIntervals();
     EXPECT_EQ(Ticks(timer1()) - before, expected[speed]);
     EXPECT_EQ(intervals.back(), 0);

@@ -6,6 +6,8 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <mmsystem.h>
+
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -284,6 +286,49 @@ class Brizel : public ::testing::Test {
   PROCESS_INFORMATION process_{};
   HWND head_ = nullptr, base_ = nullptr, remote_ = nullptr;
 };
+
+// The region data of the window's outline as the window system holds it.
+std::vector<unsigned char> OutlineBytes(HWND window) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  std::vector<unsigned char> bytes;
+  if (GetWindowRgn(window, region) != ERROR) {
+    bytes.resize(GetRegionData(region, 0, nullptr));
+    if (!bytes.empty()) GetRegionData(region, static_cast<DWORD>(bytes.size()),
+                                      reinterpret_cast<RGNDATA*>(bytes.data()));
+  }
+  DeleteObject(region);
+  return bytes;
+}
+
+// The top speed asks for 1 ms and gets the timers' 10 ms floor: the head's
+// outline, read back about every millisecond for 3 s, changes about a
+// hundred times a second (no two positions in a row share an outline).
+TEST_F(Brizel, AtTheTopSpeedTheHeadChangesItsOutlineAboutAHundredTimesASecond) {
+  WriteFile(ini_, "[FAN]\r\nSPEED=0\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
+                  "SWITCH=0\r\nSTART=1\r\nEND=96\r\nHEI=2\r\n");
+  Start();
+  Sleep(700);  // past the start-up's single 500 ms spin-down tick
+  timeBeginPeriod(1);  // a Sleep(1) of about 1 ms
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  std::vector<unsigned char> last = OutlineBytes(head_);
+  int changes = 0;
+  double seconds = 0;
+  while (seconds < 3) {
+    Sleep(1);
+    std::vector<unsigned char> outline = OutlineBytes(head_);
+    if (outline != last) ++changes;
+    last = std::move(outline);
+    QueryPerformanceCounter(&now);
+    seconds = static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+  }
+  timeEndPeriod(1);
+  const double rate = changes / seconds;
+  RecordProperty("outline_changes_per_second", std::to_string(rate));
+  EXPECT_GE(rate, 80) << changes << " outline changes in " << seconds << " s";
+  EXPECT_LE(rate, 104) << changes << " outline changes in " << seconds << " s";
+}
 
 TEST_F(Brizel, FirstRunWritesTheEightDefaultsInOrder) {
   Start();

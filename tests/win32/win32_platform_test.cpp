@@ -5,6 +5,7 @@
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "ui/menu_tree.h"
 #include "shape/rgn_proc.h"
 #include "slot_region.h"
+#include "tests/core/timer_contract.h"
 
 namespace brizel::platform::win32 {
 namespace {
@@ -706,3 +708,29 @@ TEST(Win32Process, NamesAndFolderOfTheExecutable) {
 
 }  // namespace
 }  // namespace brizel::platform::win32
+
+// The timer table on the Win32 backend, in real time.
+namespace brizel::timer_contract {
+TimerBackend* TheTimerBackend(std::string*) {
+  struct Win32Loop final : TimerBackend {
+    platform::EventLoop& Loop() override { return platform::win32::ThePlatform(); }
+    void RunFor(int ms) override {
+      const std::int64_t until = NowMs() + ms;
+      while (NowMs() < until) {
+        Loop().ProcessPendingEvents();
+        Sleep(1);
+      }
+      Loop().ProcessPendingEvents();
+    }
+    void Pass(int ms) override { Sleep(static_cast<DWORD>(ms)); }
+    std::int64_t NowMs() override {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    }
+  };
+  static Win32Loop backend;
+  return &backend;
+}
+INSTANTIATE_TEST_SUITE_P(Win32, TimerContract, ::testing::ValuesIn(TimerCases()), TimerCaseName);
+}  // namespace brizel::timer_contract

@@ -803,6 +803,74 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
 }
 
 
+// The pace a person sees: the head's outline changes counted at the X server
+// over a window of time. The top speed asks for 1 ms and gets the timers'
+// 10 ms floor: one sweep of the 96 positions a second.
+struct PaceCase {
+  const char* name;
+  int speed;
+  double least, most;  // outline changes a second
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
+
+class SpinPace : public testing::TestWithParam<PaceCase> {};
+
+std::string SpinningSettings(int speed) {
+  return "[FAN]\nSPEED=" + std::to_string(speed) +
+         "\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n";
+}
+
+TEST_P(SpinPace, TheHeadChangesItsOutlineAtTheSpeedsPace) {
+  const PaceCase& c = GetParam();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, SpinningSettings(c.speed)));
+  std::this_thread::sleep_for(700ms);  // past the start-up's single 500 ms spin-down tick
+  ShapeChanges changes(f.server().display(), f.fan().head);
+  const auto start = std::chrono::steady_clock::now();
+  const int count = changes.UntilQuiet(3s, 3s);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double rate = count / seconds;
+  RecordProperty("outline_changes_per_second", std::to_string(rate));
+  EXPECT_GE(rate, c.least) << count << " outline changes in " << seconds << " s";
+  EXPECT_LE(rate, c.most) << count << " outline changes in " << seconds << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SpinPace,
+                         testing::Values(PaceCase{"Strongest", 0, 92, 104},
+                                         PaceCase{"Strong", 1, 45, 52}),
+                         [](const testing::TestParamInfo<PaceCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Power off from the top speed: the spin-down cuts the head at each of its
+// 57 ticks, then it stands still. The spin timer may tick a few times more
+// between the counting's start and the menu's choice reaching the program.
+TEST(PowerFromTheMenu, OffFromTheTopSpeedTheSpinDownEndsAfter57Ticks) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, SpinningSettings(0)));
+  std::this_thread::sleep_for(700ms);
+  Display& x = f.x();
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(PointInside(x, f.fan().head, &cx, &cy));
+  XServer& s = f.server();
+  s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  ASSERT_NE(WaitForMenu(x, f.run().pid()), 0u);
+  s.Xdotool({"key", "Down", "Down"});  // to "電源", below the speed submenu
+  ShapeChanges off(s.display(), f.fan().head);
+  const auto start = std::chrono::steady_clock::now();
+  s.Xdotool({"key", "Return"});
+  const double chosen_after_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const int count = off.UntilQuiet(1500ms, 15s);
+  const int spin_ticks_at_most = static_cast<int>(chosen_after_ms / 10) + 3;
+  EXPECT_GE(count, 57) << "fewer outline changes than spin-down ticks";
+  EXPECT_LE(count, 57 + spin_ticks_at_most) << "choosing took " << chosen_after_ms << " ms";
+  ShapeChanges stopped(s.display(), f.fan().head);
+  EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
+}
+
 // ---------------------------------------------------------------------------
 
 // The rectangles of a slot of the program's outline table, every edge

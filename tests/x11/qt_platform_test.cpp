@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/qt/qt_window.h"
 #include "platform/qt/x11_regions.h"
 #include "ui/frm_version.h"
+#include "tests/core/timer_contract.h"
 #include "x11_probe.h"
 #include "x11_session.h"
 
@@ -636,6 +638,32 @@ TEST_F(QtBackend, MissingFacesHaveInstalledStandIns) {
 
 }  // namespace
 }  // namespace brizel::x11test
+
+// The timer table on the Qt backend, in real time on the test's Xvfb.
+namespace brizel::timer_contract {
+TimerBackend* TheTimerBackend(std::string* why_not) {
+  using x11test::QtDesktop;
+  struct QtLoop final : TimerBackend {
+    platform::EventLoop& Loop() override { return *QtDesktop::platform; }
+    void RunFor(int ms) override {
+      QEventLoop loop;
+      QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    void Pass(int ms) override { usleep(static_cast<useconds_t>(ms) * 1000); }
+    std::int64_t NowMs() override {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    }
+  };
+  static QtLoop backend;
+  if (QtDesktop::platform && QtDesktop::platform->OnX11()) return &backend;
+  *why_not = "no X server for the test";
+  return nullptr;
+}
+INSTANTIATE_TEST_SUITE_P(Qt, TimerContract, ::testing::ValuesIn(TimerCases()), TimerCaseName);
+}  // namespace brizel::timer_contract
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

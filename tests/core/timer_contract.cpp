@@ -1,0 +1,259 @@
+// The table of timer cases; see timer_contract.h.
+#include "tests/core/timer_contract.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace brizel::timer_contract {
+namespace {
+
+using platform::Timer;
+using platform::TimerPeriodMs;
+
+// Long enough for 50 ticks at the floor.
+constexpr int kWindowMs = 500;
+
+struct Ticks : platform::TimerListener {
+  void Tick() override {
+    if (ticking) ++inside_itself;
+    ticking = true;
+    ++ticks;
+    if (during) during();
+    ticking = false;
+  }
+  std::function<void()> during;
+  int ticks = 0;
+  int inside_itself = 0;
+  bool ticking = false;
+};
+
+// As the spin tick does: off at its start, on again at its end, so that it
+// never ticks inside itself.
+void OffAndOnAround(Timer& timer, Ticks& listener, std::function<void()> work = nullptr) {
+  listener.during = [&timer, work = std::move(work)] {
+    timer.SetEnabled(false);
+    if (work) work();
+    timer.SetEnabled(true);
+  };
+}
+
+// `ticks` over `elapsed_ms` of a timer of `period_ms`: never more than the
+// period allows, and at least half of that.
+void ExpectPace(int ticks, int period_ms, std::int64_t elapsed_ms, const char* what) {
+  SCOPED_TRACE(what);
+  if (period_ms == 0) {
+    EXPECT_EQ(ticks, 0) << "an idle timer ticked";
+    return;
+  }
+  const std::int64_t due = elapsed_ms / period_ms;
+  EXPECT_LE(ticks, due + 1) << "faster than every " << period_ms << " ms over " << elapsed_ms
+                            << " ms";
+  EXPECT_GE(ticks, due / 2) << "far slower than every " << period_ms << " ms over "
+                            << elapsed_ms << " ms";
+}
+
+// Runs the loop for `ms` and says how long that took on the backend's clock.
+std::int64_t TimedRun(TimerBackend& b, int ms) {
+  const std::int64_t start = b.NowMs();
+  b.RunFor(ms);
+  return b.NowMs() - start;
+}
+
+// Asked for `interval`, the timer ticks at TimerPeriodMs(interval); the
+// interval reads back as asked.
+void AtInterval(TimerBackend& b, int interval, bool off_and_on) {
+  Ticks listener;
+  auto timer = b.Loop().CreateTimer(&listener);
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_EQ(timer->Interval(), 0);
+  if (off_and_on) OffAndOnAround(*timer, listener);
+  timer->SetInterval(interval);
+  timer->SetEnabled(true);
+  EXPECT_EQ(timer->Interval(), interval);
+  const std::int64_t took = TimedRun(b, kWindowMs);
+  timer->SetEnabled(false);
+  ExpectPace(listener.ticks, TimerPeriodMs(interval), took, "running");
+  EXPECT_EQ(listener.inside_itself, 0);
+  EXPECT_EQ(timer->Interval(), interval);
+}
+
+void EnableAndDisable(TimerBackend& b) {
+  Ticks listener;
+  auto timer = b.Loop().CreateTimer(&listener);
+  timer->SetInterval(20);
+  b.RunFor(100);
+  EXPECT_EQ(listener.ticks, 0) << "ticked before it was enabled";
+
+  timer->SetInterval(0);
+  timer->SetEnabled(true);
+  b.RunFor(100);
+  EXPECT_TRUE(timer->Enabled());
+  EXPECT_EQ(listener.ticks, 0) << "ticked at interval 0";
+
+  timer->SetInterval(20);  // enabled already: this starts it
+  ExpectPace(listener.ticks, 20, TimedRun(b, 200), "enabled at 20 ms");
+  EXPECT_GT(listener.ticks, 0);
+
+  timer->SetEnabled(false);
+  const int stopped_at = listener.ticks;
+  b.RunFor(100);
+  EXPECT_EQ(listener.ticks, stopped_at) << "ticked while disabled";
+
+  timer->SetEnabled(true);
+  timer->SetInterval(0);
+  b.RunFor(100);
+  EXPECT_EQ(listener.ticks, stopped_at) << "ticked at interval 0 while enabled";
+}
+
+// Enabling an enabled timer starts its countdown afresh.
+void EnablingAgainRestartsTheCountdown(TimerBackend& b) {
+  Ticks listener;
+  auto timer = b.Loop().CreateTimer(&listener);
+  timer->SetInterval(113);
+  timer->SetEnabled(true);
+  const std::int64_t first = b.NowMs();
+  b.RunFor(60);
+  timer->SetEnabled(true);
+  const std::int64_t again = b.NowMs();
+  b.RunFor(static_cast<int>(std::max<std::int64_t>(0, first + 150 - b.NowMs())));
+  const std::int64_t now = b.NowMs();
+  // Only where the first countdown has run out and the second has not.
+  if (now - first >= 113 && now - again < 113) {
+    EXPECT_EQ(listener.ticks, 0) << "due 113 ms after the first enabling, not the second";
+  }
+  b.RunFor(200);
+  EXPECT_GT(listener.ticks, 0);
+}
+
+// A tick changes its own interval, as each spin-down tick does, and at last
+// sets it to 0, which stops the timer.
+void IntervalChangedInItsOwnTick(TimerBackend& b) {
+  Ticks listener;
+  auto timer = b.Loop().CreateTimer(&listener);
+  int set_in_next_tick = -1;
+  OffAndOnAround(*timer, listener, [&] {
+    if (set_in_next_tick >= 0) timer->SetInterval(std::exchange(set_in_next_tick, -1));
+  });
+  auto next_tick = [&] {
+    const int before = listener.ticks;
+    for (int i = 0; i < 400 && listener.ticks == before; ++i) b.RunFor(5);
+    return listener.ticks > before;
+  };
+  timer->SetInterval(1);
+  timer->SetEnabled(true);
+  set_in_next_tick = 40;
+  ASSERT_TRUE(next_tick());
+  EXPECT_EQ(timer->Interval(), 40);
+  const int at_40 = listener.ticks;
+  ExpectPace(listener.ticks - at_40, 40, TimedRun(b, kWindowMs), "at 40 ms, set in its tick");
+
+  set_in_next_tick = 0;
+  ASSERT_TRUE(next_tick());
+  EXPECT_EQ(timer->Interval(), 0);
+  EXPECT_TRUE(timer->Enabled());
+  const int stopped_at = listener.ticks;
+  b.RunFor(150);
+  EXPECT_EQ(listener.ticks, stopped_at) << "ticked after its tick set interval 0";
+}
+
+// A tick that processes pending events lets the other timer tick inside it,
+// never itself.
+void ATickRunsTheEventLoopInside(TimerBackend& b) {
+  Ticks inner, outer;
+  auto inner_timer = b.Loop().CreateTimer(&inner);
+  auto outer_timer = b.Loop().CreateTimer(&outer);
+  int outer_ticks_with_inner_inside = 0;
+  OffAndOnAround(*outer_timer, outer, [&] {
+    const int before = inner.ticks;
+    const std::int64_t start = b.NowMs();
+    while (b.NowMs() - start < 35) {
+      b.Pass(1);
+      b.Loop().ProcessPendingEvents();
+    }
+    if (inner.ticks > before) ++outer_ticks_with_inner_inside;
+  });
+  inner_timer->SetInterval(10);
+  inner_timer->SetEnabled(true);
+  outer_timer->SetInterval(20);
+  outer_timer->SetEnabled(true);
+  for (int i = 0; i < 100 && outer.ticks < 3; ++i) b.RunFor(20);
+  outer_timer->SetEnabled(false);
+  inner_timer->SetEnabled(false);
+  ASSERT_GE(outer.ticks, 3);
+  EXPECT_EQ(outer.inside_itself, 0) << "a tick ran inside itself";
+  EXPECT_EQ(outer_ticks_with_inner_inside, outer.ticks) << "the other timer did not tick inside";
+}
+
+void TwoTimersSideBySide(TimerBackend& b) {
+  Ticks fast, slow;
+  auto fast_timer = b.Loop().CreateTimer(&fast);
+  auto slow_timer = b.Loop().CreateTimer(&slow);
+  OffAndOnAround(*fast_timer, fast);
+  OffAndOnAround(*slow_timer, slow);
+  fast_timer->SetInterval(1);
+  slow_timer->SetInterval(20);
+  fast_timer->SetEnabled(true);
+  slow_timer->SetEnabled(true);
+  const std::int64_t took = TimedRun(b, kWindowMs);
+  ExpectPace(fast.ticks, 10, took, "the 1 ms timer");
+  ExpectPace(slow.ticks, 20, took, "the 20 ms timer beside it");
+  EXPECT_LE(slow.ticks, fast.ticks);
+}
+
+void DestroyedInItsOwnTick(TimerBackend& b) {
+  Ticks doomed, other;
+  std::unique_ptr<Timer> doomed_timer = b.Loop().CreateTimer(&doomed);
+  auto other_timer = b.Loop().CreateTimer(&other);
+  doomed.during = [&] {
+    doomed_timer->SetEnabled(false);
+    doomed_timer.reset();
+  };
+  doomed_timer->SetInterval(10);
+  doomed_timer->SetEnabled(true);
+  other_timer->SetInterval(10);
+  other_timer->SetEnabled(true);
+  const std::int64_t took = TimedRun(b, 200);
+  EXPECT_EQ(doomed.ticks, 1);
+  EXPECT_EQ(doomed_timer, nullptr);
+  ExpectPace(other.ticks, 10, took, "a timer beside it");
+}
+
+}  // namespace
+
+std::vector<TimerCase> TimerCases() {
+  std::vector<TimerCase> cases;
+  for (int interval : {0, 1, 5, 9, 10, 20, 113}) {
+    cases.push_back({"Interval" + std::to_string(interval),
+                     [interval](TimerBackend& b) { AtInterval(b, interval, false); }});
+  }
+  for (int interval : {1, 20}) {
+    cases.push_back({"Interval" + std::to_string(interval) + "OffAndOnInItsTick",
+                     [interval](TimerBackend& b) { AtInterval(b, interval, true); }});
+  }
+  cases.push_back({"EnableAndDisable", EnableAndDisable});
+  cases.push_back({"EnablingAgainRestartsTheCountdown", EnablingAgainRestartsTheCountdown});
+  cases.push_back({"IntervalChangedInItsOwnTick", IntervalChangedInItsOwnTick});
+  cases.push_back({"ATickRunsTheEventLoopInside", ATickRunsTheEventLoopInside});
+  cases.push_back({"TwoTimersSideBySide", TwoTimersSideBySide});
+  cases.push_back({"DestroyedInItsOwnTick", DestroyedInItsOwnTick});
+  return cases;
+}
+
+std::string TimerCaseName(const ::testing::TestParamInfo<TimerCase>& info) {
+  return info.param.name;
+}
+
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(TimerContract, Holds) {
+  std::string why_not;
+  TimerBackend* backend = TheTimerBackend(&why_not);
+  if (!backend) GTEST_SKIP() << why_not;
+  GetParam().run(*backend);
+}
+
+}  // namespace brizel::timer_contract
