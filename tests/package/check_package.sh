@@ -188,8 +188,8 @@ if [ "$(wc -l <"$work/fan.err")" -eq 1 ] && grep -q '"7"' "$work/fan.err"; then
 else
   fail "colour 7 gives one line on stderr" "$(cat "$work/fan.err")"
 fi
-kill "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=""
+xvfb_stop
+XVFB_PID=""
 
 echo "== The Debian package (dpkg-buildpackage -b -us -uc)"
 # Built from a copy, so that the tree and its parent folder stay clean.
