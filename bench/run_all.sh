@@ -55,13 +55,15 @@ if [ -x "$build/bench/sim_tick_bench" ]; then
   say "sim benchmark"
   if "$build/bench/sim_tick_bench" --benchmark_min_time=0.5 \
       --benchmark_out="$work/sim.json" --benchmark_out_format=json > "$work/sim.log" 2>&1; then
-    # One "key": value per line in the JSON: keep each benchmark's figures.
-    awk -F': ' '
-      /"name":/ { gsub(/[",]/, "", $2); name = $2 }
-      name != "" && /"(cpu_time|time_unit|allocs_per_tick|allocs_per_step|error_message)":/ {
-        key = $1; gsub(/[" ]/, "", key); value = $2; gsub(/[",]/, "", value)
-        print "sim_" name "_" key "=" value
-      }' "$work/sim.json" >> "$results"
+    # Each benchmark's figures, as key=value lines.
+    python3 - "$work/sim.json" >> "$results" <<'PY'
+import json, sys
+keys = ("cpu_time", "time_unit", "allocs_per_tick", "allocs_per_step", "error_message")
+for bench in json.load(open(sys.argv[1]))["benchmarks"]:
+    for key in keys:
+        if key in bench:
+            print(f"sim_{bench['name']}_{key}={bench[key]}")
+PY
   else
     cat "$work/sim.log" >&2
     status=1

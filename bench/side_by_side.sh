@@ -12,6 +12,7 @@
 # --build names the build holding bench/x11_shape_watch (default build-bench).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../tests/lib/xvfb.sh"
 build="$here/../build-bench"
 rounds=5
 while [ $# -gt 0 ]; do
@@ -46,12 +47,9 @@ programs=("$@") clients=() servers=() displays=()
 i=0
 for program in "$@"; do
   [ -x "$program" ] || { echo "side_by_side: $program is not a program" >&2; exit 1; }
-  taskset -c $((ncpu - 2 - 2 * i)) Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-    3>"$work/display$i" >/dev/null 2>&1 &
-  pids+=($!); servers+=($!)
-  for _ in $(seq 100); do [ -s "$work/display$i" ] && break; sleep 0.1; done
-  [ -s "$work/display$i" ] || { echo "side_by_side: Xvfb did not start" >&2; exit 1; }
-  displays+=(":$(head -n 1 "$work/display$i")")
+  xvfb_start "$work" 1024x768x24 taskset -c $((ncpu - 2 - 2 * i)) || exit 1
+  pids+=("$XVFB_PID"); servers+=("$XVFB_PID")
+  displays+=("$XVFB_DISPLAY")
   mkdir "$work/p$i"
   cp "$program" "$work/p$i/fanbench"
   printf '[FAN]\r\nPOWER=0\r\nSPEED=0\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' > "$work/p$i/fanbench.ini"

@@ -119,17 +119,16 @@ pinned() {  # cpu or "", command...
 }
 
 # --- the X servers -------------------------------------------------------------
-# Starts an Xvfb; sets xvfb_pid and xvfb_display.
+# Starts an Xvfb, pinned as `cpu` says; sets xvfb_pid and xvfb_display.
+. "$here/../tests/lib/xvfb.sh"
 start_xvfb() {  # name, cpu
-  local dfile="$work/display-$1"
-  pinned "$2" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dfile" \
-    >"$work/xvfb-$1.log" 2>&1 &
-  xvfb_pid=$!
+  local cpu=$2
+  xvfb_start "$work" 1024x768x24 ${cpu:+taskset -c "$cpu"} || exit 1
+  xvfb_pid=$XVFB_PID
   started+=("$xvfb_pid")
-  for _ in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done
-  [ -s "$dfile" ] || { echo "x11_bench: Xvfb did not start" >&2; cat "$work/xvfb-$1.log" >&2; exit 1; }
-  xvfb_display=":$(head -n 1 "$dfile")"
+  xvfb_display=$XVFB_DISPLAY
 }
+
 start_xvfb program "$(cpu_of 0 1)"; xvfb=$xvfb_pid; display_program=$xvfb_display
 start_xvfb loop "$(cpu_of 1 1)"; xvfb_loop=$xvfb_pid; display_loop=$xvfb_display
 start_xvfb oneko "$(cpu_of 2 1)"; xvfb_oneko=$xvfb_pid; display_oneko=$xvfb_display
