@@ -13,7 +13,7 @@ TEST_F(FanTest, TheBaseIsCutForItsHeightAndSeatsTheHead) {
   };
   for (const Case c : {Case{0, 31, 150}, Case{1, 30, 75}, Case{2, 29, 0}}) {
     SCOPED_TRACE(c.hei);
-    StoredFan(2, 4, "NO", 0, 1, 1, 6, c.hei);
+    StoredFan({.hei = c.hei});
     sim.SettingsText() += "[Location]\r\nLeft=3000\r\nTop=4500\r\n";
     Start();
     EXPECT_EQ(SlotOf(base()), c.slot);
@@ -29,7 +29,7 @@ TEST_F(FanTest, TheBaseIsCutForItsHeightAndSeatsTheHead) {
 }
 
 TEST_F(FanTest, DraggingTheBaseCarriesTheHeadAtEveryStep) {
-  StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
+  StoredFan({.hei = 0});
   Start();
   // Every step: the head sits at the seat of where the base stands then.
   struct Probe : platform::MoveListener {
@@ -61,7 +61,7 @@ TEST_F(FanTest, DraggingTheBaseCarriesTheHeadAtEveryStep) {
 }
 
 TEST_F(FanTest, HeightCommandMovesTheHeadAndReCutsTheBase) {
-  StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
+  StoredFan({.hei = 0});
   Start();
   const float base_left = base().Left(), base_top = base().Top();
   const float head_top = head().Top();
@@ -95,7 +95,7 @@ TEST_F(FanTest, HeightOutsideTheSeatsMovesNothingAndStillShowsTheBase) {
 TEST_F(FanTest, ACloseRequestOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
   for (const bool on_head : {false, true}) {
     SCOPED_TRACE(on_head ? "head" : "base");
-    StoredFan(1, 0, "NO", 2, 0, 1, 96, 0);
+    StoredFan({.speed = 1, .power = 0, .color = 2, .swing = 0, .end = 96, .hei = 0});
     Start();
     sim.ScriptDrag({{-20, 10}});
     base().MouseDown(platform::kLeftButton);
@@ -113,7 +113,7 @@ TEST_F(FanTest, ACloseRequestOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
 }
 
 TEST_F(FanTest, ACloseRequestOnTheRemotePutsItAwayAsSwitchingItOffDoes) {
-  StoredFan(1, 0, "YES", 2, 0, 1, 96, 0);
+  StoredFan({.speed = 1, .power = 0, .remocon = "YES", .color = 2, .swing = 0, .end = 96, .hei = 0});
   Start();
   ASSERT_TRUE(remote().Visible());
   remote().Move(4500, 3000);

@@ -35,7 +35,7 @@ TEST(MenuTree, InitialState) {
 }
 
 TEST_F(FanTest, WithTheRemoteInUseTheMainMenuHidesSpeedPowerAndSwing) {
-  StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+  StoredFan({.remocon = "YES"});
   Start();
   EXPECT_EQ(Visible(menus().mpop),
             (std::vector<std::string>{"高さ", "おやすみタイマー", "リモコンを使う*", "-",
@@ -48,7 +48,7 @@ TEST_F(FanTest, WithTheRemoteInUseTheMainMenuHidesSpeedPowerAndSwing) {
 }
 
 TEST_F(FanTest, StartUpSetsTheMarksFromTheSettings) {
-  StoredFan(0, 0, "NO", 2, 0, 1, 96, 1);
+  StoredFan({.speed = 0, .power = 0, .color = 2, .swing = 0, .end = 96, .hei = 1});
   Start();
   EXPECT_EQ(Visible(*menus().mFile), (std::vector<std::string>{"最強*", "強", "中", "弱"}));
   EXPECT_TRUE(menus().mFileNameP->checked);
@@ -59,7 +59,7 @@ TEST_F(FanTest, StartUpSetsTheMarksFromTheSettings) {
 }
 
 TEST_F(FanTest, SpeedFromTheMenuTakesEffectAtTheNextTick) {
-  StoredFan(2, 0, "NO", 0, 1, 1, 6, 2);
+  StoredFan({.power = 0});
   Start();
   sim.ChooseInNextPopup(ui::kMFileName0 + 3);  // "弱"
   head().MouseUp(platform::kRightButton);
@@ -72,7 +72,7 @@ TEST_F(FanTest, SpeedFromTheMenuTakesEffectAtTheNextTick) {
 }
 
 TEST_F(FanTest, SleepTimer) {
-  StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
+  StoredFan({.power = 0, .swing = 0, .end = 96});
   Start();
   // "６０分" switches the fan off on the 60th minute tick.
   ui::mtimer_Click(*app, 4);
@@ -114,7 +114,7 @@ TEST_F(FanTest, SleepTimer) {
 }
 
 TEST_F(FanTest, ASleepTimerChosenWhileOffRunsOutLikeAnyOther) {
-  StoredFan(2, 4, "NO", 0, 0, 1, 96, 2);
+  StoredFan({.swing = 0, .end = 96});
   Start();
   menus().mFileNameP->checked = true;  // it is cleared again when the time is up
   ui::mtimer_Click(*app, 1);
@@ -126,7 +126,7 @@ TEST_F(FanTest, ASleepTimerChosenWhileOffRunsOutLikeAnyOther) {
 }
 
 TEST_F(FanTest, ColourCommandReCutsAndRepaintsTheHeadAndRecoloursTheBase) {
-  StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
+  StoredFan({.power = 0, .swing = 0, .end = 96});
   Start();
   sim.AdvanceBy(1000);
   const int frame = static_cast<int>(fan().sngSeq[fan().nPos]);

@@ -30,13 +30,24 @@ class FanTest : public ::testing::Test {
     for (const auto& line : lines) text += line + "\r\n";
     sim.SettingsText() = text;
   }
-  // A full settings file with these FAN and KUBI values.
-  void StoredFan(int speed, int power, const std::string& remocon, int color, int swing,
-                 int start, int end, int hei) {
-    Settings({"[FAN]", "SPEED=" + std::to_string(speed), "POWER=" + std::to_string(power),
-              "REMOCON=" + remocon, "COLOR=" + std::to_string(color), "[KUBI]",
-              "SWITCH=" + std::to_string(swing), "START=" + std::to_string(start),
-              "END=" + std::to_string(end), "HEI=" + std::to_string(hei)});
+  // A full settings file with these FAN and KUBI values; what a test leaves
+  // out is a fan that stands still, powered off, its head fixed facing you,
+  // on the low pole, without the remote.
+  struct StoredValues {
+    int speed = 2;
+    int power = 4;
+    std::string remocon = "NO";
+    int color = 0;
+    int swing = 1;
+    int start = 1;
+    int end = 6;
+    int hei = 2;
+  };
+  void StoredFan(const StoredValues& v) {
+    Settings({"[FAN]", "SPEED=" + std::to_string(v.speed), "POWER=" + std::to_string(v.power),
+              "REMOCON=" + v.remocon, "COLOR=" + std::to_string(v.color), "[KUBI]",
+              "SWITCH=" + std::to_string(v.swing), "START=" + std::to_string(v.start),
+              "END=" + std::to_string(v.end), "HEI=" + std::to_string(v.hei)});
   }
 
   void Start() {

@@ -82,7 +82,7 @@ TEST_F(FanTest, StartAndExitLeaveTheFileAndTheFanAsTheyWere) {
                        Case{0, "Left=14835\r\nTop=0"}, Case{2, "Left=0\r\nTop=10815"}}) {
     SCOPED_TRACE(::testing::Message() << "HEI " << c.hei << " " << c.location);
     sim.files.clear();
-    StoredFan(2, 4, "NO", 0, 1, 1, 6, c.hei);
+    StoredFan({.hei = c.hei});
     if (*c.location) sim.SettingsText() += std::string("[Location]\r\n") + c.location + "\r\n";
     Start();
     EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
@@ -120,7 +120,7 @@ TEST_F(FanTest, ARightReleaseOnTheHeadOpensTheMainMenuAtTheCursor) {
 // With the power on no lamp was set after start-up closed the remote, so
 // there is no remote to close and its place is not written again.
 TEST_F(FanTest, ExitWritesTheTenKeysInOneSaveAndEnds) {
-  StoredFan(1, 0, "NO", 3, 0, 1, 96, 1);
+  StoredFan({.speed = 1, .power = 0, .color = 3, .swing = 0, .end = 96, .hei = 1});
   Start();
   sim.AdvanceBy(1000);
   sim.writes.clear();
@@ -159,7 +159,7 @@ TEST_F(FanTest, AfterALampUpdateExitClosesTheHiddenRemoteAndKeepsItsStoredPlace)
 }
 
 TEST_F(FanTest, ARunWithTheRemoteOffLeavesWhereTheUserLeftIt) {
-  StoredFan(2, 4, "NO", 0, 1, 1, 6, 2);
+  StoredFan({});
   sim.SettingsText() += "[LocationR]\r\nLeft=4500\r\nTop=3000\r\n";
   Start();
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
@@ -173,7 +173,7 @@ TEST_F(FanTest, AnUnmovedPlaceIsWrittenBackExactlyAsItWasRead) {
   for (int k : {1, 2, 3}) {
     SCOPED_TRACE(k);
     sim.scale = k;
-    StoredFan(2, 4, "NO", 0, 1, 1, 6, 0);
+    StoredFan({.hei = 0});
     sim.SettingsText() += "[Location]\r\nLeft=1001\r\nTop=1000\r\n";
     Start();
     EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
@@ -186,7 +186,7 @@ TEST_F(FanTest, AnUnmovedPlaceIsWrittenBackExactlyAsItWasRead) {
 // twips that bring the next start back to the same pixels.
 TEST_F(FanTest, ADraggedPlaceIsSavedInWholeTwipsOnTheSamePixel) {
   sim.scale = 2;
-  StoredFan(2, 4, "NO", 0, 1, 1, 6, 2);
+  StoredFan({});
   sim.SettingsText() += "[Location]\r\nLeft=3000\r\nTop=1500\r\n";
   Start();
   sim.ScriptDrag({{1, 1}});
@@ -202,7 +202,7 @@ TEST_F(FanTest, ADraggedPlaceIsSavedInWholeTwipsOnTheSamePixel) {
 }
 
 TEST_F(FanTest, ExitFromTheRemotesMenuIsTheSame) {
-  StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+  StoredFan({.remocon = "YES"});
   Start();
   remote().Move(4500, 3000);
   sim.writes.clear();

@@ -180,7 +180,7 @@ TEST_P(RemoteOnMonitors, StaysOnAnyMonitorElsePulledWhollyOntoTheNearestAtEveryS
   for (int k : {1, 2, 3}) {
     SCOPED_TRACE("scale " + std::to_string(k));
     UseDesktop(*c.desktop, k);
-    StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+    StoredFan({.remocon = "YES"});
     sim.SettingsText() += "[LocationR]\r\nLeft=" + Twips(c.left) + "\r\nTop=" + Twips(c.top) + "\r\n";
     Start();
     EXPECT_EQ(remote().Left(), c.want_left);

@@ -41,7 +41,7 @@ class RemotePlacement : public RemoteTest, public ::testing::WithParamInterface<
 // bound comes first, so the remote stands partly off its left edge.
 TEST_F(RemoteTest, OnAScreenNarrowerThanItTheRightEdgeWins) {
   sim.screen_width_px = 16;
-  StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+  StoredFan({.remocon = "YES"});
   sim.SettingsText() += "[LocationR]\r\nLeft=3000\r\nTop=3000\r\n";
   Start();
   EXPECT_EQ(remote().Left(), 240 - 300);
@@ -50,7 +50,7 @@ TEST_F(RemoteTest, OnAScreenNarrowerThanItTheRightEdgeWins) {
 
 TEST_P(RemotePlacement, SavedOrBesideTheHeadThenClamped) {
   const RemotePlaceCase& c = GetParam();
-  StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+  StoredFan({.remocon = "YES"});
   sim.SettingsText() += std::string("[LocationR]\r\nLeft=") + c.left + "\r\nTop=" + c.top + "\r\n";
   Start();
   EXPECT_EQ(remote().Left(), c.want_left);
@@ -91,7 +91,7 @@ TEST_F(RemoteTest, FirstUseStandsBesideTheHeadAndComesBackWhereItWasClosed) {
 }
 
 TEST_F(RemoteTest, AWindowMadeBySetRemoconShowsItsLampsLit) {
-  StoredFan(2, 4, "NO", 0, 1, 1, 6, 2);
+  StoredFan({});
   Start();
   app->UnloadRimo();  // closed after the last lamp update
   ui::rimoon_Click(*app);
@@ -99,7 +99,7 @@ TEST_F(RemoteTest, AWindowMadeBySetRemoconShowsItsLampsLit) {
 }
 
 TEST_F(RemoteTest, ButtonsWithThePowerOn) {
-  StoredFan(2, 0, "YES", 0, 0, 1, 96, 2);
+  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
   Start();
   struct Case {
     int button, speed_before, speed_after;
@@ -131,7 +131,7 @@ TEST_F(RemoteTest, ButtonsWithThePowerOn) {
 }
 
 TEST_F(RemoteTest, WithThePowerOffOnlyThePowerButtonActs) {
-  StoredFan(1, 4, "YES", 0, 0, 1, 96, 2);
+  StoredFan({.speed = 1, .remocon = "YES", .swing = 0, .end = 96});
   Start();
   for (int button : {0, 1, 3}) {
     SCOPED_TRACE(button);
@@ -153,7 +153,7 @@ TEST_F(RemoteTest, WithThePowerOffOnlyThePowerButtonActs) {
 }
 
 TEST_F(RemoteTest, TheSwingButtonTogglesTheHiddenMenuMark) {
-  StoredFan(2, 0, "YES", 0, 0, 1, 96, 2);
+  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
   Start();
   fan().nPos = 40;
   Press(3);
@@ -170,7 +170,7 @@ TEST_F(RemoteTest, TheSwingButtonTogglesTheHiddenMenuMark) {
 }
 
 TEST_F(RemoteTest, LampsStayDimAfterTheMenusPowerItemUntilTheNextPress) {
-  StoredFan(0, 4, "YES", 0, 0, 1, 96, 2);
+  StoredFan({.speed = 0, .remocon = "YES", .swing = 0, .end = 96});
   Start();
   ui::mFileNameP_Click(*app);
   EXPECT_EQ(fan().nPower, 0);
@@ -181,7 +181,7 @@ TEST_F(RemoteTest, LampsStayDimAfterTheMenusPowerItemUntilTheNextPress) {
 }
 
 TEST_F(RemoteTest, ARightPressOnAButtonPressesItAndOnTheBodyOpensItsMenu) {
-  StoredFan(2, 0, "YES", 0, 0, 1, 96, 2);
+  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
   Start();
   remote().ControlDown(1, platform::kRightButton);
   EXPECT_EQ(fan().nSpeed, 3);
@@ -195,7 +195,7 @@ TEST_F(RemoteTest, ARightPressOnAButtonPressesItAndOnTheBodyOpensItsMenu) {
 }
 
 TEST_F(RemoteTest, AReleaseWithoutAPressMovesNoButton) {
-  StoredFan(2, 0, "YES", 0, 0, 1, 96, 2);
+  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
   Start();
   const float left = remote().ControlLeft(0), top = remote().ControlTop(0);
   Release(2);
@@ -205,7 +205,7 @@ TEST_F(RemoteTest, AReleaseWithoutAPressMovesNoButton) {
 }
 
 TEST_F(RemoteTest, ButtonsAndLampsStayInsideTheBodyAlsoWhilePressed) {
-  StoredFan(2, 0, "YES", 0, 0, 1, 96, 2);
+  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
   Start();
   auto inside = [&](int x, int y) {
     for (const sim::Rect& r : remote().Outline())

@@ -11,7 +11,7 @@ namespace {
 class SessionTest : public FanTest {
  protected:
   void StartAndChange() {
-    StoredFan(2, 4, "NO", 0, 1, 1, 6, 1);
+    StoredFan({.hei = 1});
     Start();
     sim.ScriptDrag({{-30, 12}});
     base().MouseDown(platform::kLeftButton);
@@ -75,7 +75,7 @@ TEST_F(SessionTest, ASaveRequestWritesWhatTheExitWritesAndTheFanGoesOn) {
 // A request that comes while the fan is starting waits until it stands: the
 // place saved is where the fan is, not where its windows were created.
 TEST_F(SessionTest, ARequestDuringStartUpWaitsForTheFanToStand) {
-  StoredFan(2, 4, "NO", 0, 1, 1, 6, 2);
+  StoredFan({});
   sim.SettingsText() += "[Location]\r\nLeft=3000\r\nTop=4500\r\n";
   sim.RequestEnd(0);
   EXPECT_EQ(ExitCodeOf([&] { Start(); }), 0);

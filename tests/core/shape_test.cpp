@@ -55,7 +55,7 @@ TEST_F(FanTest, RefusedOutlinesAreReportedAndEndTheProgramWithoutSaving) {
   for (const Case c : {Case{true, false, shape::kOutlineDataFailed},
                        Case{false, true, shape::kOutlineCutFailed}}) {
     SCOPED_TRACE(c.message);
-    StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
+    StoredFan({.power = 0, .swing = 0, .end = 96});
     sim.refuse_create_outline = c.refuse_create;
     sim.refuse_set_outline = c.refuse_set;
     sim.writes.clear();
@@ -68,7 +68,7 @@ TEST_F(FanTest, RefusedOutlinesAreReportedAndEndTheProgramWithoutSaving) {
 }
 
 TEST_F(FanTest, ARefusalDuringATickEndsTheProgramThere) {
-  StoredFan(0, 0, "NO", 0, 0, 1, 96, 2);
+  StoredFan({.speed = 0, .power = 0, .swing = 0, .end = 96});
   Start();
   sim.AdvanceBy(10);
   sim.refuse_set_outline = true;

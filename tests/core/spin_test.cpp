@@ -13,7 +13,7 @@ class SpinTest : public FanTest {
  protected:
   // Power on at `speed`, head oscillating, no spin-down tick left over.
   void StartSpinning(int speed, int swing = 0, int start = 1, int end = 96) {
-    StoredFan(speed, 0, "NO", 0, swing, start, end, 2);
+    StoredFan({.speed = speed, .power = 0, .swing = swing, .start = start, .end = end});
     Start();
     sim.AdvanceBy(600);  // past the single 500 ms Timer1 tick
     ASSERT_EQ(timer1().Interval(), 0);
@@ -125,7 +125,7 @@ TEST_F(SpinTest, OscillationRangeFromEachCaller) {
 }
 
 TEST_F(SpinTest, OscillationSwitchedOffFromTheRemoteStartsTheGroup) {
-  StoredFan(3, 0, "YES", 0, 0, 1, 96, 2);
+  StoredFan({.speed = 3, .power = 0, .remocon = "YES", .swing = 0, .end = 96});
   Start();
   sim.AdvanceBy(600);
   fan().nPos = 40;
@@ -208,7 +208,7 @@ TEST_F(SpinTest, TheOtherTimersTickRunsInsideATick) {
   // Speed 1 puts a Timer2 tick at 500 ms, when the single spin-down tick of
   // a start with the power on is due too: the spin-down tick comes first,
   // and Timer2's runs inside it, between its cut and its paint.
-  StoredFan(1, 0, "NO", 0, 0, 1, 96, 2);
+  StoredFan({.speed = 1, .power = 0, .swing = 0, .end = 96});
   Start();
   sim.AdvanceBy(499);
   const int pos = fan().nPos;

@@ -76,7 +76,7 @@ class CommandLineColor : public FanTest, public ::testing::WithParamInterface<Co
 
 TEST_P(CommandLineColor, WinsOverTheStoredColourAndIsWrittenBackAtExit) {
   const ColorCase& c = GetParam();
-  if (c.stored) StoredFan(2, 4, "NO", 0, 1, 1, 6, 2);
+  if (c.stored) StoredFan({});
   sim.command_line = c.command_line;
   Start();
   EXPECT_EQ(fan().nColor, c.color);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FanTest, StoredColourIsReadOnlyWithoutACommandLine) {
-  StoredFan(2, 4, "NO", 3, 1, 1, 6, 2);
+  StoredFan({.color = 3});
   Start();
   EXPECT_EQ(fan().nColor, 3);
   EXPECT_EQ(base().picture(), art::PictureId::kBase3);
@@ -124,7 +124,7 @@ TEST_F(FanTest, EmptyPowerIsAFirstRunAndTheDefaultsOverwriteTheFile) {
 }
 
 TEST_F(FanTest, LowerCaseYesChecksTheRemoteItemThenSetRemoconUnchecksIt) {
-  StoredFan(2, 4, "yes", 0, 1, 1, 6, 2);
+  StoredFan({.remocon = "yes"});
   Start();
   EXPECT_FALSE(menus().rimoon->checked);
   EXPECT_FALSE(app->RimoLoaded() && remote().Visible());
@@ -148,7 +148,7 @@ class StoredLoop : public FanTest, public ::testing::WithParamInterface<LoopCase
 // The fixed-range step, and the one treatment each out-of-range value gets.
 TEST_P(StoredLoop, StartUpKeepsTheSequenceIndexInsideTheTable) {
   const LoopCase& c = GetParam();
-  StoredFan(c.speed, 0, "NO", 0, c.swing, c.start, c.end, 2);
+  StoredFan({.speed = c.speed, .power = 0, .swing = c.swing, .start = c.start, .end = c.end});
   Start();
   EXPECT_EQ(fan().nKubiStart, c.want_start);
   EXPECT_EQ(fan().nKubiEnd, c.want_end);
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FanTest, HeightOutOfRangeIsLow) {
   for (int hei : {-1, 3, 2000000000}) {
     SCOPED_TRACE(hei);
-    StoredFan(2, 4, "NO", 0, 1, 1, 6, hei);
+    StoredFan({.hei = hei});
     Start();
     EXPECT_EQ(fan().nHei, 2);
     EXPECT_TRUE(menus().mbiyoyo[2]->checked);
@@ -218,7 +218,7 @@ TEST_F(FanTest, HostileSettingsFilesStartAValidFan) {
 }
 
 TEST_F(FanTest, PowerOnAtStartGivesExactlyOneSpinDownTickAfter500ms) {
-  StoredFan(3, 0, "NO", 0, 0, 1, 96, 2);
+  StoredFan({.speed = 3, .power = 0, .swing = 0, .end = 96});
   Start();
   EXPECT_EQ(timer2().Interval(), 80);
   sim.AdvanceBy(499);
@@ -233,7 +233,7 @@ TEST_F(FanTest, PowerOnAtStartGivesExactlyOneSpinDownTickAfter500ms) {
 }
 
 TEST_F(FanTest, TheFirstTickAfterStartShowsPositionOne) {
-  StoredFan(2, 0, "NO", 0, 0, 1, 96, 2);
+  StoredFan({.power = 0, .swing = 0, .end = 96});
   Start();
   sim.LogPaints(true);
   AdvanceToNextTick(timer2());
@@ -244,7 +244,7 @@ TEST_F(FanTest, TheFirstTickAfterStartShowsPositionOne) {
 }
 
 TEST_F(FanTest, RemoteOnWithoutAPlaceStandsBesideTheHeadsInitialPlace) {
-  StoredFan(2, 4, "YES", 0, 1, 1, 6, 2);
+  StoredFan({.remocon = "YES"});
   Start();
   // -2505 + 450 is clamped to 0; the Top is the head's initial 7785.
   EXPECT_EQ(remote().Left(), 0);
