@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "app/fan_state.h"
 #include "art/pictures.h"
 #include "art_test_util.h"
 #include "platform/twips.h"
+#include "shape/rgn_proc.h"
 
 namespace brizel::art_test {
 namespace {
@@ -15,11 +17,18 @@ using art::DecodedPicture;
 using art::PictureId;
 using outline::Rect;
 
-const std::vector<Rect> kFootAndCollar = {{14, 34, 19, 38}, {8, 38, 25, 39}, {7, 39, 26, 40},
-                                          {6, 40, 27, 42},  {5, 42, 28, 45}, {6, 45, 27, 46}};
-const std::vector<Rect> kRemoteBody = {{4, 12, 16, 13}, {2, 13, 18, 14}, {1, 14, 19, 16},
-                                       {0, 16, 21, 38}, {1, 38, 19, 40}, {2, 40, 18, 42},
-                                       {3, 42, 17, 43}, {4, 43, 16, 44}, {6, 44, 15, 45}};
+// A slot of the outline table the windows are cut to.
+std::vector<Rect> Slot(int slot) {
+  static const app::FanState fan = [] {
+    app::FanState f;
+    shape::Load_RGNData(f);
+    return f;
+  }();
+  const app::RGN_DATA& s = fan.RGN[slot];
+  std::vector<Rect> rects;
+  for (int i = 0; i < s.nCount; ++i) rects.push_back({s.rect(i)[0], s.rect(i)[1], s.rect(i)[2], s.rect(i)[3]});
+  return rects;
+}
 
 constexpr std::uint32_t kBaseKey = Rgb(254, 252, 252), kWhite = Rgb(255, 255, 255);
 constexpr std::uint32_t kBaseLight = Rgb(194, 196, 196), kBaseShadow = Rgb(2, 4, 4);
@@ -27,11 +36,6 @@ constexpr std::uint32_t kBlue = Rgb(0, 0, 255), kSlate = Rgb(96, 96, 128);
 constexpr std::uint32_t kRemoteLight = Rgb(192, 192, 192), kBlack = Rgb(0, 0, 0);
 constexpr std::uint32_t kYellow = Rgb(255, 255, 0), kYellowShade = Rgb(128, 128, 0);
 
-std::vector<Rect> WithPole(int pole_top) {
-  std::vector<Rect> rects = {{15, pole_top, 18, 34}};
-  rects.insert(rects.end(), kFootAndCollar.begin(), kFootAndCollar.end());
-  return rects;
-}
 
 struct BaseCase {
   PictureId id;
@@ -51,9 +55,9 @@ TEST(BasePictures, NonKeyPixelsAreTheOutlineAtEachPoleHeight) {
     SCOPED_TRACE(static_cast<int>(c.id));
     const art::Image& base = DecodedPicture(c.id);
     auto not_key = [&](std::uint32_t p) { return p != c.key; };
-    EXPECT_EQ(BandedPixels(base, 34, 47, not_key), kFootAndCollar);
-    EXPECT_EQ(BandedPixels(base, 29, 47, not_key), WithPole(29));
-    EXPECT_EQ(BandedPixels(base, 24, 47, not_key), WithPole(24));
+    EXPECT_EQ(BandedPixels(base, 34, 47, not_key), Slot(app::kSlotBaseLow));
+    EXPECT_EQ(BandedPixels(base, 29, 47, not_key), Slot(app::kSlotBaseMid));
+    EXPECT_EQ(BandedPixels(base, 24, 47, not_key), Slot(app::kSlotBaseHigh));
     // Above the collar: the pole alone, from its top row down.
     EXPECT_EQ(BandedPixels(base, 0, 34, not_key), (std::vector<Rect>{{15, c.pole_top, 18, 34}}));
   }
@@ -90,7 +94,7 @@ TEST(BasePictures, TheGreyStandIsPlainGreyOnWhite) {
 }
 
 TEST(RemotePictures, BodyIsExactlyTheBodyOutline) {
-  const auto body = ClipToWidth(kRemoteBody, 20);
+  const auto body = ClipToWidth(Slot(app::kSlotRemote), 20);
   for (PictureId id : {PictureId::kRemote, PictureId::kRemotePressed}) {
     SCOPED_TRACE(static_cast<int>(id));
     const art::Image& remote = DecodedPicture(id);
@@ -189,7 +193,7 @@ TEST(RemoteButtons, TrianglesPointUpAndDown) {
 }
 
 TEST(RemoteControls, ButtonsAndLampsStayInsideTheBodyAlsoWhenPressed) {
-  const auto body = ClipToWidth(kRemoteBody, 20);
+  const auto body = ClipToWidth(Slot(app::kSlotRemote), 20);
   for (const ButtonCase& c : kButtons)
     for (float sink : {0.0f, 8.0f}) {
       const art::Image& button = DecodedPicture(c.id);

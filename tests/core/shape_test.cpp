@@ -1,50 +1,81 @@
 // The outline table and cutting windows to it.
+#include "shape/outline_art.h"
 #include "shape/rgn_proc.h"
 #include "tests/core/fixture.h"
 
 namespace brizel::testing {
 namespace {
 
-// A slot as one row of numbers: its count, its bound, then its rectangles.
-std::vector<std::int32_t> Words(const app::RGN_DATA& slot) {
-  std::vector<std::int32_t> words{slot.nCount};
-  words.insert(words.end(), slot.bound, slot.bound + 4);
-  words.insert(words.end(), slot.rects, slot.rects + 4 * slot.nCount);
-  return words;
+using Rects = std::vector<std::vector<std::int32_t>>;
+
+Rects RectsOf(const app::RGN_DATA& slot, int from = 0) {
+  Rects rects;
+  for (int i = from; i < slot.nCount; ++i) rects.push_back({slot.rect(i), slot.rect(i) + 4});
+  return rects;
 }
 
-TEST(OutlineTable, FixedSlotsAreExactlyTheStandsAndTheRemotesOutlines) {
+// Banded as a window system takes an outline: each rectangle not empty;
+// rows of rectangles (bands) from the top down, each band's rectangles of one
+// height, from the left and apart; bands that do not overlap.
+void ExpectBanded(const app::RGN_DATA& slot) {
+  for (int i = 0; i < slot.nCount; ++i) {
+    const std::int32_t* r = slot.rect(i);
+    ASSERT_LT(r[0], r[2]) << "rectangle " << i;
+    ASSERT_LT(r[1], r[3]) << "rectangle " << i;
+    if (i == 0) continue;
+    const std::int32_t* p = slot.rect(i - 1);
+    if (r[1] == p[1]) {
+      EXPECT_EQ(r[3], p[3]) << "rectangle " << i << " in a band of another height";
+      EXPECT_GE(r[0], p[2]) << "rectangle " << i << " overlaps the one before it";
+    } else {
+      EXPECT_GE(r[1], p[3]) << "rectangle " << i << " starts a band inside the one before";
+    }
+  }
+}
+
+TEST(OutlineTable, EverySlotIsBandedAndTheStandsAndRemoteAreBuiltFromTheirParts) {
   app::FanState fan;
   shape::Load_RGNData(fan);
-  EXPECT_EQ(Words(fan.RGN[27]),
-            (std::vector<std::int32_t>{9, 0, 12, 21, 45, 4, 12, 16, 13, 2, 13, 18, 14,
-                                       1, 14, 19, 16, 0, 16, 21, 38, 1, 38, 19, 40, 2, 40, 18, 42,
-                                       3, 42, 17, 43, 4, 43, 16, 44, 6, 44, 15, 45}));
-  const std::vector<std::int32_t> foot = {14, 34, 19, 38, 8, 38, 25, 39, 7, 39, 26, 40,
-                                          6,  40, 27, 42, 5, 42, 28, 45, 6, 45, 27, 46};
-  auto with = [](std::vector<std::int32_t> head, const std::vector<std::int32_t>& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-  };
-  EXPECT_EQ(Words(fan.RGN[29]), with({6, 5, 34, 28, 46}, foot));
-  EXPECT_EQ(Words(fan.RGN[30]), with({7, 5, 29, 28, 46, 15, 29, 18, 34}, foot));
-  EXPECT_EQ(Words(fan.RGN[31]), with({7, 5, 24, 28, 46, 15, 24, 18, 34}, foot));
-  // The signal look: the arcs' 20 rectangles, then the body's nine.
-  const app::RGN_DATA& s28 = fan.RGN[28];
-  ASSERT_EQ(s28.nCount, 29);
-  for (int i = 0; i < 20; ++i) EXPECT_LE(s28.rect(i)[3], 11);
-  for (int i = 0; i < 9; ++i)
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(s28.rect(20 + i)[k], fan.RGN[27].rect(i)[k]);
-  EXPECT_EQ(std::vector<std::int32_t>(s28.bound, s28.bound + 4),
-            (std::vector<std::int32_t>{0, 0, 21, 45}));
-  // Every slot: 6 to 123 rectangles, 0 after the last one.
   for (int s = 0; s < app::kSlotCount; ++s) {
     SCOPED_TRACE(s);
     const app::RGN_DATA& slot = fan.RGN[s];
     EXPECT_GE(slot.nCount, 6);
     EXPECT_LE(slot.nCount, 123);
+    ExpectBanded(slot);
     for (int w = 4 * slot.nCount; w < 4 * app::kMaxRects; ++w) ASSERT_EQ(slot.rects[w], 0);
   }
+  // The head's frames are the pictures' outlines as they are.
+  for (int f = 0; f < 27; ++f) {
+    SCOPED_TRACE(f);
+    const shape::ArtOutline& art = shape::kHeadOutlines[f];
+    Rects expected;
+    for (int i = 0; i < art.count; ++i)
+      expected.push_back({art.rects[i].left, art.rects[i].top, art.rects[i].right, art.rects[i].bottom});
+    EXPECT_EQ(RectsOf(fan.RGN[f]), expected);
+  }
+  // The taller stands are the low one with a piece of pole on top of its
+  // collar, the high one's longer.
+  const app::RGN_DATA& low = fan.RGN[app::kSlotBaseLow];
+  int pole_top = low.rect(0)[1];
+  for (int s : {app::kSlotBaseMid, app::kSlotBaseHigh}) {
+    SCOPED_TRACE(s);
+    const app::RGN_DATA& taller = fan.RGN[s];
+    ASSERT_EQ(taller.nCount, low.nCount + 1);
+    EXPECT_EQ(RectsOf(taller, 1), RectsOf(low));
+    EXPECT_EQ(taller.rect(0)[3], low.rect(0)[1]) << "the pole stands on the collar";
+    EXPECT_LT(taller.rect(0)[1], pole_top);
+    pole_top = taller.rect(0)[1];
+  }
+  // The signal look: the arcs above the body, then the body as at rest.
+  const app::RGN_DATA& body = fan.RGN[app::kSlotRemote];
+  const app::RGN_DATA& signal = fan.RGN[app::kSlotRemoteSignal];
+  const int arcs = signal.nCount - body.nCount;
+  ASSERT_GT(arcs, 0);
+  EXPECT_EQ(RectsOf(signal, arcs), RectsOf(body));
+  for (int i = 0; i < arcs; ++i) EXPECT_LE(signal.rect(i)[3], body.rect(0)[1]) << i;
+  EXPECT_EQ(signal.bound[1], 0);
+  EXPECT_EQ(std::vector<std::int32_t>(signal.bound + 2, signal.bound + 4),
+            std::vector<std::int32_t>(body.bound + 2, body.bound + 4));
 }
 
 TEST_F(FanTest, RefusedOutlinesAreReportedAndEndTheProgramWithoutSaving) {
