@@ -17,6 +17,7 @@
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/screens_watch.h"
 #include "platform/qt/session_watch.h"
 #include "platform/qt/x11_server.h"
 #include "platform/screen_scale.h"
@@ -48,6 +49,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     }
   }
   session_ = std::make_unique<SessionWatch>();
+  screens_ = std::make_unique<ScreensWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(PictureIcon(art::PictureId::kIcon));
   // The spin timer asks for 1 ms: let the kernel wake the loop on time, not
@@ -162,6 +164,8 @@ std::vector<Monitor> QtPlatform::Monitors() const {
   if (monitors.empty()) monitors.push_back(Monitor{0, 0, ScreenWidth(), ScreenHeight()});
   return monitors;
 }
+
+void QtPlatform::SetMonitorListener(MonitorListener* listener) { screens_->SetListener(listener); }
 
 std::string QtPlatform::CommandLine() const {
   std::string line;

@@ -20,6 +20,7 @@
 
 namespace brizel::platform::qt {
 
+class ScreensWatch;
 class SessionWatch;
 class X11Server;
 
@@ -56,6 +57,7 @@ class QtPlatform final : public Platform {
   float ScreenWidth() const override;
   float ScreenHeight() const override;
   std::vector<Monitor> Monitors() const override;
+  void SetMonitorListener(MonitorListener* listener) override;
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
@@ -80,6 +82,7 @@ class QtPlatform final : public Platform {
   std::unique_ptr<X11EventFilter> events_;
   RegionCache regions_{scale_};
   std::unique_ptr<SessionWatch> session_;
+  std::unique_ptr<ScreensWatch> screens_;
 };
 
 }  // namespace brizel::platform::qt

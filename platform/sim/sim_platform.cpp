@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/ini/ini_bytes.h"
 #include "platform/screen_scale.h"
@@ -403,6 +404,17 @@ std::vector<platform::Monitor> SimPlatform::Monitors() const {
                         PhysicalToTwips(r.bottom - r.top, scale)});
   }
   return monitors;
+}
+
+void SimPlatform::ChangeMonitors(int primary_width_px, int primary_height_px,
+                                 std::vector<Rect> others) {
+  screen_width_px = primary_width_px;
+  screen_height_px = primary_height_px;
+  other_monitors_px = std::move(others);
+  // Whoever listens when the notice runs hears it.
+  Post([this] {
+    if (monitors_) monitors_->MonitorsChanged();
+  });
 }
 
 std::string SimPlatform::ReadSetting(const std::string& section, const std::string& key,

@@ -225,6 +225,10 @@ std::vector<Monitor> Win32Platform::Monitors() const {
   return list.monitors;
 }
 
+void Win32Platform::SetMonitorListener(MonitorListener* listener) {
+  Win32Window::SetMonitorListener(listener);
+}
+
 std::string Win32Platform::ExeDirectory() const {
   const std::wstring path = ModulePath();
   const std::size_t separator = LastSeparator(path);

@@ -45,6 +45,7 @@ class Win32Platform final : public Platform {
   float ScreenWidth() const override;
   float ScreenHeight() const override;
   std::vector<Monitor> Monitors() const override;
+  void SetMonitorListener(MonitorListener* listener) override;
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;

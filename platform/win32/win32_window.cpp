@@ -35,6 +35,9 @@ bool Inside(const RECT& rect, int x, int y) {
   return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+// The hidden window's own message: the monitors changed.
+constexpr UINT kMonitorsChanged = WM_APP + 1;
+
 }  // namespace
 
 const wchar_t Win32Window::kClassName[] = L"BrizelWindow";
@@ -408,7 +411,13 @@ LRESULT CALLBACK Win32Window::ClassProc(HWND window, UINT message, WPARAM wparam
     }
   }
   auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  if (!self) {
+    // The hidden window: the change is passed on once the system has sent
+    // its news to every window, so the monitors are read when all is done.
+    if (message == WM_DISPLAYCHANGE) PostMessageW(window, kMonitorsChanged, 0, 0);
+    if (message == kMonitorsChanged && monitor_listener_) monitor_listener_->MonitorsChanged();
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
   return self->Handle(message, wparam, lparam);
 }
 

@@ -23,6 +23,10 @@ class Win32Window final : public Window {
   static void RegisterClass(HINSTANCE instance, HICON icon);
   // Who hears that the Windows session ends (any window of the class hears it).
   static void SetSessionListener(SessionListener* listener) { session_listener_ = listener; }
+  // Who hears that the monitors changed. The system tells every top-level
+  // window (WM_DISPLAYCHANGE); the platform's hidden window alone, which has
+  // no object, passes it on, from the message loop.
+  static void SetMonitorListener(MonitorListener* listener) { monitor_listener_ = listener; }
 
   // Drawn at the pictures' scale: k physical pixels to the logical pixel.
   Win32Window(const WindowSpec& spec, PictureBitmaps& pictures);
@@ -85,6 +89,7 @@ class Win32Window final : public Window {
 
   static LRESULT CALLBACK ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static inline SessionListener* session_listener_ = nullptr;
+  static inline MonitorListener* monitor_listener_ = nullptr;
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void OnPaint();

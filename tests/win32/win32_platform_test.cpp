@@ -726,5 +726,25 @@ TEST(Win32Process, NamesAndFolderOfTheExecutable) {
   EXPECT_EQ(monitors[0].height, ThePlatform().ScreenHeight());
 }
 
+// The system tells every top-level window that the display changed; the
+// program hears it once, from the message loop.
+TEST(Win32Process, AChangeOfTheDisplayReachesTheMonitorListenerOnce) {
+  struct Counter : MonitorListener {
+    int changes = 0;
+    void MonitorsChanged() override { ++changes; }
+  } counter;
+  Events events;
+  auto window = MakeWindow(&events);
+  window->Show();
+  ThePlatform().SetMonitorListener(&counter);
+  const LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, size, SMTO_ABORTIFHUNG, 5000, &ignored);
+  EXPECT_TRUE(PumpUntil([&] { return counter.changes > 0; })) << "no notice";
+  for (int i = 0; i < 20; ++i) ThePlatform().ProcessPendingEvents();
+  EXPECT_EQ(counter.changes, 1);
+  ThePlatform().SetMonitorListener(nullptr);
+}
+
 }  // namespace
 }  // namespace brizel::platform::win32

@@ -117,13 +117,14 @@ xcb_window_t WaitForMenu(Display& x, pid_t pid) {
   return menu;
 }
 
-// The remote's window (20 x 45 pixels) once it stands on the screen, or 0.
-xcb_window_t WaitForRemote(Display& x, pid_t pid) {
+// The remote's window (20 x 45 pixels, each k x k) once it stands on the screen, or 0.
+xcb_window_t WaitForRemote(Display& x, pid_t pid, int k = 1) {
   xcb_window_t remote = 0;
   WaitUntil([&] {
     for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
       const Place p = x.PlaceOf(w);
-      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 && p.height == 45) remote = w;
+      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 * k && p.height == 45 * k)
+        remote = w;
     }
     return remote != 0;
   });
@@ -135,6 +136,9 @@ class Desktop {
  public:
   explicit Desktop(WindowManager manager, const std::string& screen = "1024x768x24")
       : server_(manager, screen) {
+    if (server_.ok()) display_ = std::make_unique<Display>(server_.display());
+  }
+  explicit Desktop(const XServer::XorgDummy& xorg) : server_(xorg) {
     if (server_.ok()) display_ = std::make_unique<Display>(server_.display());
   }
   bool ok() const { return server_.ok() && display_ && display_->ok(); }
@@ -181,6 +185,18 @@ class RunningFan {
       ASSERT_NO_FATAL_FAILURE(prepare(server()));
     }
     ASSERT_NO_FATAL_FAILURE(Launch(args, settings, env, k));
+  }
+  // The same on Xorg with the dummy driver; the test is skipped, saying
+  // why, where Xorg cannot start.
+  void StartOnXorg(const XServer::XorgDummy& xorg, const std::function<void(XServer&)>& prepare,
+                   int k, const std::vector<std::string>& args, const std::string& settings) {
+    desktop_ = std::make_unique<Desktop>(xorg);
+    if (!desktop_->server().ok()) GTEST_SKIP() << desktop_->server().why_not();
+    ASSERT_TRUE(desktop_->ok()) << "no connection to Xorg";
+    if (prepare) {
+      ASSERT_NO_FATAL_FAILURE(prepare(server()));
+    }
+    ASSERT_NO_FATAL_FAILURE(Launch(args, settings, {}, k));
   }
   Display& x() { return desktop_->x(); }
   XServer& server() { return desktop_->server(); }
@@ -1301,6 +1317,115 @@ TEST(TwoMonitors, AFanStoredInTheGapIsPulledWhollyOntoTheNearestMonitor) {
   ASSERT_NE(remote, 0u) << "no remote";
   EXPECT_EQ(x.PlaceOf(remote), (Place{500, 768 - 45, 20, 45}));
 }
+
+// ---------------------------------------------------------------------------
+// Monitors that come and go while the fan runs: Xorg with the dummy driver,
+// its outputs DUMMY0 (the primary, 1024 x 768 at 0, 0) and DUMMY1, switched
+// on right of it and off again with xrandr.
+
+const char kDummyXorgConf[] = R"(Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+  Option "Monitor-DUMMY0" "left"
+  Option "Monitor-DUMMY1" "right"
+EndSection
+Section "Monitor"
+  Identifier "left"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
+  Option "PreferredMode" "1024x768"
+  Option "Position" "0 0"
+EndSection
+Section "Monitor"
+  Identifier "right"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
+  Option "Position" "1024 0"
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "left"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2048 768
+  EndSubSection
+EndSection
+)";
+
+// The second monitor on, right of the primary; the screen 2048 wide.
+void SecondOutputOn(XServer& s) {
+  // The mode may be there from before: then these two say so and change nothing.
+  s.Run({"xrandr", "--newmode", "fan1024", "63.50", "1024", "1072", "1176", "1328", "768", "771",
+         "775", "798", "-hsync", "+vsync"});
+  s.Run({"xrandr", "--addmode", "DUMMY1", "fan1024"});
+  ASSERT_EQ(s.Run({"xrandr", "--fb", "2048x768", "--output", "DUMMY1", "--mode", "fan1024",
+                   "--pos", "1024x0"}),
+            0);
+}
+
+void SecondOutputOff(XServer& s) {
+  ASSERT_EQ(s.Run({"xrandr", "--output", "DUMMY1", "--off", "--fb", "1024x768"}), 0);
+}
+
+class MonitorsChange : public testing::TestWithParam<int> {};
+
+TEST_P(MonitorsChange, FanAndRemoteOnAMonitorSwitchedOffComeOntoThePrimaryAndAreSavedThere) {
+  const int k = GetParam();
+  // The head at 1400, 300 and the remote at 1700, 300, on the second monitor.
+  auto twips = [k](int physical) { return std::to_string(physical * 15 / k); };
+  const std::string settings =
+      "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=YES\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
+      "[Location]\nLeft=" + twips(1400) + "\nTop=" + twips(300) + "\n[LocationR]\nLeft=" +
+      twips(1700) + "\nTop=" + twips(300) + "\n";
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.StartOnXorg(XServer::XorgDummy{kDummyXorgConf}, SecondOutputOn, k,
+                                        {"--scale", std::to_string(k)}, settings));
+  if (IsSkipped()) return;
+  Display& x = f.x();
+  XServer& s = f.server();
+  const Fan fan = f.fan();
+  const int w = kFanWidth * k, h = kFanHeight * k;
+  const xcb_window_t remote = WaitForRemote(x, f.run().pid(), k);
+  ASSERT_NE(remote, 0u) << "no remote";
+  ASSERT_EQ(x.PlaceOf(fan.head), (Place{1400, 300, w, h})) << "not started on the second monitor";
+  ASSERT_EQ(x.PlaceOf(remote), (Place{1700, 300, 20 * k, 45 * k}));
+
+  // Off: the fan, head and base together (35 logical pixels wide), and the
+  // remote go against the primary's right edge, at the same height.
+  ASSERT_NO_FATAL_FAILURE(SecondOutputOff(s));
+  const Place want_head{1024 - 35 * k, 300, w, h}, want_base{1024 - 34 * k, 300, w, h};
+  const Place want_remote{1024 - 20 * k, 300, 20 * k, 45 * k};
+  EXPECT_TRUE(WaitUntil([&] {
+    return x.PlaceOf(fan.head) == want_head && x.PlaceOf(fan.base) == want_base &&
+           x.PlaceOf(remote) == want_remote;
+  })) << "head at " << x.PlaceOf(fan.head).x << ", base at " << x.PlaceOf(fan.base).x
+      << ", remote at " << x.PlaceOf(remote).x;
+
+  // On again: the fan stays on the primary, where it now stands.
+  ASSERT_NO_FATAL_FAILURE(SecondOutputOn(s));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(x.PlaceOf(fan.head), want_head);
+  EXPECT_EQ(x.PlaceOf(remote), want_remote);
+
+  // Ended from outside, it saves where it stands.
+  kill(f.run().pid(), SIGTERM);
+  ASSERT_TRUE(f.run().WaitForExit().has_value()) << "still running after SIGTERM";
+  const std::string saved = WithoutCarriageReturns(f.run().Settings());
+  EXPECT_NE(saved.find("[Location]\nLeft=" + twips(1024 - 35 * k) + "\nTop=" + twips(300) + "\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("[LocationR]\nLeft=" + twips(1024 - 20 * k) + "\nTop=" + twips(300) + "\n"),
+            std::string::npos)
+      << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, MonitorsChange, testing::Values(1, 2),
+                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace brizel::x11test
