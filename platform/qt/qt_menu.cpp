@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QImage>
 #include <QMouseEvent>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace brizel::platform::qt {
 namespace {
@@ -24,7 +27,76 @@ class LeftButtonOnly : public QObject {
   }
 };
 
-void AddItems(QMenu& menu, const MenuNode& node, QObject* filter) {
+// A device of 96 dots per inch, for fonts measured as at 1x.
+const QImage& At96Dpi() {
+  static const QImage image = [] {
+    QImage i(1, 1, QImage::Format_RGB32);
+    i.setDotsPerMeterX(3780);  // 96 dots per inch
+    i.setDotsPerMeterY(3780);
+    return i;
+  }();
+  return image;
+}
+
+// A menu item's size: the style's at 96 dpi, k times over. The style adds
+// gaps and lines of fixed pixels to a text's size, which a menu's dots per
+// inch would leave at their 1x size.
+class ScaledMenuStyle final : public QProxyStyle {
+ public:
+  explicit ScaledMenuStyle(int scale) : scale_(scale) {}
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                         const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type != CT_MenuItem || !item || scale_ == 1) {
+      return QProxyStyle::sizeFromContents(type, option, contents, widget);
+    }
+    const int k = scale_;
+    QStyleOptionMenuItem one = *item;
+    one.fontMetrics = QFontMetrics(item->font, &At96Dpi());
+    one.maxIconWidth = (item->maxIconWidth + k - 1) / k;
+    one.reservedShortcutWidth = (item->reservedShortcutWidth + k - 1) / k;
+    const QSize one_contents((contents.width() + k - 1) / k, (contents.height() + k - 1) / k);
+    return QProxyStyle::sizeFromContents(type, &one, one_contents, widget) * k;
+  }
+
+ private:
+  int scale_;
+};
+
+// A menu at the fan's scale: Qt takes a widget's dots per inch from it, for
+// its fonts (given in points) and for the style's margins, marks and arrows,
+// so at 96 x k every part of the menu is k times its size at 96 dpi,
+// whatever the screen's own dpi.
+class ScaledMenu final : public QMenu {
+ public:
+  ScaledMenu(int scale, QStyle* style, QWidget* parent = nullptr) : QMenu(parent), scale_(scale) {
+    setStyle(style);
+    // The font resolved again, now at this menu's own dots per inch (a font
+    // equal to the one it has would change nothing).
+    QFont own = font();
+    own.setPointSizeF(own.pointSizeF());
+    setFont(own);
+  }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96 * scale_;
+      default:
+        return QMenu::metric(metric);
+    }
+  }
+
+ private:
+  int scale_;
+};
+
+void AddItems(QMenu& menu, const MenuNode& node, QObject* filter, int scale, QStyle* style) {
   for (const MenuNode& item : node.children) {
     if (!item.visible) continue;
     if (item.caption == "-") {
@@ -33,9 +105,11 @@ void AddItems(QMenu& menu, const MenuNode& node, QObject* filter) {
     }
     const QString caption = QString::fromStdString(item.caption);
     if (!item.children.empty()) {
-      QMenu* sub = menu.addMenu(caption);
+      auto* sub = new ScaledMenu(scale, style, &menu);
+      sub->setTitle(caption);
+      menu.addMenu(sub);
       sub->installEventFilter(filter);
-      AddItems(*sub, item, filter);
+      AddItems(*sub, item, filter, scale, style);
       continue;
     }
     QAction* action = menu.addAction(caption);
@@ -49,11 +123,12 @@ void AddItems(QMenu& menu, const MenuNode& node, QObject* filter) {
 
 }  // namespace
 
-int ShowPopupMenu(const MenuNode& root, QWindow* owner) {
+int ShowPopupMenu(const MenuNode& root, QWindow* owner, int scale) {
   LeftButtonOnly filter;
-  QMenu menu;
+  ScaledMenuStyle style(scale);
+  ScaledMenu menu(scale, &style);
   menu.installEventFilter(&filter);
-  AddItems(menu, root, &filter);
+  AddItems(menu, root, &filter, scale, &style);
   if (menu.isEmpty()) return -1;
   menu.winId();  // the menu's own window, made now so that it can name its owner
   if (owner && menu.windowHandle()) menu.windowHandle()->setTransientParent(owner);

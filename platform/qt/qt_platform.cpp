@@ -131,7 +131,7 @@ void QtPlatform::ExitProcess(int code) {
 void QtPlatform::SetSessionListener(SessionListener* listener) { session_->SetListener(listener); }
 
 int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
-  return ShowPopupMenu(root, Native(owner).NativeWindowHandle());
+  return ShowPopupMenu(root, Native(owner).NativeWindowHandle(), scale_);
 }
 
 void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }

@@ -1262,6 +1262,72 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 
+// The menus and the version dialog at the fan's scale: k times their size at
+// 1x, as every window of the fan.
+
+struct MenuSizes {
+  Place menu, submenu, dialog;
+};
+
+// The sizes at scale `k`: the main menu, the speed submenu under its first
+// item, and the version dialog.
+void MeasureMenusAndDialog(int k, MenuSizes* sizes) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", nullptr, k, {"--scale", std::to_string(k)},
+                                        {}, ""));
+  Display& x = f.x();
+  XServer& s = f.server();
+  const pid_t pid = f.run().pid();
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(PointInside(x, f.fan().head, &cx, &cy));
+  s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  const xcb_window_t menu = WaitForMenu(x, pid);
+  ASSERT_NE(menu, 0u) << "no menu opened";
+  sizes->menu = x.PlaceOf(menu);
+  // "風量" opens its submenu.
+  s.Xdotool({"key", "Down", "Right"});
+  xcb_window_t submenu = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
+      if (w != menu && x.Mapped(w) && x.OverrideRedirect(w) && x.PlaceOf(w).width > 40) submenu = w;
+    }
+    return submenu != 0;
+  })) << "no submenu opened";
+  sizes->submenu = x.PlaceOf(submenu);
+  s.Xdotool({"key", "Escape", "Escape"});
+  ASSERT_TRUE(WaitUntil([&] { return !x.Mapped(menu); })) << "Escape did not close the menu";
+  // "バージョン情報", above "終了".
+  s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  ASSERT_NE(WaitForMenu(x, pid), 0u);
+  s.Xdotool({"key", "Up", "Up", "Return"});
+  xcb_window_t dialog = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
+      if (x.Mapped(w) && x.Title(w) == "バージョン情報") dialog = w;
+    }
+    return dialog != 0;
+  })) << "no version dialog";
+  sizes->dialog = x.PlaceOf(dialog);
+}
+
+TEST(ScaledMenusAndDialog, AreKTimesTheirSizeAt1x) {
+  MenuSizes one;
+  ASSERT_NO_FATAL_FAILURE(MeasureMenusAndDialog(1, &one));
+  EXPECT_EQ(one.dialog.width, 263);
+  EXPECT_EQ(one.dialog.height, 75);
+  for (int k : {2, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(k));
+    MenuSizes scaled;
+    ASSERT_NO_FATAL_FAILURE(MeasureMenusAndDialog(k, &scaled));
+    EXPECT_EQ(scaled.menu.width, one.menu.width * k);
+    EXPECT_EQ(scaled.menu.height, one.menu.height * k);
+    EXPECT_EQ(scaled.submenu.width, one.submenu.width * k);
+    EXPECT_EQ(scaled.submenu.height, one.submenu.height * k);
+    EXPECT_EQ(scaled.dialog.width, one.dialog.width * k);
+    EXPECT_EQ(scaled.dialog.height, one.dialog.height * k);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Two monitors on one X screen, as RandR monitors: the primary 1024 x 768 at
 // 0, 0 and a taller one, 1280 x 1024, right of it. The screen is the box
