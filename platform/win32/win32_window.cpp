@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/circle_rows.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
@@ -263,17 +264,19 @@ void Win32Window::DrawContents(HDC dc) {
     pictures_.Draw(dc, images_[i].picture, rect.left, rect.top);
   }
   if (!circles_.empty()) {
-    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
     for (std::size_t i = 0; i < circles_.size(); ++i) {
-      const RECT rect = CircleRect(static_cast<int>(i));
+      const RECT box = CircleRect(static_cast<int>(i));
       SetDCBrushColor(dc, ToColorRef(circles_[i].fill));
-      // Without a pen the ellipse fills one pixel short on the right and
-      // bottom; the box is widened by that pixel.
-      Ellipse(dc, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+      // The circle's pixels at 1x, each a k x k square: the same pixels as
+      // on every backend.
+      int y = box.top;
+      for (const CircleRow& row : CircleRows((box.right - box.left) / k_)) {
+        const RECT span{box.left + row.left * k_, y, box.left + row.right * k_, y + k_};
+        if (row.right > row.left) FillRect(dc, &span, brush);
+        y += k_;
+      }
     }
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
   }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const RECT rect = ControlRect(static_cast<int>(i));
@@ -386,7 +389,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
       // The items of a popup menu this window opened.
-      if (HandleMenuItemMessage(message, lparam)) return TRUE;
+      if (HandleMenuItemMessage(message, lparam, k_)) return TRUE;
       return DefWindowProcW(hwnd_, message, wparam, lparam);
     default:
       return DefWindowProcW(hwnd_, message, wparam, lparam);

@@ -500,7 +500,7 @@ std::vector<COLORREF> DrawnItem(int width, int height, const wchar_t* caption, b
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  DrawMenuItem(dc, RECT{0, 0, width, height}, caption, checked, false);
+  DrawMenuItem(dc, RECT{0, 0, width, height}, caption, checked, false, ThePlatform().scale());
   std::vector<COLORREF> pixels = Pixels(dc, 0, 0, width, height);
   SelectObject(dc, old);
   DeleteObject(bitmap);
@@ -541,7 +541,7 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
   // Every caption's every character is in the face the items are drawn in:
   // none comes out as a box.
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, MenuFont());
+  HGDIOBJ old = SelectObject(dc, MenuFont(ThePlatform().scale()));
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(dc, LF_FACESIZE, face);
   for (const std::wstring& caption : captions) {
@@ -564,6 +564,42 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
   EXPECT_EQ(none, 0xFFFF);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
+}
+
+// Every item, separators too, k times its size at 1x, within the rounding of
+// a font k times as tall.
+TEST(Win32Menus, ItemsAreMeasuredAtTheOwnersScale) {
+  ui::MenuTree tree;
+  std::vector<std::vector<SIZE>> sizes(4);  // by scale 1..3, each item of the menu
+  WithOpenMenu(tree.mpop, [&](HWND menu_window) {
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof(info);
+      info.fMask = MIIM_DATA | MIIM_ID;
+      GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+      for (int k = 1; k <= 3; ++k) {
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = ODT_MENU;
+        measure.itemID = info.wID;
+        measure.itemData = info.dwItemData;
+        ASSERT_TRUE(HandleMenuItemMessage(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&measure), k))
+            << "item " << i << " is not drawn here";
+        sizes[k].push_back(SIZE{static_cast<LONG>(measure.itemWidth),
+                                static_cast<LONG>(measure.itemHeight)});
+      }
+    }
+    PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  ASSERT_FALSE(sizes[1].empty()) << "the menu never opened";
+  for (int k = 2; k <= 3; ++k) {
+    for (std::size_t i = 0; i < sizes[1].size(); ++i) {
+      SCOPED_TRACE("scale " + std::to_string(k) + ", item " + std::to_string(i));
+      EXPECT_NEAR(sizes[k][i].cx, k * sizes[1][i].cx, k);
+      EXPECT_NEAR(sizes[k][i].cy, k * sizes[1][i].cy, k);
+    }
+  }
+  EXPECT_GT(sizes[1][0].cy, 10) << "an item shorter than its text";
 }
 
 TEST(Win32Menus, AMenuClosedWithoutAChoiceGivesMinusOne) {

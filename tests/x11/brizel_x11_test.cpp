@@ -17,6 +17,8 @@
 #include "app/fan_state.h"
 #include "art/picture_id.h"
 #include "art/xpm.h"
+#include "platform/circle_rows.h"
+#include "platform/twips.h"
 #include "shape/outline_art.h"
 #include "shape/rgn_proc.h"
 #include "session_manager.h"
@@ -1183,8 +1185,9 @@ TEST_P(Scaled, KTimesEveryPixelMenuAtTheCursorDraggedTogetherAndSavedInLogicalTw
   const int k = c.k, w = kFanWidth * k, h = kFanHeight * k;
   RunningFan f;
   // Stored at 3000, 1500 twips: 200, 100 logical pixels, high enough for
-  // the menu to open below the cursor at 3x.
-  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", Resources(c.resources), k, c.args, c.env,
+  // the menu, k times its 1x size, to open below the cursor on a screen
+  // twice as tall as 768.
+  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("2048x1536x24", Resources(c.resources), k, c.args, c.env,
                                         StoredSettings(c.colour, "Left=3000\nTop=1500\n")));
   Display& x = f.x();
   XServer& s = f.server();
@@ -1325,6 +1328,50 @@ TEST(ScaledMenusAndDialog, AreKTimesTheirSizeAt1x) {
     EXPECT_EQ(scaled.submenu.height, one.submenu.height * k);
     EXPECT_EQ(scaled.dialog.width, one.dialog.width * k);
     EXPECT_EQ(scaled.dialog.height, one.dialog.height * k);
+  }
+}
+
+// The remote's lamps: the pixels of a 4-pixel circle, each a k x k square,
+// as on every backend.
+TEST(ScaledLamps, AreTheCirclesPixelsAt1xEachAKByKSquare) {
+  for (int k : {1, 2, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(k));
+    RunningFan f;
+    ASSERT_NO_FATAL_FAILURE(f.StartPrepared(
+        "1024x768x24", nullptr, k, {"--scale", std::to_string(k)}, {},
+        "[FAN]\nSPEED=2\nPOWER=0\nREMOCON=YES\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
+        "[Location]\nLeft=3000\nTop=3000\n[LocationR]\nLeft=4500\nTop=4500\n"));
+    Display& x = f.x();
+    const xcb_window_t remote = WaitForRemote(x, f.run().pid(), k);
+    ASSERT_NE(remote, 0u) << "no remote";
+    const Place place = x.PlaceOf(remote);
+    // The lamps' boxes on the remote (twips), and what the lamps may show.
+    const float lefts[4] = {20, 80, 140, 200};
+    const std::uint32_t lit = 0x00ff00, dim = 0x008c00;
+    int wrong = 0, lamp_pixels = 0;
+    WaitUntil([&] {
+      const std::vector<std::uint32_t> shot = x.Screenshot(place.x, place.y, place.width, place.height);
+      if (shot.size() != static_cast<std::size_t>(place.width) * place.height) return false;
+      wrong = lamp_pixels = 0;
+      for (float left : lefts) {
+        const platform::CirclePixels c = platform::CircleInBox(left, 320, 105, 60);
+        const std::vector<platform::CircleRow> rows = platform::CircleRows(c.diameter);
+        for (int py = 0; py < c.diameter * k; ++py) {
+          for (int px = 0; px < c.diameter * k; ++px) {
+            const platform::CircleRow& row = rows[static_cast<std::size_t>(py / k)];
+            const bool inside = px / k >= row.left && px / k < row.right;
+            const std::uint32_t got =
+                shot[static_cast<std::size_t>(c.top * k + py) * place.width + c.left * k + px];
+            const bool lamp = got == lit || got == dim;
+            lamp_pixels += lamp;
+            wrong += lamp != inside;
+          }
+        }
+      }
+      return wrong == 0;
+    }, 5s);
+    EXPECT_EQ(wrong, 0) << "lamp pixels where the circle is not, or none where it is";
+    EXPECT_EQ(lamp_pixels, 4 * 12 * k * k) << "each lamp is 12 pixels of 1x";
   }
 }
 
