@@ -42,6 +42,15 @@ RegionCache::~RegionCache() {
   for (int i = 0; i < count_; ++i) DeleteObject(entries_[static_cast<std::size_t>(i)].prepared);
 }
 
+void RegionCache::SetScale(int scale) {
+  scale = scale < 1 ? 1 : scale;
+  if (scale == scale_) return;
+  for (int i = 0; i < count_; ++i) DeleteObject(entries_[static_cast<std::size_t>(i)].prepared);
+  entries_ = {};
+  count_ = 0;
+  scale_ = scale;
+}
+
 HRGN RegionCache::Create(const std::int32_t* rects, int count) {
   if (count < 0 || (count > 0 && !rects)) return nullptr;
   HRGN prepared = nullptr;

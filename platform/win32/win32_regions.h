@@ -27,6 +27,8 @@ class RegionCache {
   // owned by the caller; null for a negative count, none given for a
   // positive one, or when the system refuses.
   HRGN Create(const std::int32_t* rects, int count);
+  // From now on every edge is multiplied by `scale`; the regions made so far go.
+  void SetScale(int scale);
 
  private:
   struct Entry {

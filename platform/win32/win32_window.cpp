@@ -10,6 +10,7 @@
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_menu.h"
 #include "platform/win32/win32_pictures.h"
+#include "platform/win32/win32_regions.h"
 
 namespace brizel::platform::win32 {
 namespace {
@@ -35,6 +36,10 @@ int HeldButtons(WPARAM wparam) {
 bool Inside(const RECT& rect, int x, int y) {
   return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 // The hidden window's own message: the monitors changed.
 constexpr UINT kMonitorsChanged = WM_APP + 1;
@@ -66,9 +71,11 @@ Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures)
                   PlaceToPhysical(spec.left, k_), PlaceToPhysical(spec.top, k_),
                   SizeToPhysical(spec.width, k_), SizeToPhysical(spec.height, k_), nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
+  all_.push_back(this);
 }
 
 Win32Window::~Win32Window() {
+  all_.erase(std::remove(all_.begin(), all_.end(), this), all_.end());
   if (previous_proc_) Unsubclass(reinterpret_cast<LONG_PTR>(previous_proc_));
   listener_ = nullptr;
   if (hwnd_) {
@@ -116,6 +123,28 @@ void Win32Window::SetWidth(float width) {
 void Win32Window::SetHeight(float height) {
   const RECT rect = PixelRect();
   SetSize(rect.right - rect.left, SizeToPhysical(height, k_));
+}
+
+void Win32Window::TakeScale(int k) {
+  const RECT rect = PixelRect();
+  width_twips_ = PhysicalToTwips(rect.right - rect.left, k_);
+  height_twips_ = PhysicalToTwips(rect.bottom - rect.top, k_);
+  k_ = k;
+}
+
+void Win32Window::ApplyScale(RegionCache& regions, const POINT* place) {
+  const RECT rect = PixelRect();
+  const POINT at = place ? *place : POINT{rect.left, rect.top};
+  SetWindowPos(hwnd_, nullptr, at.x, at.y, SizeToPhysical(width_twips_, k_),
+               SizeToPhysical(height_twips_, k_), SWP_NOZORDER | SWP_NOACTIVATE);
+  if (outline_rects_) {
+    HRGN region = regions.Create(outline_rects_, outline_count_);
+    if (region && SetWindowRgn(hwnd_, region, TRUE) == 0) DeleteObject(region);
+  }
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  // The same pixels are another place in twips: the base seats the head again.
+  const RECT now = PixelRect();
+  SendMessageW(hwnd_, WM_MOVE, 0, MAKELPARAM(now.left, now.top));
 }
 
 void Win32Window::Show() { ShowWindow(hwnd_, SW_SHOW); }
@@ -383,6 +412,11 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     }
+    case WM_DPICHANGED:
+      if (dpi_listener_) {
+        dpi_listener_->DpiChanged(*this, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      }
+      return 0;
     case WM_CLOSE:
       if (listener_) listener_->QueryUnload();
       return 0;  // the owner decides whether the window goes

@@ -663,6 +663,38 @@ TEST_F(Brizel, AtScale2TheLampsAreTheCirclesPixelsEachATwoByTwoSquare) {
   EXPECT_EQ(lamp_pixels, 4 * 12 * k * k) << "each lamp is 12 pixels of 1x";
 }
 
+// Dragged onto a monitor of twice the dots per inch: the whole fan, the
+// remote too, twice its size, every outline its slot's x 2, the head on the
+// base; what is saved is where it then stands.
+TEST_F(Brizel, ANewDpiRescalesTheWholeFanWhereItStands) {
+  WriteFile(ini_, "[FAN]\r\nSPEED=2\r\nPOWER=4\r\nREMOCON=YES\r\nCOLOR=0\r\n[KUBI]\r\n"
+                  "SWITCH=1\r\nSTART=1\r\nEND=6\r\nHEI=0\r\n[Location]\r\nLeft=3000\r\nTop=4500\r\n"
+                  "[LocationR]\r\nLeft=6000\r\nTop=4500\r\n");
+  Start(L"", true);
+  if (HasFatalFailure()) return;
+  // The base at 201, 310; the head one pixel left of it and 10 above.
+  ASSERT_EQ(WindowPlace(base_).left, 201);
+  // The system's news, without a suggested place (the base stays where it is).
+  SendMessageW(base_, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192), 0);
+  const RECT head = WindowPlace(head_), base = WindowPlace(base_), remote = WindowPlace(remote_);
+  EXPECT_EQ(base.left, 201);
+  EXPECT_EQ(base.top, 310);
+  EXPECT_EQ(base.right - base.left, 68);
+  EXPECT_EQ(head.right - head.left, 68);
+  EXPECT_EQ(remote.right - remote.left, 40);
+  EXPECT_EQ(remote.bottom - remote.top, 90);
+  // Seated at the new scale: 15 twips left, 150 up, two pixels to the twips' one.
+  EXPECT_EQ(head.left, 201 - 2);
+  EXPECT_EQ(head.top, 310 - 20);
+  EXPECT_TRUE(HasOutlineOfSlot(head_, 12, 2));
+  EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::app::kSlotBaseHigh, 2));
+  ExitThroughTheMainMenu();
+  if (HasFatalFailure()) return;
+  // The head at 199, 290 pixels of 2x: 1492.5, 2175 twips.
+  EXPECT_EQ(SectionLines(ReadFile(ini_), "Location"),
+            (std::vector<std::string>{"Left=1492.5", "Top=2175"}));
+}
+
 // Windows must not stretch the program's bitmap: its manifest says it
 // handles the dpi of every monitor itself.
 TEST(BrizelExe, ItsManifestDeclaresPerMonitorDpiAwareness) {

@@ -782,5 +782,68 @@ TEST(Win32Process, AChangeOfTheDisplayReachesTheMonitorListenerOnce) {
   ThePlatform().SetMonitorListener(nullptr);
 }
 
+// A window moved onto a monitor of another dots per inch: every window of the
+// program takes the new scale, at its size in twips, cut to its outline at
+// that scale; the one the system moves goes where it says.
+RECT WindowPlace(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
+  ASSERT_EQ(ThePlatform().scale(), 1) << "the tests run at 96 dpi";
+  Events moved_events, other_events;
+  auto moved = MakeWindow(&moved_events, 1500, 1500);
+  auto other = MakeWindow(&other_events, 4500, 3000);
+  const int slot = app::kSlotBaseLow;
+  ASSERT_TRUE(ThePlatform().SetOutline(*moved, ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot)), true));
+  moved->Show();
+  other->Show();
+  auto box_of = [](const Window& w) {
+    RECT box{};
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetWindowRgn(Hwnd(w), region);
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    return box;
+  };
+  const RECT box_at_1 = box_of(*moved);
+  struct Moves : WindowProc {
+    int moves = 0;
+    void Message(WindowMessage m) override { moves += m == WindowMessage::kMove; }
+  } procs;
+  const std::intptr_t previous = ThePlatform().ReplaceWindowProc(*other, &procs);
+
+  for (int dpi : {192, 96}) {
+    SCOPED_TRACE("dpi " + std::to_string(dpi));
+    const int k = dpi / 96;
+    const RECT suggested{300, 200, 300 + 34 * k, 200 + 47 * k};
+    const RECT other_before = WindowPlace(Hwnd(*other));
+    procs.moves = 0;
+    SendMessageW(Hwnd(*moved), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(ThePlatform().scale(), k);
+    const RECT m = WindowPlace(Hwnd(*moved)), o = WindowPlace(Hwnd(*other));
+    EXPECT_EQ(m.left, 300);
+    EXPECT_EQ(m.top, 200);
+    EXPECT_EQ(m.right - m.left, 34 * k);
+    EXPECT_EQ(m.bottom - m.top, 47 * k);
+    // The other stays where it stands on the screen, at its new size.
+    EXPECT_EQ(o.left, other_before.left);
+    EXPECT_EQ(o.top, other_before.top);
+    EXPECT_EQ(o.right - o.left, 34 * k);
+    EXPECT_EQ(other->Width(), 510);
+    EXPECT_GE(procs.moves, 1) << "its window procedure did not hear that its place in twips changed";
+    // The outline: the slot's rectangles, k times over.
+    const RECT box = box_of(*moved);
+    EXPECT_EQ(box.left, box_at_1.left * k);
+    EXPECT_EQ(box.top, box_at_1.top * k);
+    EXPECT_EQ(box.right, box_at_1.right * k);
+    EXPECT_EQ(box.bottom, box_at_1.bottom * k);
+  }
+  ThePlatform().RestoreWindowProc(*other, previous);
+}
+
 }  // namespace
 }  // namespace brizel::platform::win32
