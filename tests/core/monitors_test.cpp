@@ -112,6 +112,12 @@ class MonitorsAndScales : public FanTest {
     }
   }
   static std::string Twips(float t) { return std::to_string(static_cast<int>(t)); }
+  // The exit saves the head at this place.
+  void ExpectExitSavesHeadAt(float left, float top) {
+    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
+    EXPECT_EQ(Ini("Location", "Left"), Twips(left));
+    EXPECT_EQ(Ini("Location", "Top"), Twips(top));
+  }
 };
 
 class HeadOnMonitors : public MonitorsAndScales,
@@ -137,9 +143,7 @@ TEST_P(HeadOnMonitors, StaysOnAnyMonitorElsePulledWhollyOntoTheNearestAtEverySca
     EXPECT_EQ(head().width_px(), 34 * k);
     EXPECT_EQ(base().height_px(), 47 * k);
     // Exit writes the same twips at every scale.
-    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
-    EXPECT_EQ(Ini("Location", "Left"), Twips(c.want_left));
-    EXPECT_EQ(Ini("Location", "Top"), Twips(c.want_top));
+    ExpectExitSavesHeadAt(c.want_left, c.want_top);
   }
 }
 
@@ -252,9 +256,7 @@ TEST_P(MonitorsChange, TheFanGoesOntoTheMonitorsLeftAndIsSavedThereAtEveryScale)
     // The head still sits on the base.
     EXPECT_EQ(base().Left(), c.want_left + 15);
     EXPECT_EQ(head().Top() - base().Top(), lift);
-    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
-    EXPECT_EQ(Ini("Location", "Left"), Twips(c.want_left));
-    EXPECT_EQ(Ini("Location", "Top"), Twips(c.want_top));
+    ExpectExitSavesHeadAt(c.want_left, c.want_top);
   }
 }
 
