@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QMenu>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+
+#include "platform/qt/at_scale.h"
 
 namespace brizel::platform::qt {
 namespace {
@@ -64,36 +66,12 @@ class ScaledMenuStyle final : public QProxyStyle {
   int scale_;
 };
 
-// A menu at the fan's scale: Qt takes a widget's dots per inch from it, for
-// its fonts (given in points) and for the style's margins, marks and arrows,
-// so at 96 x k every part of the menu is k times its size at 96 dpi,
-// whatever the screen's own dpi.
-class ScaledMenu final : public QMenu {
+// A menu at the fan's scale, its items measured by the style above.
+class ScaledMenu final : public AtScale<QMenu> {
  public:
-  ScaledMenu(int scale, QStyle* style, QWidget* parent = nullptr) : QMenu(parent), scale_(scale) {
+  ScaledMenu(int scale, QStyle* style, QWidget* parent = nullptr) : AtScale<QMenu>(scale, parent) {
     setStyle(style);
-    // The font resolved again, now at this menu's own dots per inch (a font
-    // equal to the one it has would change nothing).
-    QFont own = font();
-    own.setPointSizeF(own.pointSizeF());
-    setFont(own);
   }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return 96 * scale_;
-      default:
-        return QMenu::metric(metric);
-    }
-  }
-
- private:
-  int scale_;
 };
 
 void AddItems(QMenu& menu, const MenuNode& node, QObject* filter, int scale, QStyle* style) {

@@ -136,7 +136,7 @@ int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
 
 void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
 
-void QtPlatform::ShowMessage(const std::string& text) { qt::ShowMessage(text); }
+void QtPlatform::ShowMessage(const std::string& text) { qt::ShowMessage(text, scale_); }
 
 float QtPlatform::ScreenWidth() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
