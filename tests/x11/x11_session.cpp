@@ -163,7 +163,8 @@ XServer::XServer(const XorgDummy& xorg) {
     // What Xorg said last, where it gave up.
     std::string said = ReadFile(home_ + "/stderr.txt");
     if (said.size() > 600) said = said.substr(said.size() - 600);
-    why_not_ = "Xorg did not start: " + said;
+    why_not_ = said.empty() ? "Xorg did not start and said nothing (is xserver-xorg-core installed?)"
+                            : "Xorg did not start: " + said;
     return;
   }
   display_ = ":" + number;
