@@ -695,6 +695,18 @@ TEST_F(Brizel, ANewDpiRescalesTheWholeFanWhereItStands) {
             (std::vector<std::string>{"Left=1492.5", "Top=2175"}));
 }
 
+// A scale the user chose ("--scale 1") holds on a monitor of any dpi.
+TEST_F(Brizel, AChosenScaleHoldsWhenTheDpiChanges) {
+  Start(L"--scale 1");
+  if (HasFatalFailure()) return;
+  const RECT before = WindowPlace(head_);
+  SendMessageW(base_, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192), 0);
+  const RECT after = WindowPlace(head_);
+  EXPECT_EQ(after.right - after.left, 34);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_TRUE(HasOutlineOfSlot(head_, 12, 1));
+}
+
 // Windows must not stretch the program's bitmap: its manifest says it
 // handles the dpi of every monitor itself.
 TEST(BrizelExe, ItsManifestDeclaresPerMonitorDpiAwareness) {
