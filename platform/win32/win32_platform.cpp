@@ -185,8 +185,8 @@ void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggest
   pictures_.SetScale(k);
   regions_.SetScale(k);
   // Every window takes the scale before any moves, so that the head seated
-  // on the base by a move is seated at the new scale. (A copy of the list:
-  // what the moves set off may make or end a window.)
+  // on the base by a move is seated at the new scale. (A copy of the list,
+  // which a window made by what a move sets off would change.)
   const std::vector<Win32Window*> windows = Win32Window::All();
   for (Win32Window* w : windows) w->TakeScale(k);
   const POINT place = suggested ? POINT{suggested->left, suggested->top} : POINT{};
