@@ -10,6 +10,7 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-de
               libxcb-shape0-dev fonts-ipaexfont-gothic xvfb x11-utils)
 # fonts-ipaexfont-mincho: the Mincho face the version dialog's title asks for.
 TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-dev x11-xserver-utils
+               xserver-xorg-core xserver-xorg-video-dummy
                icewm fluxbox xfwm4 xfconf dbus-daemon
                g++-mingw-w64-x86-64 wine64 wine clang libclang-rt-14-dev
                build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db

@@ -28,6 +28,17 @@ class SessionListener {
   virtual void SaveRequested() = 0;
 };
 
+// Told when the desktop's monitors change: one is added or taken away, or
+// one changes its size or place. Runs on the GUI thread from the event loop,
+// once the change is done, so Monitors() gives the new desktop; several
+// changes at once may come as one notice, and a notice may come when nothing
+// the program can see has changed.
+class MonitorListener {
+ public:
+  virtual ~MonitorListener() = default;
+  virtual void MonitorsChanged() = 0;
+};
+
 class Environment {
  public:
   virtual ~Environment() = default;
@@ -36,6 +47,8 @@ class Environment {
   virtual float ScreenHeight() const = 0;  // primary screen, twips
   // Every monitor of the desktop, the primary one first (at least that one).
   virtual std::vector<Monitor> Monitors() const = 0;
+  // From now on the changes of the monitors go to `listener` (null: nowhere).
+  virtual void SetMonitorListener(MonitorListener* listener) = 0;
   virtual std::string CommandLine() const = 0;    // the argument text
   virtual std::string ExeDirectory() const = 0;   // without a trailing separator, except at a root
   virtual std::string ExeName() const = 0;        // without its extension

@@ -111,15 +111,18 @@ class KeptPlace {
   // The pixel the window is to stand on.
   int Set(float twips, int scale) {
     twips_ = twips;
+    scale_ = scale;
     pixel_ = PlaceToPhysical(twips, scale);
     return pixel_;
   }
+  // At another scale the same pixel is another place.
   float At(int pixel, int scale) const {
-    return pixel == pixel_ ? twips_ : PhysicalToWholeTwips(pixel, scale);
+    return pixel == pixel_ && scale == scale_ ? twips_ : PhysicalToWholeTwips(pixel, scale);
   }
 
  private:
   float twips_ = 0;
+  int scale_ = 1;
   int pixel_ = 0;
 };
 

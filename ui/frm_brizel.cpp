@@ -55,15 +55,19 @@ void FrmBrizel::Form_main() {
 
   // Head and base wholly on the screen at their final sizes, so that the
   // base, the fan's only handle, can always be grabbed.
-  const platform::Window& base = app_.frmBase().window();
-  const Extent fan_box{std::min(0.0f, -seat.left), std::min(0.0f, -seat.top),
-                       std::max(w.Width(), base.Width() - seat.left),
-                       std::max(w.Height(), base.Height() - seat.top)};
-  Keep_On_Screen(p, fan_box, left, top);
+  Keep_On_Screen(p, Fan_Extent(), left, top);
   w.Move(left, top);
 
   // Showing the base loads it: it goes under the head and seats it.
   app_.frmBase().Show();
+}
+
+Extent FrmBrizel::Fan_Extent() {
+  const Seat seat = Head_Seat(app_.fan.nHei);
+  const platform::Window& base = app_.frmBase().window();
+  return Extent{std::min(0.0f, -seat.left), std::min(0.0f, -seat.top),
+                std::max(window_->Width(), base.Width() - seat.left),
+                std::max(window_->Height(), base.Height() - seat.top)};
 }
 
 void FrmBrizel::Unload() {

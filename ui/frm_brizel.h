@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "ui/forms.h"
+#include "ui/on_screen.h"
 
 namespace brizel::ui {
 
@@ -16,6 +17,9 @@ class FrmBrizel : public platform::WindowListener {
   // Placement at start-up: stored or centred place, clamped to the screen,
   // the template's size, then the base is shown and seats the head.
   void Form_main();
+  // The box of head and base at the current pole height, relative to the
+  // head's top-left corner, at the windows' sizes as they are now.
+  Extent Fan_Extent();
   // Writes every setting and the head's place, closes the remote, hides.
   void Unload();
   // The writes of Unload: every setting, then the head's place.

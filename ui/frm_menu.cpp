@@ -33,7 +33,8 @@ FrmMenu::FrmMenu(Forms& app)
       timer1_(app.platform.CreateTimer(&on_timer1_)),
       timer2_(app.platform.CreateTimer(&on_timer2_)),
       timer3_(app.platform.CreateTimer(&on_timer3_)),
-      session_end_(app) {
+      session_end_(app),
+      monitors_watch_(app) {
   // All three start enabled; only Timer1 has an interval.
   timer1_->SetInterval(500);
   timer1_->SetEnabled(true);
@@ -143,6 +144,8 @@ void FrmMenu::Load() {
   // From here on, whatever ends the session ends the fan as its exit does:
   // the fan stands where its place will be read from.
   p.SetSessionListener(&session_end_);
+  // And wherever the monitors change, it is kept on those that are left.
+  p.SetMonitorListener(&monitors_watch_);
 }
 
 }  // namespace brizel::ui

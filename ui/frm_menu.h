@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "ui/menu_tree.h"
+#include "ui/monitors_changed.h"
 #include "ui/session_end.h"
 
 namespace brizel::ui {
@@ -46,6 +47,7 @@ class FrmMenu {
   TimerHandler on_timer1_, on_timer2_, on_timer3_;
   std::unique_ptr<platform::Timer> timer1_, timer2_, timer3_;
   ui::SessionEnd session_end_;
+  ui::MonitorsWatch monitors_watch_;
 };
 
 }  // namespace brizel::ui

@@ -45,6 +45,9 @@ class OutlineCache {
     return entries_.back().prepared.get();
   }
 
+  // Forgets every prepared block (a new scale, say).
+  void Clear() { entries_.clear(); }
+
  private:
   struct Entry {
     const std::int32_t* rects;

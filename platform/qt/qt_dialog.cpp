@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -173,9 +174,22 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
   dialog.exec();
 }
 
-void ShowMessage(const std::string& text) {
+void ShowMessage(const std::string& text, int scale) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brizel"), QString::fromStdString(text),
                   QMessageBox::Ok);
+  // Its text and button k times their size at 96 dpi, as the dialogs' are.
+  QFont font = box.font();
+  const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+  font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)) * scale);
+  box.setFont(font);
+  // And the room around and between them.
+  if (QLayout* layout = box.layout()) {
+    layout->setContentsMargins(layout->contentsMargins() * scale);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      grid->setHorizontalSpacing(grid->horizontalSpacing() * scale);
+      grid->setVerticalSpacing(grid->verticalSpacing() * scale);
+    }
+  }
   box.exec();
 }
 

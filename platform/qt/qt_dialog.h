@@ -12,7 +12,8 @@ namespace brizel::platform::qt {
 class X11Server;
 
 void ShowDialog(const DialogSpec& dialog, X11Server& x11);
-void ShowMessage(const std::string& text);
+// A message box at `scale` (k times its size at 96 dpi).
+void ShowMessage(const std::string& text, int scale);
 
 // The font family that stands in for `family` where it is not installed: a
 // Japanese serif face for a Mincho face, a serif for Times; `family` itself

@@ -17,6 +17,7 @@
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/screens_watch.h"
 #include "platform/qt/session_watch.h"
 #include "platform/qt/x11_server.h"
 #include "platform/screen_scale.h"
@@ -50,6 +51,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     }
   }
   session_ = std::make_unique<SessionWatch>();
+  screens_ = std::make_unique<ScreensWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(PictureIcon(art::PictureId::kIcon));
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
@@ -135,12 +137,12 @@ void QtPlatform::ExitProcess(int code) {
 void QtPlatform::SetSessionListener(SessionListener* listener) { session_->SetListener(listener); }
 
 int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
-  return ShowPopupMenu(root, Native(owner).NativeWindowHandle());
+  return ShowPopupMenu(root, Native(owner).NativeWindowHandle(), scale_);
 }
 
 void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
 
-void QtPlatform::ShowMessage(const std::string& text) { qt::ShowMessage(text); }
+void QtPlatform::ShowMessage(const std::string& text) { qt::ShowMessage(text, scale_); }
 
 float QtPlatform::ScreenWidth() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -162,6 +164,8 @@ std::vector<Monitor> QtPlatform::Monitors() const {
   }
   return monitors.Take(ScreenWidth(), ScreenHeight());
 }
+
+void QtPlatform::SetMonitorListener(MonitorListener* listener) { screens_->SetListener(listener); }
 
 std::string QtPlatform::CommandLine() const {
   std::string line;

@@ -22,6 +22,7 @@
 
 namespace brizel::platform::qt {
 
+class ScreensWatch;
 class SessionWatch;
 class X11Server;
 
@@ -61,6 +62,7 @@ class QtPlatform final : public Platform {
   float ScreenWidth() const override;
   float ScreenHeight() const override;
   std::vector<Monitor> Monitors() const override;
+  void SetMonitorListener(MonitorListener* listener) override;
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
@@ -86,6 +88,7 @@ class QtPlatform final : public Platform {
   std::unique_ptr<X11EventFilter> events_;
   backend::OutlineCache<PreparedOutline> outlines_;
   std::unique_ptr<SessionWatch> session_;
+  std::unique_ptr<ScreensWatch> screens_;
 };
 
 }  // namespace brizel::platform::qt

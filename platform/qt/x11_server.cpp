@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "art/xpm.h"
+#include "backends/common/circle_rows.h"
 #include "platform/qt/paint_queue.h"
 
 namespace brizel::platform::qt {
@@ -273,9 +274,24 @@ void X11Server::Send(const Held& h) {
       break;
     }
     case Held::Kind::kCircle: {
+      // The circle's pixels at 1x, each a k x k square (the same pixels as
+      // on every backend), in one request.
       UseForeground(h.value);
-      const xcb_arc_t arc{h.x, h.y, h.width, h.height, 0, 360 * 64};
-      xcb_poly_fill_arc(connection_, h.window, gc_, 1, &arc);
+      const int k = scale_;
+      xcb_rectangle_t rows[64];
+      int count = 0;
+      int y = h.y;
+      for (const backend::CircleRow& row : backend::CircleRows(h.width / k)) {
+        if (count == 64) break;
+        if (row.right > row.left) {
+          rows[count++] = xcb_rectangle_t{static_cast<std::int16_t>(h.x + row.left * k),
+                                          static_cast<std::int16_t>(y),
+                                          static_cast<std::uint16_t>((row.right - row.left) * k),
+                                          static_cast<std::uint16_t>(k)};
+        }
+        y += k;
+      }
+      xcb_poly_fill_rectangle(connection_, h.window, gc_, static_cast<std::uint32_t>(count), rows);
       break;
     }
     case Held::Kind::kCovered:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "backends/common/menu_walk.h"
 #include "backends/common/monitors.h"
@@ -384,6 +385,17 @@ std::vector<platform::Monitor> SimPlatform::Monitors() const {
     monitors.Add(backend::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, scale),
                  false);
   return monitors.Take(ScreenWidth(), ScreenHeight());
+}
+
+void SimPlatform::ChangeMonitors(int primary_width_px, int primary_height_px,
+                                 std::vector<Rect> others) {
+  screen_width_px = primary_width_px;
+  screen_height_px = primary_height_px;
+  other_monitors_px = std::move(others);
+  // Whoever listens when the notice runs hears it.
+  Post([this] {
+    if (monitors_) monitors_->MonitorsChanged();
+  });
 }
 
 std::string SimPlatform::ReadSetting(const std::string& section, const std::string& key,

@@ -200,6 +200,7 @@ class SimPlatform : public platform::Platform {
   float ScreenWidth() const override;
   float ScreenHeight() const override;
   std::vector<platform::Monitor> Monitors() const override;
+  void SetMonitorListener(platform::MonitorListener* listener) override { monitors_ = listener; }
   std::string CommandLine() const override { return command_line; }
   std::string ExeDirectory() const override { return exe_directory; }
   std::string ExeName() const override { return exe_name; }
@@ -267,6 +268,11 @@ class SimPlatform : public platform::Platform {
   // before the program listens, it waits for it.
   void RequestEnd(int code);
   void RequestSave();
+  // The desktop's monitors change to the primary of this size and `others`
+  // (physical pixels), at once, as a monitor plugged in, switched off or
+  // moved changes them; the program hears of it at the next
+  // ProcessPendingEvents.
+  void ChangeMonitors(int primary_width_px, int primary_height_px, std::vector<Rect> others);
 
   // --- read back ---
   const std::vector<SimWindow*>& windows() const { return windows_; }
@@ -311,6 +317,7 @@ class SimPlatform : public platform::Platform {
   bool log_paints_ = false;
   platform::SessionListener* session_ = nullptr;
   std::vector<std::function<void()>> session_waiting_;  // requests before a listener
+  platform::MonitorListener* monitors_ = nullptr;
 };
 
 }  // namespace brizel::sim

@@ -1,10 +1,12 @@
 #include "platform/win32/win32_menu.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/common/menu_walk.h"
+#include "platform/screen_scale.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_fonts.h"
 
@@ -19,10 +21,27 @@ const wchar_t kMenuFace[] = L"ＭＳ Ｐゴシック";
 // after it room for the submenu arrow the system draws itself.
 constexpr int kTextGap = 4;
 
+// A separator's height at 1x, as the system's own.
+constexpr int kSeparatorHeight = 9;
+
 // One drawn item: its caption, kept while the menu is open.
 struct DrawnItem {
   std::wstring caption;
+  bool separator = false;
 };
+
+// The system's metrics are for its own dots per inch: a size of the menu at
+// scale k is the system's size at 96 dpi, k times over.
+int SystemDpi() {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    const int d = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return d > 0 ? d : 96;
+  }();
+  return dpi;
+}
+int AtScale(int system_pixels, int scale) { return MulDiv(system_pixels, 96 * scale, SystemDpi()); }
 
 struct BuiltMenu {
   std::vector<int> ids;  // command ids are positions in `ids` + 1 (0: nothing chosen)
@@ -36,7 +55,14 @@ class Win32MenuBuilder final : public backend::MenuBuilder {
   explicit Win32MenuBuilder(BuiltMenu& built) : built_(built), open_{CreatePopupMenu()} {}
   HMENU menu() const { return open_.front(); }
 
-  void Separator() override { AppendMenuW(open_.back(), MF_SEPARATOR, 0, nullptr); }
+  void Separator() override {
+    // Drawn here too, so that it is as tall as the items at every scale.
+    auto drawn = std::make_unique<DrawnItem>();
+    drawn->separator = true;
+    AppendMenuW(open_.back(), MF_SEPARATOR | MF_OWNERDRAW, 0,
+                reinterpret_cast<LPCWSTR>(drawn.get()));
+    built_.items.push_back(std::move(drawn));
+  }
   void Item(const MenuNode& item) override {
     built_.ids.push_back(item.id);
     Insert(item, static_cast<UINT>(built_.ids.size()), nullptr);
@@ -74,12 +100,18 @@ class Win32MenuBuilder final : public backend::MenuBuilder {
   std::vector<HMENU> open_;
 };
 
-int CheckColumnWidth() { return GetSystemMetrics(SM_CXMENUCHECK) + kTextGap; }
+int CheckSize(int scale) { return AtScale(GetSystemMetrics(SM_CXMENUCHECK), scale); }
+int CheckColumnWidth(int scale) { return CheckSize(scale) + kTextGap * scale; }
 
-void MeasureItem(MEASUREITEMSTRUCT& measure) {
+void MeasureItem(MEASUREITEMSTRUCT& measure, int scale) {
   const auto* item = reinterpret_cast<const DrawnItem*>(measure.itemData);
+  if (item->separator) {
+    measure.itemWidth = 0;
+    measure.itemHeight = static_cast<UINT>(kSeparatorHeight * scale);
+    return;
+  }
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, MenuFont());
+  HGDIOBJ old = SelectObject(dc, MenuFont(scale));
   SIZE text{};
   GetTextExtentPoint32W(dc, item->caption.c_str(), static_cast<int>(item->caption.size()), &text);
   TEXTMETRICW metrics{};
@@ -87,33 +119,48 @@ void MeasureItem(MEASUREITEMSTRUCT& measure) {
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   // The system adds the width of a check mark itself.
-  measure.itemWidth = static_cast<UINT>(text.cx + CheckColumnWidth() + kTextGap);
-  measure.itemHeight = static_cast<UINT>(std::max<LONG>(metrics.tmHeight + 4, GetSystemMetrics(SM_CYMENU)));
+  measure.itemWidth = static_cast<UINT>(text.cx + CheckColumnWidth(scale) + kTextGap * scale);
+  measure.itemHeight = static_cast<UINT>(
+      std::max<LONG>(metrics.tmHeight + 4 * scale, AtScale(GetSystemMetrics(SM_CYMENU), scale)));
+}
+
+void DrawSeparator(HDC dc, const RECT& box, int scale) {
+  FillRect(dc, &box, GetSysColorBrush(COLOR_MENU));
+  // An engraved line across the middle, each of its two lines k pixels thick.
+  const int top = box.top + (box.bottom - box.top) / 2 - scale;
+  const RECT shadow{box.left + scale, top, box.right - scale, top + scale};
+  const RECT light{box.left + scale, top + scale, box.right - scale, top + 2 * scale};
+  FillRect(dc, &shadow, GetSysColorBrush(COLOR_BTNSHADOW));
+  FillRect(dc, &light, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
 }
 
 }  // namespace
 
-HFONT MenuFont() {
-  static HFONT font = [] {
+HFONT MenuFont(int scale) {
+  // One font per scale, made when first asked for and kept.
+  static HFONT fonts[kMaxScale + 1] = {};
+  scale = std::clamp(scale, 1, kMaxScale);
+  if (!fonts[scale]) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    int height = 12;
+    int height = 12 * SystemDpi() / 96;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
       const LONG h = metrics.lfMenuFont.lfHeight;
       if (h != 0) height = static_cast<int>(h < 0 ? -h : h);
     }
-    return CreateFaceFont(kMenuFace, height, false, true);
-  }();
-  return font;
+    fonts[scale] = CreateFaceFont(kMenuFace, AtScale(height, scale), false, true);
+  }
+  return fonts[scale];
 }
 
-void DrawMenuItem(HDC dc, const RECT& box, const wchar_t* caption, bool checked, bool selected) {
+void DrawMenuItem(HDC dc, const RECT& box, const wchar_t* caption, bool checked, bool selected,
+                  int scale) {
   FillRect(dc, &box, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
   const COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
   if (checked) {
     // The system's own check mark, in the item's text colour.
-    const int size = GetSystemMetrics(SM_CXMENUCHECK);
-    RECT mark{box.left + kTextGap / 2, box.top + (box.bottom - box.top - size) / 2, 0, 0};
+    const int size = CheckSize(scale);
+    RECT mark{box.left + kTextGap * scale / 2, box.top + (box.bottom - box.top - size) / 2, 0, 0};
     mark.right = mark.left + size;
     mark.bottom = mark.top + size;
     HDC mask_dc = CreateCompatibleDC(dc);
@@ -133,28 +180,32 @@ void DrawMenuItem(HDC dc, const RECT& box, const wchar_t* caption, bool checked,
     DeleteObject(mask);
     DeleteDC(mask_dc);
   }
-  HGDIOBJ old_font = SelectObject(dc, MenuFont());
+  HGDIOBJ old_font = SelectObject(dc, MenuFont(scale));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ink);
   RECT text = box;
-  text.left += CheckColumnWidth();
+  text.left += CheckColumnWidth(scale);
   DrawTextW(dc, caption, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
   SelectObject(dc, old_font);
 }
 
-bool HandleMenuItemMessage(UINT message, LPARAM lparam) {
+bool HandleMenuItemMessage(UINT message, LPARAM lparam, int scale) {
   if (message == WM_MEASUREITEM) {
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
     if (measure->CtlType != ODT_MENU || !measure->itemData) return false;
-    MeasureItem(*measure);
+    MeasureItem(*measure, scale);
     return true;
   }
   if (message == WM_DRAWITEM) {
     const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
     if (draw->CtlType != ODT_MENU || !draw->itemData) return false;
     const auto* item = reinterpret_cast<const DrawnItem*>(draw->itemData);
+    if (item->separator) {
+      DrawSeparator(draw->hDC, draw->rcItem, scale);
+      return true;
+    }
     DrawMenuItem(draw->hDC, draw->rcItem, item->caption.c_str(), (draw->itemState & ODS_CHECKED) != 0,
-                 (draw->itemState & ODS_SELECTED) != 0);
+                 (draw->itemState & ODS_SELECTED) != 0, scale);
     return true;
   }
   return false;

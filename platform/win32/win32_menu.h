@@ -22,14 +22,16 @@ namespace brizel::platform::win32 {
 // passes its WM_MEASUREITEM and WM_DRAWITEM on to HandleMenuItemMessage.
 int ShowPopupMenu(const MenuNode& root, HWND owner);
 
-// Measures or draws an item of a menu opened by ShowPopupMenu; false for any
-// other message, which the owner handles as before.
-bool HandleMenuItemMessage(UINT message, LPARAM lparam);
+// Measures or draws an item of a menu opened by ShowPopupMenu, at the
+// owner's scale (k times its size at 96 dpi); false for any other message,
+// which the owner handles as before.
+bool HandleMenuItemMessage(UINT message, LPARAM lparam, int scale);
 
-// The font the items are drawn with.
-HFONT MenuFont();
+// The font the items are drawn with at `scale`.
+HFONT MenuFont(int scale);
 
 // Draws an item as the menu shows it, into `dc` within `box`.
-void DrawMenuItem(HDC dc, const RECT& box, const wchar_t* caption, bool checked, bool selected);
+void DrawMenuItem(HDC dc, const RECT& box, const wchar_t* caption, bool checked, bool selected,
+                  int scale);
 
 }  // namespace brizel::platform::win32

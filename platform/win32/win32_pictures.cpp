@@ -22,13 +22,23 @@ BITMAPINFO TopDownInfo(int width, int height) {
 
 }  // namespace
 
-PictureBitmaps::~PictureBitmaps() {
+PictureBitmaps::~PictureBitmaps() { Release(); }
+
+void PictureBitmaps::Release() {
   for (Entry& entry : entries_) {
     if (!entry.made) continue;
     SelectObject(entry.picture.dc, entry.old_bitmap);
     DeleteDC(entry.picture.dc);
     DeleteObject(entry.bitmap);
+    entry = Entry{};
   }
+}
+
+void PictureBitmaps::SetScale(int scale) {
+  scale = scale < 1 ? 1 : scale;
+  if (scale == scale_) return;
+  Release();
+  scale_ = scale;
 }
 
 const PictureBitmap& PictureBitmaps::Get(art::PictureId id) {

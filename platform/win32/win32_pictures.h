@@ -22,6 +22,8 @@ class PictureBitmaps {
  public:
   explicit PictureBitmaps(int scale = 1) : scale_(scale < 1 ? 1 : scale) {}
   int scale() const { return scale_; }
+  // From now on at `scale`: every bitmap is made again when next needed.
+  void SetScale(int scale);
   PictureBitmaps(const PictureBitmaps&) = delete;
   PictureBitmaps& operator=(const PictureBitmaps&) = delete;
   ~PictureBitmaps();
@@ -45,6 +47,8 @@ class PictureBitmaps {
     HGDIOBJ old_bitmap = nullptr;
     bool made = false;
   };
+  void Release();
+
   int scale_;
   std::array<Entry, art::kPictureCount> entries_{};
 };

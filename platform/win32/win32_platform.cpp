@@ -68,25 +68,33 @@ int SystemDpi() {
   return dpi;
 }
 
-int ChosenScale(std::string& command_line) {
+// The scale of the run; `from_dpi` tells whether the dots per inch chose it.
+int ChosenScale(std::string& command_line, bool* from_dpi) {
   const int asked = TakeScaleFromText(command_line);
   wchar_t own[16] = {};
   const DWORD length = GetEnvironmentVariableW(L"BRIZEL_SCALE", own, 16);
   const std::string brizel_scale = length > 0 && length < 16 ? Narrow(std::wstring(own, length)) : "";
+  *from_dpi = asked <= 0 && ScaleFromText(brizel_scale) == 0;
   return ChooseScale(asked, brizel_scale.c_str(), nullptr, SystemDpi());
 }
 
 }  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance)
-    : instance_(instance), command_line_(ArgumentText()), scale_(ChosenScale(command_line_)) {
+    : instance_(instance),
+      command_line_(ArgumentText()),
+      scale_(ChosenScale(command_line_, &scale_follows_dpi_)) {
+  Win32Window::SetDpiListener(this);
   icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(kIconResource));
   Win32Window::RegisterClass(instance_, icon_);
   dialog_owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, Win32Window::kClassName, L"Brizel", WS_POPUP,
                                   0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
 }
 
-Win32Platform::~Win32Platform() { DestroyWindow(dialog_owner_); }
+Win32Platform::~Win32Platform() {
+  Win32Window::SetDpiListener(nullptr);
+  DestroyWindow(dialog_owner_);
+}
 
 std::unique_ptr<Window> Win32Platform::NewWindow(const WindowSpec& spec) {
   return std::make_unique<Win32Window>(spec, pictures_);
@@ -98,12 +106,22 @@ bool Win32Platform::SetTopMost(Window& window) {
 }
 
 OutlineHandle Win32Platform::CreateOutline(const std::int32_t* rects, int count) {
-  return reinterpret_cast<OutlineHandle>(outlines_.Create(rects, count));
+  last_outline_ = outlines_.Create(rects, count);
+  last_rects_ = rects;
+  last_count_ = count;
+  return reinterpret_cast<OutlineHandle>(last_outline_);
 }
 
 bool Win32Platform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
   HRGN native = reinterpret_cast<HRGN>(outline);
-  if (SetWindowRgn(Native(window).hwnd(), native, redraw ? TRUE : FALSE) != 0) return true;
+  if (SetWindowRgn(Native(window).hwnd(), native, redraw ? TRUE : FALSE) != 0) {
+    if (!native) {
+      Native(window).NoteOutline(nullptr, 0);
+    } else if (native == last_outline_) {
+      Native(window).NoteOutline(last_rects_, last_count_);
+    }
+    return true;
+  }
   // Refused: the region is still ours.
   if (native) DeleteObject(native);
   return false;
@@ -159,6 +177,24 @@ int Win32Platform::Run() {
 }
 
 void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
+
+void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggested) {
+  const int k = ScaleFromDpi(dpi);
+  if (!scale_follows_dpi_ || k == scale_) return;
+  scale_ = k;
+  pictures_.SetScale(k);
+  outlines_.SetScale(k);
+  // Every window takes the scale before any moves, so that the head seated
+  // on the base by a move is seated at the new scale. (A copy of the list,
+  // which a window made by what a move sets off would change.)
+  const std::vector<Win32Window*> windows = Win32Window::All();
+  for (Win32Window* w : windows) w->TakeScale(k);
+  const POINT place = suggested ? POINT{suggested->left, suggested->top} : POINT{};
+  window.ApplyScale(outlines_, suggested ? &place : nullptr);
+  for (Win32Window* w : windows) {
+    if (w != &window) w->ApplyScale(outlines_, nullptr);
+  }
+}
 
 void Win32Platform::SetSessionListener(SessionListener* listener) {
   Win32Window::SetSessionListener(listener);
@@ -217,6 +253,10 @@ std::vector<Monitor> Win32Platform::Monitors() const {
   MonitorSearch search{scale_, {}};
   EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&search));
   return search.monitors.Take(ScreenWidth(), ScreenHeight());
+}
+
+void Win32Platform::SetMonitorListener(MonitorListener* listener) {
+  Win32Window::SetMonitorListener(listener);
 }
 
 std::string Win32Platform::ExeDirectory() const {

@@ -11,13 +11,16 @@
 #include "platform/win32/win32_regions.h"
 #include "platform/win32/win32_settings_file.h"
 #include "platform/win32/win32_timers.h"
+#include "platform/win32/win32_window.h"
 
 namespace brizel::platform::win32 {
 
-class Win32Platform final : public Platform {
+class Win32Platform final : public Platform, private DpiListener {
  public:
   // The scale of the run (screen_scale.h) is chosen here: "--scale N" on the
-  // command line, then BRIZEL_SCALE, then the system's dots per inch.
+  // command line, then BRIZEL_SCALE, then the system's dots per inch. A scale
+  // from the dots per inch follows them when a window of the program goes
+  // onto a monitor of another scale; one the user chose holds.
   explicit Win32Platform(HINSTANCE instance);
   int scale() const { return scale_; }
   ~Win32Platform() override;
@@ -45,6 +48,7 @@ class Win32Platform final : public Platform {
   float ScreenWidth() const override;
   float ScreenHeight() const override;
   std::vector<Monitor> Monitors() const override;
+  void SetMonitorListener(MonitorListener* listener) override;
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
@@ -62,10 +66,19 @@ class Win32Platform final : public Platform {
   bool DispatchPending(HWND dialog, int* quit_code);
   // Sleeps until a message arrives or the next timer is due.
   void WaitForWork();
+  // Every window, picture and outline at the scale of the new dots per inch;
+  // `window` at the place the system suggests for it.
+  void DpiChanged(Win32Window& window, int dpi, const RECT* suggested) override;
 
   HINSTANCE instance_;
   std::string command_line_;  // without "--scale N"
   int scale_;
+  bool scale_follows_dpi_;
+  // The outline made last, and its block of rectangles: a window cut to it
+  // keeps the block, to be cut again at another scale.
+  HRGN last_outline_ = nullptr;
+  const std::int32_t* last_rects_ = nullptr;
+  int last_count_ = 0;
   // Told in a message box: a program without a console has nowhere else.
   SettingsFile settings_{[this](const std::string& line) { ShowMessage(line); }};
   HICON icon_ = nullptr;

@@ -39,6 +39,13 @@ HRGN BuildRegion(const std::int32_t* rects, int count, int scale) {
 
 }  // namespace
 
+void OutlineRegions::SetScale(int scale) {
+  scale = scale < 1 ? 1 : scale;
+  if (scale == scale_) return;
+  prepared_.Clear();
+  scale_ = scale;
+}
+
 HRGN OutlineRegions::Create(const std::int32_t* rects, int count) {
   const Prepared* prepared = prepared_.Get(rects, count, [this](const std::int32_t* r, int n) {
     HRGN built = BuildRegion(r, n, scale_);

@@ -25,6 +25,8 @@ class OutlineRegions {
   // owned by the caller; null for a negative count, none given for a
   // positive one, or when the system refuses.
   HRGN Create(const std::int32_t* rects, int count);
+  // From now on every edge is multiplied by `scale`; the regions made so far go.
+  void SetScale(int scale);
 
  private:
   struct Prepared {

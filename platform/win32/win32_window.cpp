@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "backends/common/circle_rows.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_menu.h"
 #include "platform/win32/win32_pictures.h"
+#include "platform/win32/win32_regions.h"
 
 namespace brizel::platform::win32 {
 namespace {
@@ -34,6 +36,13 @@ int HeldButtons(WPARAM wparam) {
 bool Inside(const RECT& rect, int x, int y) {
   return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// The hidden window's own message: the monitors changed.
+constexpr UINT kMonitorsChanged = WM_APP + 1;
 
 }  // namespace
 
@@ -64,9 +73,11 @@ Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures)
                   PlaceToPhysical(spec.left, k_), PlaceToPhysical(spec.top, k_),
                   SizeToPhysical(spec.width, k_), SizeToPhysical(spec.height, k_), nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
+  all_.push_back(this);
 }
 
 Win32Window::~Win32Window() {
+  all_.erase(std::remove(all_.begin(), all_.end(), this), all_.end());
   listener_ = nullptr;
   if (hwnd_) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -113,6 +124,28 @@ void Win32Window::SetWidth(float width) {
 void Win32Window::SetHeight(float height) {
   const RECT rect = PixelRect();
   SetSize(rect.right - rect.left, SizeToPhysical(height, k_));
+}
+
+void Win32Window::TakeScale(int k) {
+  const RECT rect = PixelRect();
+  width_twips_ = PhysicalToTwips(rect.right - rect.left, k_);
+  height_twips_ = PhysicalToTwips(rect.bottom - rect.top, k_);
+  k_ = k;
+}
+
+void Win32Window::ApplyScale(OutlineRegions& regions, const POINT* place) {
+  const RECT rect = PixelRect();
+  const POINT at = place ? *place : POINT{rect.left, rect.top};
+  SetWindowPos(hwnd_, nullptr, at.x, at.y, SizeToPhysical(width_twips_, k_),
+               SizeToPhysical(height_twips_, k_), SWP_NOZORDER | SWP_NOACTIVATE);
+  if (outline_rects_) {
+    HRGN region = regions.Create(outline_rects_, outline_count_);
+    if (region && SetWindowRgn(hwnd_, region, TRUE) == 0) DeleteObject(region);
+  }
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  // The same pixels are another place in twips: the base seats the head again.
+  const RECT now = PixelRect();
+  SendMessageW(hwnd_, WM_MOVE, 0, MAKELPARAM(now.left, now.top));
 }
 
 void Win32Window::Show() { ShowWindow(hwnd_, SW_SHOW); }
@@ -211,26 +244,21 @@ namespace {
 class GdiPartPainter final : public backend::PartPainter {
  public:
   GdiPartPainter(HDC dc, PictureBitmaps& pictures, int k) : dc_(dc), pictures_(pictures), k_(k) {}
-  ~GdiPartPainter() override {
-    if (!pen_set_) return;
-    SelectObject(dc_, old_brush_);
-    SelectObject(dc_, old_pen_);
-  }
   void DrawImage(const backend::Image& image) override {
     pictures_.Draw(dc_, image.picture, image.at.x * k_, image.at.y * k_);
   }
   void DrawCircle(const backend::Circle& circle) override {
-    if (!pen_set_) {
-      old_pen_ = SelectObject(dc_, GetStockObject(NULL_PEN));
-      old_brush_ = SelectObject(dc_, GetStockObject(DC_BRUSH));
-      pen_set_ = true;
-    }
     SetDCBrushColor(dc_, ToColorRef(circle.fill));
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    // The circle's pixels at 1x, each a k x k square: the same pixels as on
+    // every backend.
     const int k = k_;
-    // Without a pen the ellipse fills one pixel short on the right and
-    // bottom; the box is widened by that pixel.
-    Ellipse(dc_, circle.left * k, circle.top * k, (circle.left + circle.diameter) * k + 1,
-            (circle.top + circle.diameter) * k + 1);
+    int y = circle.top * k;
+    for (const backend::CircleRow& row : backend::CircleRows(circle.diameter)) {
+      const RECT span{(circle.left + row.left) * k, y, (circle.left + row.right) * k, y + k};
+      if (row.right > row.left) FillRect(dc_, &span, brush);
+      y += k;
+    }
   }
   void DrawControl(const backend::PictureControl& control) override {
     pictures_.Draw(dc_, control.picture, control.at.x * k_, control.at.y * k_);
@@ -240,8 +268,6 @@ class GdiPartPainter final : public backend::PartPainter {
   HDC dc_;
   PictureBitmaps& pictures_;
   int k_;
-  bool pen_set_ = false;
-  HGDIOBJ old_pen_ = nullptr, old_brush_ = nullptr;
 };
 
 }  // namespace
@@ -362,13 +388,18 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // handles it as for any window.
       followers_.Tell(message == WM_MOVING ? MoveNotice::kMoving : MoveNotice::kMoved);
       return DefWindowProcW(hwnd_, message, wparam, lparam);
+    case WM_DPICHANGED:
+      if (dpi_listener_) {
+        dpi_listener_->DpiChanged(*this, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      }
+      return 0;
     case WM_CLOSE:
       if (listener_) listener_->QueryUnload();
       return 0;  // the owner decides whether the window goes
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
       // The items of a popup menu this window opened.
-      if (HandleMenuItemMessage(message, lparam)) return TRUE;
+      if (HandleMenuItemMessage(message, lparam, k_)) return TRUE;
       return DefWindowProcW(hwnd_, message, wparam, lparam);
     default:
       return DefWindowProcW(hwnd_, message, wparam, lparam);
@@ -393,7 +424,13 @@ LRESULT CALLBACK Win32Window::ClassProc(HWND window, UINT message, WPARAM wparam
     }
   }
   auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  if (!self) {
+    // The hidden window: the change is passed on once the system has sent
+    // its news to every window, so the monitors are read when all is done.
+    if (message == WM_DISPLAYCHANGE) PostMessageW(window, kMonitorsChanged, 0, 0);
+    if (message == kMonitorsChanged && monitor_listener_) monitor_listener_->MonitorsChanged();
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
   return self->Handle(message, wparam, lparam);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "backends/common/move_followers.h"
@@ -19,6 +20,17 @@
 namespace brizel::platform::win32 {
 
 class PictureBitmaps;
+class OutlineRegions;
+class Win32Window;
+
+// Told that the system's dots per inch changed for one of the program's
+// windows (WM_DPICHANGED: it was moved onto a monitor of another scale).
+// `suggested` is the place and size the system proposes for it, or null.
+class DpiListener {
+ public:
+  virtual ~DpiListener() = default;
+  virtual void DpiChanged(Win32Window& window, int dpi, const RECT* suggested) = 0;
+};
 
 class Win32Window final : public Window {
  public:
@@ -26,6 +38,13 @@ class Win32Window final : public Window {
   static void RegisterClass(HINSTANCE instance, HICON icon);
   // Who hears that the Windows session ends (any window of the class hears it).
   static void SetSessionListener(SessionListener* listener) { session_listener_ = listener; }
+  // Who hears that the monitors changed. The system tells every top-level
+  // window (WM_DISPLAYCHANGE); the platform's hidden window alone, which has
+  // no object, passes it on, from the message loop.
+  static void SetMonitorListener(MonitorListener* listener) { monitor_listener_ = listener; }
+  static void SetDpiListener(DpiListener* listener) { dpi_listener_ = listener; }
+  // Every window of the class that has an object, oldest first.
+  static const std::vector<Win32Window*>& All() { return all_; }
 
   // Drawn at the pictures' scale: k physical pixels to the logical pixel.
   Win32Window(const WindowSpec& spec, PictureBitmaps& pictures);
@@ -66,9 +85,26 @@ class Win32Window final : public Window {
   // newest first, before the window's own handling of them.
   backend::MoveFollowers& followers() { return followers_; }
 
+  // The block of rectangles the window was last cut to (null: none), so a
+  // new scale can cut it again.
+  void NoteOutline(const std::int32_t* rects, int count) {
+    outline_rects_ = rects;
+    outline_count_ = count;
+  }
+  // A new scale k, in two steps for all the windows at once: first every
+  // window takes k, keeping its size in twips; then each is given its size
+  // at k, its top-left at `place` (physical pixels) when given or where it
+  // stands, its outline at k, and is painted again. Its followers then
+  // hear of a move: its place in twips has changed.
+  void TakeScale(int k);
+  void ApplyScale(OutlineRegions& regions, const POINT* place);
+
  private:
   static LRESULT CALLBACK ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static inline SessionListener* session_listener_ = nullptr;
+  static inline MonitorListener* monitor_listener_ = nullptr;
+  static inline DpiListener* dpi_listener_ = nullptr;
+  static inline std::vector<Win32Window*> all_;
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void OnPaint();
   void DrawContents(HDC dc);
@@ -84,6 +120,9 @@ class Win32Window final : public Window {
   int k_;
   // The twips of the fan's last move, read back while the window stays there.
   KeptPlace kept_left_, kept_top_;
+  float width_twips_ = 0, height_twips_ = 0;  // kept while the scale changes
+  const std::int32_t* outline_rects_ = nullptr;
+  int outline_count_ = 0;
   WindowListener* listener_;
   HWND hwnd_ = nullptr;
   bool has_picture_ = false;

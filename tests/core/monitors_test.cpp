@@ -112,6 +112,12 @@ class MonitorsAndScales : public FanTest {
     }
   }
   static std::string Twips(float t) { return std::to_string(static_cast<int>(t)); }
+  // The exit saves the head at this place.
+  void ExpectExitSavesHeadAt(float left, float top) {
+    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
+    EXPECT_EQ(Ini("Location", "Left"), Twips(left));
+    EXPECT_EQ(Ini("Location", "Top"), Twips(top));
+  }
 };
 
 class HeadOnMonitors : public MonitorsAndScales,
@@ -137,9 +143,7 @@ TEST_P(HeadOnMonitors, StaysOnAnyMonitorElsePulledWhollyOntoTheNearestAtEverySca
     EXPECT_EQ(head().width_px(), 34 * k);
     EXPECT_EQ(base().height_px(), 47 * k);
     // Exit writes the same twips at every scale.
-    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
-    EXPECT_EQ(Ini("Location", "Left"), Twips(c.want_left));
-    EXPECT_EQ(Ini("Location", "Top"), Twips(c.want_top));
+    ExpectExitSavesHeadAt(c.want_left, c.want_top);
   }
 }
 
@@ -212,6 +216,111 @@ TEST_F(MonitorsAndScales, AFirstRunCentresOnThePrimary) {
     EXPECT_EQ(head().Left(), alone_left);
     EXPECT_EQ(head().Top(), alone_top);
   }
+}
+
+// The monitors change while the fan runs: it goes wholly onto those that are
+// left, by the rule of the start-up, and is saved where it then stands.
+struct ChangeCase {
+  const char* name;
+  const Desktop* before;
+  int hei;                       // pole height
+  float left, top;               // the head's stored place, twips
+  int primary_width, primary_height;  // the primary afterwards, logical pixels
+  const Desktop* after;
+  float want_left, want_top;     // the head afterwards, twips
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class MonitorsChange : public MonitorsAndScales,
+                       public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(MonitorsChange, TheFanGoesOntoTheMonitorsLeftAndIsSavedThereAtEveryScale) {
+  const ChangeCase& c = GetParam();
+  for (int k : {1, 2, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(k));
+    UseDesktop(*c.before, k);
+    StoredFan({.hei = c.hei});
+    sim.SettingsText() += "[Location]\r\nLeft=" + Twips(c.left) + "\r\nTop=" + Twips(c.top) + "\r\n";
+    Start();
+    ASSERT_EQ(head().Left(), c.left);
+    const float lift = head().Top() - base().Top();
+    std::vector<sim::Rect> others;
+    for (const sim::Rect& r : c.after->others) {
+      others.push_back({r.left * k, r.top * k, r.right * k, r.bottom * k});
+    }
+    sim.ChangeMonitors(c.primary_width * k, c.primary_height * k, others);
+    sim.AdvanceBy(1);
+    EXPECT_EQ(head().Left(), c.want_left);
+    EXPECT_EQ(head().Top(), c.want_top);
+    // The head still sits on the base.
+    EXPECT_EQ(base().Left(), c.want_left + 15);
+    EXPECT_EQ(head().Top() - base().Top(), lift);
+    ExpectExitSavesHeadAt(c.want_left, c.want_top);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonitorsChange,
+    ::testing::Values(
+        // The right monitor switched off: onto the primary's right edge.
+        ChangeCase{"right_one_off", &kWithRight, 2, T(1400), T(500), 1024, 768, &kJustThePrimary,
+                   15360 - 525, T(500)},
+        // ... from its lower part, which the primary does not reach: its corner.
+        ChangeCase{"right_one_off_from_below", &kWithRight, 2, T(1400), T(900), 1024, 768,
+                   &kJustThePrimary, 15360 - 525, 11520 - 705},
+        // With the pole high the head stands 150 twips above the base.
+        ChangeCase{"right_one_off_pole_high", &kWithRight, 0, T(1400), T(900), 1024, 768,
+                   &kJustThePrimary, 15360 - 525, 11520 - 855},
+        // A fan on the primary stays where it is.
+        ChangeCase{"right_one_off_fan_on_primary", &kWithRight, 2, T(200), T(300), 1024, 768,
+                   &kJustThePrimary, T(200), T(300)},
+        // The primary given a smaller size.
+        ChangeCase{"primary_smaller", &kJustThePrimary, 2, T(900), T(650), 800, 600,
+                   &kJustThePrimary, T(800) - 525, T(600) - 705},
+        // The right monitor moved to the left of the primary.
+        ChangeCase{"right_one_moved_left", &kWithRight, 2, T(1400), T(500), 1024, 768, &kWithLeft,
+                   15360 - 525, T(500)},
+        // A monitor plugged in: the fan, on the primary, stays.
+        ChangeCase{"one_plugged_in", &kJustThePrimary, 2, T(200), T(300), 1024, 768,
+                   &kWithAllThree, T(200), T(300)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MonitorsAndScales, TheRemoteGoesOntoTheMonitorsLeftAndIsSavedThere) {
+  for (int k : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(k));
+    UseDesktop(kWithRight, k);
+    StoredFan({.remocon = "YES"});
+    sim.SettingsText() +=
+        "[Location]\r\nLeft=3000\r\nTop=4500\r\n[LocationR]\r\nLeft=" + Twips(T(1800)) +
+        "\r\nTop=" + Twips(T(100)) + "\r\n";
+    Start();
+    ASSERT_EQ(remote().Left(), T(1800));
+    const int head_moves = head().move_count();
+    sim.ChangeMonitors(1024 * k, 768 * k, {});
+    sim.AdvanceBy(1);
+    EXPECT_EQ(remote().Left(), 15360 - 300);
+    EXPECT_EQ(remote().Top(), T(100));
+    // The fan, on the primary, did not move.
+    EXPECT_EQ(head().move_count(), head_moves);
+    EXPECT_EQ(head().Left(), 3000);
+    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
+    EXPECT_EQ(Ini("LocationR", "Left"), Twips(15360 - 300));
+  }
+}
+
+// A notice of a change that leaves the fan's monitor alone moves nothing.
+TEST_F(MonitorsAndScales, ANoticeThatChangesNothingMovesNothing) {
+  UseDesktop(kWithRight, 1);
+  StoredFan({});
+  sim.SettingsText() += "[Location]\r\nLeft=" + Twips(T(1500)) + "\r\nTop=" + Twips(T(500)) + "\r\n";
+  Start();
+  const int head_moves = head().move_count(), base_moves = base().move_count();
+  sim.ChangeMonitors(1024, 768, {{1024, 0, 2304, 1024}});
+  sim.AdvanceBy(1);
+  EXPECT_EQ(head().move_count(), head_moves);
+  EXPECT_EQ(base().move_count(), base_moves);
+  EXPECT_EQ(head().Left(), T(1500));
 }
 
 }  // namespace

@@ -105,6 +105,32 @@ TEST(SimPlatform, EnablingAnEnabledTimerStartsItsCountdownAfresh) {
   EXPECT_EQ(counter.ticks, 1) << "disabling twice arms nothing";
 }
 
+// Qt and Win32 pass a change of the monitors on from the event loop, once
+// the change is done: the listener reads the new desktop.
+TEST(SimPlatform, AChangeOfTheMonitorsIsHeardFromTheEventLoopWithTheNewDesktop) {
+  sim::SimPlatform sim;
+  struct Heard : platform::MonitorListener {
+    explicit Heard(sim::SimPlatform& sim) : sim(sim) {}
+    void MonitorsChanged() override { seen.push_back(sim.Monitors()); }
+    sim::SimPlatform& sim;
+    std::vector<std::vector<platform::Monitor>> seen;
+  } heard(sim);
+  sim.SetMonitorListener(&heard);
+  sim.ChangeMonitors(800, 600, {{800, 0, 1600, 600}});
+  EXPECT_TRUE(heard.seen.empty()) << "heard before the event loop ran";
+  sim.ProcessPendingEvents();
+  ASSERT_EQ(heard.seen.size(), 1u);
+  ASSERT_EQ(heard.seen[0].size(), 2u);
+  EXPECT_EQ(heard.seen[0][0].width, 800 * 15);
+  EXPECT_EQ(heard.seen[0][1].left, 800 * 15);
+  // Nobody listening: the change happens, unheard.
+  sim.SetMonitorListener(nullptr);
+  sim.ChangeMonitors(1024, 768, {});
+  sim.ProcessPendingEvents();
+  EXPECT_EQ(heard.seen.size(), 1u);
+  EXPECT_EQ(sim.Monitors().size(), 1u);
+}
+
 }  // namespace
 }  // namespace brizel::testing
 

@@ -480,7 +480,7 @@ std::vector<COLORREF> DrawnItem(int width, int height, const wchar_t* caption, b
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  DrawMenuItem(dc, RECT{0, 0, width, height}, caption, checked, false);
+  DrawMenuItem(dc, RECT{0, 0, width, height}, caption, checked, false, ThePlatform().scale());
   std::vector<COLORREF> pixels = Pixels(dc, 0, 0, width, height);
   SelectObject(dc, old);
   DeleteObject(bitmap);
@@ -521,7 +521,7 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
   // Every caption's every character is in the face the items are drawn in:
   // none comes out as a box.
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, MenuFont());
+  HGDIOBJ old = SelectObject(dc, MenuFont(ThePlatform().scale()));
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(dc, LF_FACESIZE, face);
   for (const std::wstring& caption : captions) {
@@ -544,6 +544,42 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
   EXPECT_EQ(none, 0xFFFF);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
+}
+
+// Every item, separators too, k times its size at 1x, within the rounding of
+// a font k times as tall.
+TEST(Win32Menus, ItemsAreMeasuredAtTheOwnersScale) {
+  ui::MenuTree tree;
+  std::vector<std::vector<SIZE>> sizes(4);  // by scale 1..3, each item of the menu
+  WithOpenMenu(tree.mpop, [&](HWND menu_window) {
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof(info);
+      info.fMask = MIIM_DATA | MIIM_ID;
+      GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+      for (int k = 1; k <= 3; ++k) {
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = ODT_MENU;
+        measure.itemID = info.wID;
+        measure.itemData = info.dwItemData;
+        ASSERT_TRUE(HandleMenuItemMessage(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&measure), k))
+            << "item " << i << " is not drawn here";
+        sizes[k].push_back(SIZE{static_cast<LONG>(measure.itemWidth),
+                                static_cast<LONG>(measure.itemHeight)});
+      }
+    }
+    PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  ASSERT_FALSE(sizes[1].empty()) << "the menu never opened";
+  for (int k = 2; k <= 3; ++k) {
+    for (std::size_t i = 0; i < sizes[1].size(); ++i) {
+      SCOPED_TRACE("scale " + std::to_string(k) + ", item " + std::to_string(i));
+      EXPECT_NEAR(sizes[k][i].cx, k * sizes[1][i].cx, k);
+      EXPECT_NEAR(sizes[k][i].cy, k * sizes[1][i].cy, k);
+    }
+  }
+  EXPECT_GT(sizes[1][0].cy, 10) << "an item shorter than its text";
 }
 
 TEST(Win32Menus, AMenuClosedWithoutAChoiceGivesMinusOne) {
@@ -704,6 +740,89 @@ TEST(Win32Process, NamesAndFolderOfTheExecutable) {
   EXPECT_EQ(monitors[0].top, 0);
   EXPECT_EQ(monitors[0].width, ThePlatform().ScreenWidth());
   EXPECT_EQ(monitors[0].height, ThePlatform().ScreenHeight());
+}
+
+// The system tells every top-level window that the display changed; the
+// program hears it once, from the message loop.
+TEST(Win32Process, AChangeOfTheDisplayReachesTheMonitorListenerOnce) {
+  struct Counter : MonitorListener {
+    int changes = 0;
+    void MonitorsChanged() override { ++changes; }
+  } counter;
+  Events events;
+  auto window = MakeWindow(&events);
+  window->Show();
+  ThePlatform().SetMonitorListener(&counter);
+  const LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, size, SMTO_ABORTIFHUNG, 5000, &ignored);
+  EXPECT_TRUE(PumpUntil([&] { return counter.changes > 0; })) << "no notice";
+  for (int i = 0; i < 20; ++i) ThePlatform().ProcessPendingEvents();
+  EXPECT_EQ(counter.changes, 1);
+  ThePlatform().SetMonitorListener(nullptr);
+}
+
+// A window moved onto a monitor of another dots per inch: every window of the
+// program takes the new scale, at its size in twips, cut to its outline at
+// that scale; the one the system moves goes where it says.
+RECT WindowPlace(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
+  ASSERT_EQ(ThePlatform().scale(), 1) << "the tests run at 96 dpi";
+  Events moved_events, other_events;
+  auto moved = MakeWindow(&moved_events, 1500, 1500);
+  auto other = MakeWindow(&other_events, 4500, 3000);
+  const int slot = app::kSlotBaseLow;
+  ASSERT_TRUE(ThePlatform().SetOutline(*moved, ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot)), true));
+  moved->Show();
+  other->Show();
+  auto box_of = [](Window& w) {
+    RECT box{};
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetWindowRgn(Hwnd(w), region);
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    return box;
+  };
+  const RECT box_at_1 = box_of(*moved);
+  struct Moves : MoveListener {
+    int moves = 0;
+    void WindowMoved(MoveNotice notice) override { moves += notice == MoveNotice::kMoved; }
+  } procs;
+  ThePlatform().FollowMoves(*other, &procs);
+
+  for (int dpi : {192, 96}) {
+    SCOPED_TRACE("dpi " + std::to_string(dpi));
+    const int k = dpi / 96;
+    const RECT suggested{300, 200, 300 + 34 * k, 200 + 47 * k};
+    const RECT other_before = WindowPlace(Hwnd(*other));
+    procs.moves = 0;
+    SendMessageW(Hwnd(*moved), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(ThePlatform().scale(), k);
+    const RECT m = WindowPlace(Hwnd(*moved)), o = WindowPlace(Hwnd(*other));
+    EXPECT_EQ(m.left, 300);
+    EXPECT_EQ(m.top, 200);
+    EXPECT_EQ(m.right - m.left, 34 * k);
+    EXPECT_EQ(m.bottom - m.top, 47 * k);
+    // The other stays where it stands on the screen, at its new size.
+    EXPECT_EQ(o.left, other_before.left);
+    EXPECT_EQ(o.top, other_before.top);
+    EXPECT_EQ(o.right - o.left, 34 * k);
+    EXPECT_EQ(other->Width(), 510);
+    EXPECT_GE(procs.moves, 1) << "its followers did not hear that its place in twips changed";
+    // The outline: the slot's rectangles, k times over.
+    const RECT box = box_of(*moved);
+    EXPECT_EQ(box.left, box_at_1.left * k);
+    EXPECT_EQ(box.top, box_at_1.top * k);
+    EXPECT_EQ(box.right, box_at_1.right * k);
+    EXPECT_EQ(box.bottom, box_at_1.bottom * k);
+  }
+  ThePlatform().StopFollowing(*other, &procs);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "app/fan_state.h"
 #include "art/picture_id.h"
 #include "art/xpm.h"
+#include "backends/common/circle_rows.h"
+#include "platform/twips.h"
 #include "shape/outline_art.h"
 #include "shape/rgn_proc.h"
 #include "session_manager.h"
@@ -117,13 +119,14 @@ xcb_window_t WaitForMenu(Display& x, pid_t pid) {
   return menu;
 }
 
-// The remote's window (20 x 45 pixels) once it stands on the screen, or 0.
-xcb_window_t WaitForRemote(Display& x, pid_t pid) {
+// The remote's window (20 x 45 pixels, each k x k) once it stands on the screen, or 0.
+xcb_window_t WaitForRemote(Display& x, pid_t pid, int k = 1) {
   xcb_window_t remote = 0;
   WaitUntil([&] {
     for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
       const Place p = x.PlaceOf(w);
-      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 && p.height == 45) remote = w;
+      if (x.Mapped(w) && !x.OverrideRedirect(w) && p.width == 20 * k && p.height == 45 * k)
+        remote = w;
     }
     return remote != 0;
   });
@@ -135,6 +138,9 @@ class Desktop {
  public:
   explicit Desktop(WindowManager manager, const std::string& screen = "1024x768x24")
       : server_(manager, screen) {
+    if (server_.ok()) display_ = std::make_unique<Display>(server_.display());
+  }
+  explicit Desktop(const XServer::XorgDummy& xorg) : server_(xorg) {
     if (server_.ok()) display_ = std::make_unique<Display>(server_.display());
   }
   bool ok() const { return server_.ok() && display_ && display_->ok(); }
@@ -181,6 +187,18 @@ class RunningFan {
       ASSERT_NO_FATAL_FAILURE(prepare(server()));
     }
     ASSERT_NO_FATAL_FAILURE(Launch(args, settings, env, k));
+  }
+  // The same on Xorg with the dummy driver; the test is skipped, saying
+  // why, where Xorg cannot start.
+  void StartOnXorg(const XServer::XorgDummy& xorg, const std::function<void(XServer&)>& prepare,
+                   int k, const std::vector<std::string>& args, const std::string& settings) {
+    desktop_ = std::make_unique<Desktop>(xorg);
+    if (!desktop_->server().ok()) GTEST_SKIP() << desktop_->server().why_not();
+    ASSERT_TRUE(desktop_->ok()) << "no connection to Xorg";
+    if (prepare) {
+      ASSERT_NO_FATAL_FAILURE(prepare(server()));
+    }
+    ASSERT_NO_FATAL_FAILURE(Launch(args, settings, {}, k));
   }
   Display& x() { return desktop_->x(); }
   XServer& server() { return desktop_->server(); }
@@ -1341,8 +1359,9 @@ TEST_P(Scaled, KTimesEveryPixelMenuAtTheCursorDraggedTogetherAndSavedInLogicalTw
   const int k = c.k, w = kFanWidth * k, h = kFanHeight * k;
   RunningFan f;
   // Stored at 3000, 1500 twips: 200, 100 logical pixels, high enough for
-  // the menu to open below the cursor at 3x.
-  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", Resources(c.resources), k, c.args, c.env,
+  // the menu, k times its 1x size, to open below the cursor on a screen
+  // twice as tall as 768.
+  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("2048x1536x24", Resources(c.resources), k, c.args, c.env,
                                         StoredSettings(c.colour, "Left=3000\nTop=1500\n")));
   Display& x = f.x();
   XServer& s = f.server();
@@ -1419,6 +1438,116 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"QtScaleFactor2", 2, "", {}, {{"QT_SCALE_FACTOR", "2"}}, 0, 954, 674}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// The menus and the version dialog at the fan's scale: k times their size at
+// 1x, as every window of the fan.
+
+struct MenuSizes {
+  Place menu, submenu, dialog;
+};
+
+// The sizes at scale `k`: the main menu, the speed submenu under its first
+// item, and the version dialog.
+void MeasureMenusAndDialog(int k, MenuSizes* sizes) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", nullptr, k, {"--scale", std::to_string(k)},
+                                        {}, ""));
+  Display& x = f.x();
+  XServer& s = f.server();
+  const pid_t pid = f.run().pid();
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(PointInside(x, f.fan().head, &cx, &cy));
+  s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  const xcb_window_t menu = WaitForMenu(x, pid);
+  ASSERT_NE(menu, 0u) << "no menu opened";
+  sizes->menu = x.PlaceOf(menu);
+  // "風量" opens its submenu.
+  s.Xdotool({"key", "Down", "Right"});
+  xcb_window_t submenu = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
+      if (w != menu && x.Mapped(w) && x.OverrideRedirect(w) && x.PlaceOf(w).width > 40) submenu = w;
+    }
+    return submenu != 0;
+  })) << "no submenu opened";
+  sizes->submenu = x.PlaceOf(submenu);
+  s.Xdotool({"key", "Escape", "Escape"});
+  ASSERT_TRUE(WaitUntil([&] { return !x.Mapped(menu); })) << "Escape did not close the menu";
+  // "バージョン情報", above "終了".
+  s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  ASSERT_NE(WaitForMenu(x, pid), 0u);
+  s.Xdotool({"key", "Up", "Up", "Return"});
+  xcb_window_t dialog = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
+      if (x.Mapped(w) && x.Title(w) == "バージョン情報") dialog = w;
+    }
+    return dialog != 0;
+  })) << "no version dialog";
+  sizes->dialog = x.PlaceOf(dialog);
+}
+
+TEST(ScaledMenusAndDialog, AreKTimesTheirSizeAt1x) {
+  MenuSizes one;
+  ASSERT_NO_FATAL_FAILURE(MeasureMenusAndDialog(1, &one));
+  EXPECT_EQ(one.dialog.width, 263);
+  EXPECT_EQ(one.dialog.height, 75);
+  for (int k : {2, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(k));
+    MenuSizes scaled;
+    ASSERT_NO_FATAL_FAILURE(MeasureMenusAndDialog(k, &scaled));
+    EXPECT_EQ(scaled.menu.width, one.menu.width * k);
+    EXPECT_EQ(scaled.menu.height, one.menu.height * k);
+    EXPECT_EQ(scaled.submenu.width, one.submenu.width * k);
+    EXPECT_EQ(scaled.submenu.height, one.submenu.height * k);
+    EXPECT_EQ(scaled.dialog.width, one.dialog.width * k);
+    EXPECT_EQ(scaled.dialog.height, one.dialog.height * k);
+  }
+}
+
+// The remote's lamps: the pixels of a 4-pixel circle, each a k x k square,
+// as on every backend.
+TEST(ScaledLamps, AreTheCirclesPixelsAt1xEachAKByKSquare) {
+  for (int k : {1, 2, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(k));
+    RunningFan f;
+    ASSERT_NO_FATAL_FAILURE(f.StartPrepared(
+        "1024x768x24", nullptr, k, {"--scale", std::to_string(k)}, {},
+        "[FAN]\nSPEED=2\nPOWER=0\nREMOCON=YES\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
+        "[Location]\nLeft=3000\nTop=3000\n[LocationR]\nLeft=4500\nTop=4500\n"));
+    Display& x = f.x();
+    const xcb_window_t remote = WaitForRemote(x, f.run().pid(), k);
+    ASSERT_NE(remote, 0u) << "no remote";
+    const Place place = x.PlaceOf(remote);
+    // The lamps' boxes on the remote (twips), and what the lamps may show.
+    const float lefts[4] = {20, 80, 140, 200};
+    const std::uint32_t lit = 0x00ff00, dim = 0x008c00;
+    int wrong = 0, lamp_pixels = 0;
+    WaitUntil([&] {
+      const std::vector<std::uint32_t> shot = x.Screenshot(place.x, place.y, place.width, place.height);
+      if (shot.size() != static_cast<std::size_t>(place.width) * place.height) return false;
+      wrong = lamp_pixels = 0;
+      for (float left : lefts) {
+        const platform::CirclePixels c = platform::CircleInBox(left, 320, 105, 60);
+        const std::vector<backend::CircleRow> rows = backend::CircleRows(c.diameter);
+        for (int py = 0; py < c.diameter * k; ++py) {
+          for (int px = 0; px < c.diameter * k; ++px) {
+            const backend::CircleRow& row = rows[static_cast<std::size_t>(py / k)];
+            const bool inside = px / k >= row.left && px / k < row.right;
+            const std::uint32_t got =
+                shot[static_cast<std::size_t>(c.top * k + py) * place.width + c.left * k + px];
+            const bool lamp = got == lit || got == dim;
+            lamp_pixels += lamp;
+            wrong += lamp != inside;
+          }
+        }
+      }
+      return wrong == 0;
+    }, 5s);
+    EXPECT_EQ(wrong, 0) << "lamp pixels where the circle is not, or none where it is";
+    EXPECT_EQ(lamp_pixels, 4 * 12 * k * k) << "each lamp is 12 pixels of 1x";
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Two monitors on one X screen, as RandR monitors: the primary 1024 x 768 at
@@ -1566,6 +1695,115 @@ TEST(OneFanPerFile, ASecondStartOnTheSameFileSaysSoAndEnds) {
   ASSERT_TRUE(ExitFromTheMenu(f).has_value());
   EXPECT_NE(f.run().Settings().find("[Location]"), std::string::npos);
 }
+
+// ---------------------------------------------------------------------------
+// Monitors that come and go while the fan runs: Xorg with the dummy driver,
+// its outputs DUMMY0 (the primary, 1024 x 768 at 0, 0) and DUMMY1, switched
+// on right of it and off again with xrandr.
+
+const char kDummyXorgConf[] = R"(Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+  Option "Monitor-DUMMY0" "left"
+  Option "Monitor-DUMMY1" "right"
+EndSection
+Section "Monitor"
+  Identifier "left"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
+  Option "PreferredMode" "1024x768"
+  Option "Position" "0 0"
+EndSection
+Section "Monitor"
+  Identifier "right"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
+  Option "Position" "1024 0"
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "left"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2048 768
+  EndSubSection
+EndSection
+)";
+
+// The second monitor on, right of the primary; the screen 2048 wide.
+void SecondOutputOn(XServer& s) {
+  // The mode may be there from before: then these two say so and change nothing.
+  s.Run({"xrandr", "--newmode", "fan1024", "63.50", "1024", "1072", "1176", "1328", "768", "771",
+         "775", "798", "-hsync", "+vsync"});
+  s.Run({"xrandr", "--addmode", "DUMMY1", "fan1024"});
+  ASSERT_EQ(s.Run({"xrandr", "--fb", "2048x768", "--output", "DUMMY1", "--mode", "fan1024",
+                   "--pos", "1024x0"}),
+            0);
+}
+
+void SecondOutputOff(XServer& s) {
+  ASSERT_EQ(s.Run({"xrandr", "--output", "DUMMY1", "--off", "--fb", "1024x768"}), 0);
+}
+
+class MonitorsChange : public testing::TestWithParam<int> {};
+
+TEST_P(MonitorsChange, FanAndRemoteOnAMonitorSwitchedOffComeOntoThePrimaryAndAreSavedThere) {
+  const int k = GetParam();
+  // The head at 1400, 300 and the remote at 1700, 300, on the second monitor.
+  auto twips = [k](int physical) { return std::to_string(physical * 15 / k); };
+  const std::string settings =
+      "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=YES\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
+      "[Location]\nLeft=" + twips(1400) + "\nTop=" + twips(300) + "\n[LocationR]\nLeft=" +
+      twips(1700) + "\nTop=" + twips(300) + "\n";
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.StartOnXorg(XServer::XorgDummy{kDummyXorgConf}, SecondOutputOn, k,
+                                        {"--scale", std::to_string(k)}, settings));
+  if (IsSkipped()) return;
+  Display& x = f.x();
+  XServer& s = f.server();
+  const Fan fan = f.fan();
+  const int w = kFanWidth * k, h = kFanHeight * k;
+  const xcb_window_t remote = WaitForRemote(x, f.run().pid(), k);
+  ASSERT_NE(remote, 0u) << "no remote";
+  ASSERT_EQ(x.PlaceOf(fan.head), (Place{1400, 300, w, h})) << "not started on the second monitor";
+  ASSERT_EQ(x.PlaceOf(remote), (Place{1700, 300, 20 * k, 45 * k}));
+
+  // Off: the fan, head and base together (35 logical pixels wide), and the
+  // remote go against the primary's right edge, at the same height.
+  ASSERT_NO_FATAL_FAILURE(SecondOutputOff(s));
+  const Place want_head{1024 - 35 * k, 300, w, h}, want_base{1024 - 34 * k, 300, w, h};
+  const Place want_remote{1024 - 20 * k, 300, 20 * k, 45 * k};
+  EXPECT_TRUE(WaitUntil([&] {
+    return x.PlaceOf(fan.head) == want_head && x.PlaceOf(fan.base) == want_base &&
+           x.PlaceOf(remote) == want_remote;
+  })) << "head at " << x.PlaceOf(fan.head).x << ", base at " << x.PlaceOf(fan.base).x
+      << ", remote at " << x.PlaceOf(remote).x;
+
+  // On again: the fan stays on the primary, where it now stands.
+  ASSERT_NO_FATAL_FAILURE(SecondOutputOn(s));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(x.PlaceOf(fan.head), want_head);
+  EXPECT_EQ(x.PlaceOf(remote), want_remote);
+
+  // Ended from outside, it saves where it stands.
+  kill(f.run().pid(), SIGTERM);
+  ASSERT_TRUE(f.run().WaitForExit().has_value()) << "still running after SIGTERM";
+  const std::string saved = WithoutCarriageReturns(f.run().Settings());
+  EXPECT_NE(saved.find("[Location]\nLeft=" + twips(1024 - 35 * k) + "\nTop=" + twips(300) + "\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("[LocationR]\nLeft=" + twips(1024 - 20 * k) + "\nTop=" + twips(300) + "\n"),
+            std::string::npos)
+      << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, MonitorsChange, testing::Values(1, 2),
+                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace brizel::x11test

@@ -535,6 +535,29 @@ TEST_F(QtBackend, MessageBoxesHaveTheTitleBrizelAndOnlyOk) {
   EXPECT_EQ(buttons, 1);
 }
 
+// At the run's scale, as every window of the program: its text k times as
+// tall, the box nearly k times as large (its outer margins are the style's).
+TEST_F(QtBackend, AMessageBoxIsDrawnAtTheScaleItIsGiven) {
+  QSize size[3];
+  int text_pixels[3] = {};
+  for (int k : {1, 2}) {
+    WhenOpen([] { return QApplication::activeModalWidget(); }, [&](QWidget* w) {
+      size[k] = w->size();
+      for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->text() == "ウィンドウの整形に失敗しました。") text_pixels[k] = label->fontInfo().pixelSize();
+      }
+      qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    platform::qt::ShowMessage("ウィンドウの整形に失敗しました。", k);
+  }
+  ASSERT_GT(text_pixels[1], 0) << "no message text";
+  EXPECT_EQ(text_pixels[2], 2 * text_pixels[1]);
+  EXPECT_GE(size[2].width(), size[1].width() * 3 / 2) << size[1].width() << " at 1x";
+  EXPECT_LE(size[2].width(), size[1].width() * 2);
+  EXPECT_GE(size[2].height(), size[1].height() * 3 / 2) << size[1].height() << " at 1x";
+  EXPECT_LE(size[2].height(), size[1].height() * 2);
+}
+
 TEST_F(QtBackend, DialogsAreFixedWithTheirFontsAndTheFirstButtonCloses) {
   platform::DialogSpec spec;
   spec.caption = "バージョン情報";

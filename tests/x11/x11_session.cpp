@@ -145,6 +145,35 @@ XServer::XServer(WindowManager manager, const std::string& screen) {
   display_ = display;
 }
 
+XServer::XServer(const XorgDummy& xorg) {
+  if (!fs::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so")) {
+    why_not_ = "Xorg's dummy video driver is not installed (xserver-xorg-video-dummy)";
+    return;
+  }
+  char pattern[] = "/tmp/brizel-xorg-XXXXXX";
+  if (!mkdtemp(pattern)) return;
+  home_ = pattern;
+  std::ofstream(home_ + "/xorg.conf") << xorg.xorg_conf;
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  xvfb_ = Spawn({"Xorg", "-displayfd", std::to_string(fds[1]), "-config", home_ + "/xorg.conf",
+                 "-noreset", "-nolisten", "tcp", "+extension", "RANDR", "-logfile",
+                 home_ + "/xorg.log"},
+                "", {}, home_, home_ + "/stderr.txt", fds[1]);
+  close(fds[1]);
+  const std::string number = ReadLine(fds[0], 30s);
+  close(fds[0]);
+  if (number.empty()) {
+    // What Xorg said last, where it gave up.
+    std::string said = ReadFile(home_ + "/stderr.txt");
+    if (said.size() > 600) said = said.substr(said.size() - 600);
+    why_not_ = said.empty() ? "Xorg did not start and said nothing (is xserver-xorg-core installed?)"
+                            : "Xorg did not start: " + said;
+    return;
+  }
+  display_ = ":" + number;
+}
+
 bool XServer::StartWindowManager(WindowManager manager, const std::string& display) {
   // Each window manager writes its settings into a home of its own, never
   // the user's.

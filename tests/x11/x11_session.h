@@ -34,11 +34,20 @@ class XServer {
   // With `window_manager`, openbox.
   explicit XServer(bool window_manager, const std::string& screen = "1024x768x24")
       : XServer(window_manager ? WindowManager::kOpenbox : WindowManager::kNone, screen) {}
+  // Starts Xorg with the dummy video driver instead (xserver-xorg-video-dummy)
+  // and `xorg_conf` as its configuration: a server whose RandR outputs can be
+  // switched on and off while programs run. When it cannot start, why_not()
+  // says why.
+  struct XorgDummy {
+    std::string xorg_conf;
+  };
+  explicit XServer(const XorgDummy& xorg);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
   bool ok() const { return !display_.empty(); }
+  const std::string& why_not() const { return why_not_; }
   const std::string& display() const { return display_; }
   // Runs a program on this display to its end; its exit status, or -1.
   int Run(const std::vector<std::string>& argv) const;
@@ -56,6 +65,7 @@ class XServer {
   pid_t xvfb_ = -1, window_manager_ = -1, bus_ = -1;
   std::string display_;
   std::string home_;  // the window manager's own home, for its settings
+  std::string why_not_;
 };
 
 class BrizelRun {
