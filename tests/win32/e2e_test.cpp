@@ -870,10 +870,11 @@ TEST_F(Brizel, ANewDpiRescalesTheWholeFanWhereItStands) {
   EXPECT_TRUE(HasOutlineOfSlot(base_, brizel::app::kSlotBaseHigh, 2));
   ExitThroughTheMainMenu();
   if (HasFatalFailure()) return;
-  // The head at 199, 290 pixels of 2x: 1492.5, 2175 twips, kept whole (the
-  // even neighbour of a half), on the same pixels.
+  // The base at 201 pixels of 2x is 1507.5 twips, kept whole as 1508 (the
+  // even neighbour of a half); the head 15 twips left of it, 1493, stands on
+  // pixel 199 as it did.
   EXPECT_EQ(SectionLines(ReadFile(ini_), "Location"),
-            (std::vector<std::string>{"Left=1492", "Top=2175"}));
+            (std::vector<std::string>{"Left=1493", "Top=2175"}));
 }
 
 // A scale the user chose ("--scale 1") holds on a monitor of any dpi.
