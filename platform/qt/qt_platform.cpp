@@ -43,7 +43,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     if (xcb_connection_t* connection = x11->connection()) {
       x11_ = std::make_unique<X11Server>(connection, scale_);
       frames_ = std::make_unique<FrameWatch>(connection);
-      events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_);
+      events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_, *x11_);
       qApp->installNativeEventFilter(events_.get());
     }
   }

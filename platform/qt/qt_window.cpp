@@ -82,8 +82,12 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
       has_picture_(spec.has_picture), picture_(spec.picture) {
   native_ = std::make_unique<NativeWindow>(*this, -1, nullptr);
   // Never the keyboard's: a window manager that gives every new window the
-  // focus would otherwise take it from what the user was typing into.
-  native_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  // focus would otherwise take it from what the user was typing into. Not a
+  // tool window: Qt makes one transient for its hidden group leader, and a
+  // manager may then hide it while another program is active (KWin does).
+  native_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  // Shown without asking for the focus (_NET_WM_USER_TIME 0).
+  native_->setProperty("_q_showWithoutActivating", true);
   native_->setTitle(QString::fromStdString(spec.title));
   native_->setGeometry(place_.x(), place_.y(), std::max(1, SizeToPhysical(spec.width, k_)),
                        std::max(1, SizeToPhysical(spec.height, k_)));
@@ -94,7 +98,7 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
   // window manager reads this when the window is mapped.
   x11_.AddNetWmStateToUnmapped(Xid(), true, false);
   x11_.PutOnAllDesktops(Xid());
-  x11_.MakeUtilityWindow(Xid());
+  x11_.MakeOrdinaryWindow(Xid());
   paints_.Register(this, Xid());
   frames_.Watch(Xid(), [this](QPoint place) { OnPlaceReported(place); });
 }
@@ -130,16 +134,19 @@ void QtWindow::MoveTo(QPoint place) {
   if (abandoned_) return;
   x11_.SendHeld();
   native_->setPosition(place);
+  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
   // As a window system tells a window procedure of a move it was asked for.
   DeliverMessage(WindowMessage::kMove);
 }
 void QtWindow::SetWidth(float width) {
   x11_.SendHeld();
   native_->resize(std::max(1, SizeToPhysical(width, k_)), native_->height());
+  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
 }
 void QtWindow::SetHeight(float height) {
   x11_.SendHeld();
   native_->resize(native_->width(), std::max(1, SizeToPhysical(height, k_)));
+  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
 }
 
 void QtWindow::Show() {
@@ -149,6 +156,8 @@ void QtWindow::Show() {
   x11_.AddNetWmStateToUnmapped(Xid(), true, topmost_);
   x11_.PutOnAllDesktops(Xid());
   native_->show();
+  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  x11_.AskForAllDesktops(Xid());
 }
 void QtWindow::Hide() {
   if (abandoned_) return;

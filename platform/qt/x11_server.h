@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QPoint>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -92,13 +93,29 @@ class X11Server {
   // Asks that a window not yet mapped stand on every workspace: sticky, and
   // on desktop 0xFFFFFFFF, which the window manager reads when it maps it.
   void PutOnAllDesktops(xcb_window_t window);
+  // Asks the window manager to put a mapped window on every workspace, as the
+  // desktop hint above asks of one being mapped: a manager that puts a new
+  // window on the current workspace whatever it asked (KWin) moves it then.
+  // Sent again, a few times at most, when a manager moves the window to one
+  // workspace later (`DesktopChanged`).
+  void AskForAllDesktops(xcb_window_t window);
+  // The window's _NET_WM_DESKTOP changed (a PropertyNotify).
+  void DesktopChanged(xcb_window_t window);
+  xcb_atom_t DesktopAtom() const { return net_wm_desktop_; }
   // _NET_WM_STATE_ABOVE on a mapped window: asks the window manager, or,
   // where none runs, writes the property itself.
   void SetAboveOnMapped(xcb_window_t window);
-  // The window's one window type: a utility window, kept by the window
-  // manager like any other (Qt adds KDE's override type to a frameless
-  // window, which asks some window managers to leave it alone).
-  void MakeUtilityWindow(xcb_window_t window);
+  // The window's one window type: a normal window. Managers keep it in the
+  // layer it asks for and show it whichever program is active (KWin hides
+  // the utility windows of inactive programs, and Qt adds KDE's override type
+  // to a frameless window, which asks some managers to leave it alone).
+  // Compositors are asked not to shadow it: its outline is its own picture's.
+  void MakeOrdinaryWindow(xcb_window_t window);
+  // WM_NORMAL_HINTS say that the program placed and sized the window itself
+  // (USPosition and PPosition, USSize and PSize), where Qt writes only the
+  // first of each: a manager that places windows of its own accord unless
+  // told (Weston's) keeps it where it stands. Written after Qt writes them.
+  void MarkPlacedByProgram(xcb_window_t window, QRect geometry);
   // Tells the window manager that the window may be moved and closed and
   // nothing else: a title with a close button, no minimise, maximise or resize.
   void AllowOnlyMoveAndClose(xcb_window_t window);
@@ -170,6 +187,13 @@ class X11Server {
   std::array<Quiet, 8> quiet_{};
   int quiet_count_ = 0;
   void SetEventMask(xcb_window_t window, std::uint32_t mask);
+  // How many times a window was sent to every workspace since it was last
+  // shown: a manager that keeps moving it back is not argued with for ever.
+  struct DesktopAsks {
+    xcb_window_t window;
+    int count;
+  };
+  std::vector<DesktopAsks> desktop_asks_;
   xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
              sticky_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0;
 };

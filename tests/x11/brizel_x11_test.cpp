@@ -539,8 +539,15 @@ TEST_P(AtHomeOnTheDesktop, OnEveryWorkspaceAboveWhatTheUserActivatesNeverFocused
     EXPECT_EQ(x.Desktop(w), std::optional<std::uint32_t>(0xFFFFFFFFu)) << "window " << w;
     // A window list shows the fan's own picture for it.
     EXPECT_EQ(x.Icon(w), (Display::IconSummary{32, 32, true})) << "window " << w;
-    // An ordinary window to the window manager, which keeps it in its layer.
-    EXPECT_EQ(x.AtomNames(w, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"});
+    // An ordinary window to the window manager, which keeps it in its layer
+    // and shows it whichever program is active; no compositor shadows it.
+    EXPECT_EQ(x.AtomNames(w, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+    EXPECT_EQ(x.TransientFor(w), 0u) << "window " << w << " belongs to another";
+    EXPECT_EQ(x.Values(w, "_COMPTON_SHADOW"), std::vector<std::uint32_t>{0}) << "window " << w;
+    // Placed by the program: USPosition and PPosition, at the window's place.
+    const std::vector<std::uint32_t> hints = x.Values(w, "WM_NORMAL_HINTS");
+    ASSERT_GE(hints.size(), 3u) << "window " << w;
+    EXPECT_EQ(hints[0] & 5u, 5u) << "window " << w;
     EXPECT_EQ(x.PlaceOf(x.TopLevelOf(w)), x.PlaceOf(w)) << "a frame with a border or a title around window " << w;
   }
   std::this_thread::sleep_for(300ms);  // time for a window manager to hand the focus out
