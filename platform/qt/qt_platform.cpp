@@ -90,11 +90,7 @@ OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
 bool QtPlatform::SetOutline(Window& window, OutlineHandle region, bool redraw) {
   const auto* prepared = reinterpret_cast<const PreparedRegion*>(region);
   if (!prepared || !x11_->HasShape()) return false;
-  Native(window).SetRegion(prepared->rects.data(), static_cast<int>(prepared->rects.size()),
-                           prepared->ordering,
-                           QRect(QPoint(prepared->left, prepared->top),
-                                 QPoint(prepared->right - 1, prepared->bottom - 1)),
-                           redraw);
+  Native(window).SetRegion(*prepared, redraw);
   return true;
 }
 

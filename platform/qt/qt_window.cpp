@@ -2,6 +2,7 @@
 
 #include <QExposeEvent>
 #include <QMouseEvent>
+#include <QSurfaceFormat>
 
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/x11_server.h"
@@ -31,6 +32,15 @@ int ButtonSet(Qt::MouseButtons buttons) {
 int ShiftSet(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
          (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+// Under a compositor the windows are made on a 32-bit visual, which Qt
+// takes for a window whose format has an alpha channel.
+void UseSurfaceOf(QWindow& window, const X11Server& x11) {
+  if (!x11.Argb()) return;
+  QSurfaceFormat format = window.format();
+  format.setAlphaBufferSize(8);
+  window.setFormat(format);
 }
 
 }  // namespace
@@ -81,6 +91,7 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
       place_(PlaceToPhysical(spec.left, k_), PlaceToPhysical(spec.top, k_)),
       has_picture_(spec.has_picture), picture_(spec.picture) {
   native_ = std::make_unique<NativeWindow>(*this, -1, nullptr);
+  UseSurfaceOf(*native_, x11_);
   // Never the keyboard's: a window manager that gives every new window the
   // focus would otherwise take it from what the user was typing into. Not a
   // tool window: Qt makes one transient for its hidden group leader, and a
@@ -186,6 +197,7 @@ int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
   control->left = left;
   control->top = top;
   control->native = std::make_unique<NativeWindow>(*this, index, native_.get());
+  UseSurfaceOf(*control->native, x11_);
   int w = 0, h = 0;
   x11_.PictureSize(picture, &w, &h);
   control->native->setGeometry(ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_,
@@ -261,14 +273,18 @@ void QtWindow::MakeTopMost() {
   Show();
 }
 
-void QtWindow::SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering,
-                         QRect bound, bool redraw) {
-  outline_box_ = bound;
+void QtWindow::SetRegion(const PreparedRegion& outline, bool redraw) {
+  outline_box_ = QRect(QPoint(outline.left, outline.top), QPoint(outline.right - 1, outline.bottom - 1));
   // Qt sets the mask once, when it makes the X window.
   if (!event_mask_) event_mask_ = x11_.EventMask(Xid());
+  const std::vector<xcb_rectangle_t>* outside =
+      x11_.surface() == X11Server::Surface::kArgbInputShape
+          ? &outline.Outside(native_->width(), native_->height())
+          : nullptr;
   // A redraw paints the whole window, so the exposures of the new outline
   // would only paint it twice.
-  x11_.SetShape(Xid(), rects, count, ordering, redraw, event_mask_);
+  x11_.SetShape(Xid(), outline.rects.data(), static_cast<int>(outline.rects.size()), outline.ordering,
+                redraw, event_mask_, outside);
   if (redraw) paints_.Request(this);
 }
 

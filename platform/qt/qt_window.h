@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/paint_queue.h"
+#include "platform/qt/x11_regions.h"
 
 namespace brizel::platform::qt {
 
@@ -80,9 +81,8 @@ class QtWindow final : public Window, public Paintable {
 
   // The layer's own operations on it.
   void MakeTopMost();
-  // Cuts the window; `bound` is the box around the rectangles.
-  void SetRegion(const xcb_rectangle_t* rects, int count, std::uint8_t ordering, QRect bound,
-                 bool redraw);
+  // Cuts the window to the outline.
+  void SetRegion(const PreparedRegion& outline, bool redraw);
   void BeginDrag();
   // Qt's window of this window (what a popup names as its owner).
   QWindow* NativeWindowHandle() const { return native_.get(); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "art/xpm.h"
 #include "platform/qt/paint_queue.h"
@@ -45,23 +46,52 @@ xcb_visualtype_t* RootVisual(xcb_screen_t* screen) {
   return nullptr;
 }
 
+// A 32-bit TrueColor visual with 8 bits of each colour (the one Qt takes for
+// a window with an alpha channel), or null.
+xcb_visualtype_t* ArgbVisual(xcb_screen_t* screen) {
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    if (d.data->depth != 32) continue;
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->bits_per_rgb_value == 8)
+        return v.data;
+    }
+  }
+  return nullptr;
+}
+
+bool HasExtension(xcb_connection_t* connection, const char* name) {
+  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+      connection,
+      xcb_query_extension(connection, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const bool present = reply && reply->present;
+  std::free(reply);
+  return present;
+}
+
 }  // namespace
 
 X11Server::X11Server(xcb_connection_t* connection, int scale)
     : connection_(connection), scale_(std::max(1, scale)) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   screen_ = xcb_setup_roots_iterator(setup).data;
-  visual_ = RootVisual(screen_);
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
+  has_shape_ = shape && shape->present;
+  surface_ = ChooseSurface();
+  visual_ = Argb() ? ArgbVisual(screen_) : nullptr;
+  depth_ = visual_ ? 32 : screen_->root_depth;
+  if (!visual_) {
+    surface_ = Surface::kShaped;
+    visual_ = RootVisual(screen_);
+  }
   if (visual_) {
     red_ = ChannelOf(visual_->red_mask);
     green_ = ChannelOf(visual_->green_mask);
     blue_ = ChannelOf(visual_->blue_mask);
+    if (Argb()) alpha_ = ~(visual_->red_mask | visual_->green_mask | visual_->blue_mask);
   }
   for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
-    if (f.data->depth == screen_->root_depth) bits_per_pixel_ = f.data->bits_per_pixel;
+    if (f.data->depth == depth_) bits_per_pixel_ = f.data->bits_per_pixel;
   }
-  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
-  has_shape_ = shape && shape->present;
 
   const char xinput[] = "XInputExtension";
   if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
@@ -73,7 +103,14 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   gc_ = xcb_generate_id(connection_);
   // Without graphics exposures a copy sends no NoExpose event back per call.
   const std::uint32_t values[] = {0};
-  xcb_create_gc(connection_, gc_, screen_->root, XCB_GC_GRAPHICS_EXPOSURES, values);
+  // A GC draws on drawables of the depth it was made for.
+  xcb_drawable_t gc_drawable = screen_->root;
+  if (depth_ != screen_->root_depth) {
+    gc_drawable = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, depth_, gc_drawable, screen_->root, 1, 1);
+  }
+  xcb_create_gc(connection_, gc_, gc_drawable, XCB_GC_GRAPHICS_EXPOSURES, values);
+  if (gc_drawable != screen_->root) xcb_free_pixmap(connection_, gc_drawable);
 
   net_wm_state_ = Atom("_NET_WM_STATE");
   skip_taskbar_ = Atom("_NET_WM_STATE_SKIP_TASKBAR");
@@ -84,8 +121,27 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   supporting_wm_check_ = Atom("_NET_SUPPORTING_WM_CHECK");
 }
 
+X11Server::Surface X11Server::ChooseSurface() {
+  // BRIZEL_SURFACE=shaped, argb or argb-input chooses, to try one desktop's
+  // drawing on another and to measure each.
+  if (const char* asked = std::getenv("BRIZEL_SURFACE")) {
+    if (std::strcmp(asked, "shaped") == 0) return Surface::kShaped;
+    if (std::strcmp(asked, "argb") == 0) return Surface::kArgbShaped;
+    if (std::strcmp(asked, "argb-input") == 0) return Surface::kArgbInputShape;
+  }
+  if (HasExtension(connection_, "XWAYLAND")) return Surface::kArgbInputShape;
+  const int screen_number = static_cast<int>(screen_ - xcb_setup_roots_iterator(xcb_get_setup(connection_)).data);
+  const std::string selection = "_NET_WM_CM_S" + std::to_string(screen_number);
+  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+      connection_, xcb_get_selection_owner(connection_, Atom(selection.c_str())), nullptr);
+  const bool composited = owner && owner->owner != XCB_NONE;
+  std::free(owner);
+  return composited ? Surface::kArgbShaped : Surface::kShaped;
+}
+
 X11Server::~X11Server() {
   SendHeld();
+  for (const ClippedGc& c : clipped_) xcb_free_gc(connection_, c.gc);
   for (auto& p : pictures_) {
     if (p.pixmap) xcb_free_pixmap(connection_, p.pixmap);
   }
@@ -103,7 +159,7 @@ xcb_atom_t X11Server::Atom(const char* name) {
 std::uint32_t X11Server::PixelOf(Rgb rgb) const {
   const std::uint32_t r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
   if (!visual_) return rgb;
-  return Place(r, red_) | Place(g, green_) | Place(b, blue_);
+  return Place(r, red_) | Place(g, green_) | Place(b, blue_) | alpha_;
 }
 
 void X11Server::Upload(art::PictureId id, Uploaded& slot) {
@@ -113,7 +169,7 @@ void X11Server::Upload(art::PictureId id, Uploaded& slot) {
   slot.height = image.height * k;
   if (image.width <= 0 || image.height <= 0) return;
   slot.pixmap = xcb_generate_id(connection_);
-  xcb_create_pixmap(connection_, screen_->root_depth, slot.pixmap, screen_->root,
+  xcb_create_pixmap(connection_, depth_, slot.pixmap, screen_->root,
                     static_cast<std::uint16_t>(slot.width), static_cast<std::uint16_t>(slot.height));
 
   const int bytes_per_pixel = bits_per_pixel_ / 8;
@@ -140,7 +196,7 @@ void X11Server::Upload(art::PictureId id, Uploaded& slot) {
     const int rows = std::min(rows_per_request, slot.height - y);
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, slot.pixmap, gc_,
                   static_cast<std::uint16_t>(slot.width), static_cast<std::uint16_t>(rows), 0,
-                  static_cast<std::int16_t>(y), 0, screen_->root_depth,
+                  static_cast<std::int16_t>(y), 0, depth_,
                   static_cast<std::uint32_t>(stride) * rows,
                   upload_buffer_.data() + static_cast<std::size_t>(y) * stride);
   }
@@ -212,7 +268,8 @@ void X11Server::FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diame
 }
 
 void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
-                         std::uint8_t ordering, bool quiet, std::uint32_t event_mask) {
+                         std::uint8_t ordering, bool quiet, std::uint32_t event_mask,
+                         const std::vector<xcb_rectangle_t>* outside) {
   Held shape{};
   shape.kind = Held::Kind::kShape;
   shape.window = window;
@@ -221,6 +278,7 @@ void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int 
   shape.count = count;
   shape.ordering = ordering;
   shape.quiet = quiet;
+  shape.outside = outside;
   Hold(shape);
 }
 
@@ -245,6 +303,10 @@ void X11Server::Hold(const Held& request) {
 void X11Server::Send(const Held& h) {
   switch (h.kind) {
     case Held::Kind::kShape: {
+      if (surface_ == Surface::kArgbInputShape) {
+        CutInputShape(h);
+        break;
+      }
       // Exposures are made while the server carries out the shape request, so
       // with Expose out of the mask for that request the server drops them,
       // and them alone; the window paints itself whole after a quiet cut.
@@ -263,24 +325,60 @@ void X11Server::Send(const Held& h) {
       break;
     }
     case Held::Kind::kCopy:
-      xcb_copy_area(connection_, h.value, h.window, gc_, h.src_x, h.src_y, h.x, h.y, h.width,
-                    h.height);
+      xcb_copy_area(connection_, h.value, h.window, GcFor(h.window, false, 0), h.src_x, h.src_y,
+                    h.x, h.y, h.width, h.height);
       break;
     case Held::Kind::kFill: {
-      UseForeground(h.value);
       const xcb_rectangle_t rect{h.x, h.y, h.width, h.height};
-      xcb_poly_fill_rectangle(connection_, h.window, gc_, 1, &rect);
+      xcb_poly_fill_rectangle(connection_, h.window, GcFor(h.window, true, h.value), 1, &rect);
       break;
     }
     case Held::Kind::kCircle: {
-      UseForeground(h.value);
       const xcb_arc_t arc{h.x, h.y, h.width, h.height, 0, 360 * 64};
-      xcb_poly_fill_arc(connection_, h.window, gc_, 1, &arc);
+      xcb_poly_fill_arc(connection_, h.window, GcFor(h.window, true, h.value), 1, &arc);
       break;
     }
     case Held::Kind::kCovered:
       break;
   }
+}
+
+xcb_gcontext_t X11Server::GcFor(xcb_window_t window, bool fill, std::uint32_t pixel) {
+  for (ClippedGc& c : clipped_) {
+    if (c.window != window) continue;
+    if (fill && !(c.foreground_set && c.foreground == pixel)) {
+      xcb_change_gc(connection_, c.gc, XCB_GC_FOREGROUND, &pixel);
+      c.foreground = pixel;
+      c.foreground_set = true;
+    }
+    return c.gc;
+  }
+  if (fill) UseForeground(pixel);
+  return gc_;
+}
+
+void X11Server::CutInputShape(const Held& cut) {
+  // Clicks fall through outside the outline.
+  xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, cut.ordering, cut.window,
+                       0, 0, static_cast<std::uint32_t>(cut.count), cut.rects);
+  // What lay outside the outline becomes transparent (pixel 0: no alpha) ...
+  if (cut.outside && !cut.outside->empty()) {
+    UseForeground(0);
+    xcb_poly_fill_rectangle(connection_, cut.window, gc_,
+                            static_cast<std::uint32_t>(cut.outside->size()), cut.outside->data());
+  }
+  // ... and stays so: what is drawn on the window from now on is cut to the outline.
+  auto c = std::find_if(clipped_.begin(), clipped_.end(),
+                        [&](const ClippedGc& g) { return g.window == cut.window; });
+  if (c == clipped_.end()) {
+    const xcb_gcontext_t gc = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {0};
+    xcb_create_gc(connection_, gc, cut.window, XCB_GC_GRAPHICS_EXPOSURES, values);
+    clipped_.push_back(ClippedGc{cut.window, gc, 0, false});
+    c = clipped_.end() - 1;
+  }
+  xcb_set_clip_rectangles(connection_, cut.ordering, c->gc, 0, 0,
+                          static_cast<std::uint32_t>(cut.count), cut.rects);
 }
 
 void X11Server::SetEventMask(xcb_window_t window, std::uint32_t mask) {
@@ -308,6 +406,12 @@ bool X11Server::EndQuietCuts(bool cuts_due, PaintQueue& paints) {
 
 void X11Server::ForgetWindow(xcb_window_t window) {
   SendHeld();
+  for (const ClippedGc& c : clipped_) {
+    if (c.window == window) xcb_free_gc(connection_, c.gc);
+  }
+  clipped_.erase(std::remove_if(clipped_.begin(), clipped_.end(),
+                                [window](const ClippedGc& c) { return c.window == window; }),
+                 clipped_.end());
   desktop_asks_.erase(std::remove_if(desktop_asks_.begin(), desktop_asks_.end(),
                                      [window](const DesktopAsks& a) { return a.window == window; }),
                       desktop_asks_.end());

@@ -35,6 +35,20 @@ class X11Server {
 
   xcb_connection_t* connection() const { return connection_; }
   bool HasShape() const { return has_shape_; }
+
+  // How the windows are drawn, chosen once, before the first window is made.
+  //  - Shaped: on the root visual, cut to their outlines (the bounding shape).
+  //  - Under a compositing manager (_NET_WM_CM_S<n> owned): on a 32-bit ARGB
+  //    visual, still cut to their outlines. A compositor draws a shadow round
+  //    an opaque window whatever it is asked (xcompmgr -c), and none round a
+  //    32-bit one; the outline keeps the fan right should the compositor stop.
+  //  - On Xwayland: the Wayland compositor ignores bounding shapes and draws
+  //    the whole box, over a stale copy of what lay beneath, so a window's
+  //    outline is its input shape alone (clicks elsewhere fall through), and
+  //    everything outside the outline is drawn fully transparent.
+  enum class Surface { kShaped, kArgbShaped, kArgbInputShape };
+  Surface surface() const { return surface_; }
+  bool Argb() const { return surface_ != Surface::kShaped; }
   int scale() const { return scale_; }
 
   // The pixel value of a colour on the root visual.
@@ -65,8 +79,13 @@ class X11Server {
   // whole at every tick, so what another window uncovers meanwhile is painted
   // by the next tick, and each tick sends the server two requests fewer than
   // a mask taken out and put back around each cut.
+  //
+  // With the input shape alone (Surface::kArgbInputShape), `outside` are the
+  // rectangles of the window outside the outline, made transparent at the
+  // cut; every drawing on the window is then kept inside the outline.
   void SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
-                std::uint8_t ordering, bool quiet, std::uint32_t event_mask);
+                std::uint8_t ordering, bool quiet, std::uint32_t event_mask,
+                const std::vector<xcb_rectangle_t>* outside = nullptr);
   // Before the loop waits: a window that has not been cut since the last
   // wait, or every window when no cut is due soon (`cuts_due` false), gets
   // Expose back in its mask and is painted once (`paints`), for whatever was
@@ -146,6 +165,7 @@ class X11Server {
     std::uint16_t width, height;
     const xcb_rectangle_t* rects;  // kShape
     int count;
+    const std::vector<xcb_rectangle_t>* outside;  // kShape, with the input shape alone
     std::uint8_t ordering;
     bool quiet;
   };
@@ -162,6 +182,19 @@ class X11Server {
   void JoinNetWmState(xcb_window_t window, std::initializer_list<xcb_atom_t> atoms);
   void Upload(art::PictureId id, Uploaded& slot);
   void UseForeground(std::uint32_t pixel);
+  Surface ChooseSurface();
+  // With the input shape alone, each cut window draws through a GC of its
+  // own, clipped to its outline.
+  struct ClippedGc {
+    xcb_window_t window;
+    xcb_gcontext_t gc;
+    std::uint32_t foreground;
+    bool foreground_set;
+  };
+  std::vector<ClippedGc> clipped_;
+  // The GC for drawing on the window, its foreground `pixel` when `fill`.
+  xcb_gcontext_t GcFor(xcb_window_t window, bool fill, std::uint32_t pixel);
+  void CutInputShape(const Held& cut);
 
   xcb_connection_t* connection_;
   int scale_;
@@ -169,6 +202,9 @@ class X11Server {
   xcb_visualtype_t* visual_ = nullptr;
   Channel red_, green_, blue_;  // worked out once: a fill at every tick asks for its pixel
   std::uint8_t bits_per_pixel_ = 32;
+  Surface surface_ = Surface::kShaped;
+  std::uint8_t depth_ = 24;  // of the windows and the pictures' pixmaps
+  std::uint32_t alpha_ = 0;  // the opaque alpha bits of a pixel on a 32-bit visual
   bool has_shape_ = false;
   std::uint8_t xinput_opcode_ = 0;  // 0: no XInput extension
   xcb_gcontext_t gc_ = 0;
