@@ -440,6 +440,15 @@ std::uint32_t X11Server::EventMask(xcb_window_t window) {
 
 void X11Server::KeepContentsOnExpose(xcb_window_t window) {
   SendHeld();
+  // Under a compositor a window keeps its contents when covered; when it is
+  // mapped, its box starts out transparent rather than as a copy of what
+  // lay beneath, which would show round the outline where shapes are not
+  // honoured.
+  if (Argb()) {
+    const std::uint32_t transparent[] = {0};
+    xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXEL, transparent);
+    return;
+  }
   const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE};
   xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, values);
 }

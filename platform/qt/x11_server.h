@@ -39,13 +39,15 @@ class X11Server {
   // How the windows are drawn, chosen once, before the first window is made.
   //  - Shaped: on the root visual, cut to their outlines (the bounding shape).
   //  - Under a compositing manager (_NET_WM_CM_S<n> owned): on a 32-bit ARGB
-  //    visual, still cut to their outlines. A compositor draws a shadow round
-  //    an opaque window whatever it is asked (xcompmgr -c), and none round a
-  //    32-bit one; the outline keeps the fan right should the compositor stop.
+  //    visual, still cut to their outlines, which a window manager's frame
+  //    takes over (clicks outside them reach what lies beneath) and which
+  //    keep the fan right should the compositor stop. Compositors leave
+  //    32-bit windows without a frame unshadowed (mutter) or ask the window.
   //  - On Xwayland: the Wayland compositor ignores bounding shapes and draws
-  //    the whole box, over a stale copy of what lay beneath, so a window's
-  //    outline is its input shape alone (clicks elsewhere fall through), and
-  //    everything outside the outline is drawn fully transparent.
+  //    the whole box, over a stale copy of what lay beneath, so a window is a
+  //    whole 32-bit box whose outline is its input shape alone (clicks
+  //    elsewhere fall through), everything outside the outline drawn fully
+  //    transparent.
   enum class Surface { kShaped, kArgbShaped, kArgbInputShape };
   Surface surface() const { return surface_; }
   bool Argb() const { return surface_ != Surface::kShaped; }
@@ -98,7 +100,8 @@ class X11Server {
   std::uint32_t EventMask(xcb_window_t window);
 
   // Nothing is painted by the server under a newly shown part of the window:
-  // the window paints it itself at once, so it never flashes a colour.
+  // the window paints it itself at once, so it never flashes a colour. On a
+  // 32-bit visual the server makes it transparent.
   void KeepContentsOnExpose(xcb_window_t window);
 
   // Takes the pointer's crossings out of the XInput 2 events selected on the
