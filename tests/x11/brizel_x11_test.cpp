@@ -747,19 +747,20 @@ TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSe
           << x.PlaceOf(fan.head).y;
 
   // Another program, started over the fan, is active.
-  s.Start({"xterm", "-geometry", "64x24+180+120", "-bg", "#a05030", "-fg", "#a05030", "+sb",
-           "-title", "other"});
+  const pid_t xterm = s.Start({"xterm", "-geometry", "64x24+180+120", "-bg", "#a05030", "-fg", "#a05030",
+                               "+sb", "-title", "other"});
   xcb_window_t other = 0;
   ASSERT_TRUE(WaitUntil([&] {
-    for (xcb_window_t w : x.RootStack()) {
-      if (x.Mapped(w) && x.PlaceOf(w).width > 300 && x.TopLevelOf(w) == w) other = w;
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(xterm))) {
+      if (x.Mapped(w)) other = w;
     }
     return other != 0;
   }, 20s)) << "xterm did not show";
-  auto other_active = [&] { return x.TopLevelOf(x.InputFocus()) == other; };
-  if (!WaitUntil(other_active, 3s)) {
-    s.Xdotool({"search", "--name", "^other$", "windowactivate"});
-  }
+  auto other_active = [&] {
+    const xcb_window_t focus = x.InputFocus();
+    return focus == other || x.TopLevelOf(focus) == x.TopLevelOf(other);
+  };
+  if (!WaitUntil(other_active, 3s)) s.Xdotool({"windowactivate", std::to_string(other)});
   EXPECT_TRUE(WaitUntil(other_active, 10s)) << "xterm never became the active program";
   std::this_thread::sleep_for(1s);  // the window manager hides what it hides, a compositor draws
   const std::vector<xcb_window_t> fan_windows{fan.head, fan.base};

@@ -239,9 +239,10 @@ bool XServer::StartWeston(const std::string& outer) {
   return true;
 }
 
-void XServer::Start(const std::vector<std::string>& argv) {
+pid_t XServer::Start(const std::vector<std::string>& argv) {
   const pid_t pid = Spawn(argv, display_, {}, "", "");
   if (pid > 0) others_.push_back(pid);
+  return pid;
 }
 
 std::vector<std::uint32_t> XServer::Import(int x, int y, int width, int height) const {

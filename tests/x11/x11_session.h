@@ -55,8 +55,8 @@ class XServer {
   // The display whose root shows what a person sees: the Xvfb that Weston's
   // output stands on, or else display().
   const std::string& screen_display() const { return screen_display_.empty() ? display_ : screen_display_; }
-  // Starts a program on this display, ended with the server.
-  void Start(const std::vector<std::string>& argv);
+  // Starts a program on this display, ended with the server; its pid.
+  pid_t Start(const std::vector<std::string>& argv);
   // The screen's pixels as 0xRRGGBB, row by row, as `import -window root`
   // reads them from screen_display(); empty when it fails.
   std::vector<std::uint32_t> Import(int x, int y, int width, int height) const;
