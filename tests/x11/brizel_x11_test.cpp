@@ -710,6 +710,16 @@ int WrongFanPixels(Display& x, const Fan& fan, const std::vector<std::uint32_t>&
   return wrong;
 }
 
+// The screen as it was, beside the test, for whoever looks into a failure.
+void KeepScreen(const std::vector<std::uint32_t>& shot, int width, const std::string& name) {
+  if (shot.empty()) return;
+  const std::string path = "brizel-" + name + ".ppm";
+  std::ofstream ppm(path, std::ios::binary);
+  ppm << "P6\n" << width << " " << shot.size() / width << "\n255\n";
+  for (std::uint32_t p : shot) ppm << char(p >> 16) << char(p >> 8) << char(p);
+  std::cout << "the screen around the fan: " << path << "\n";
+}
+
 class EveryDesktop : public testing::TestWithParam<WindowManager> {};
 
 TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSeeThroughAndDragged) {
@@ -755,15 +765,7 @@ TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSe
   };
   auto see_fan = [&](int* wrong, int* gaps, int* inside_wrong) {
     WaitUntil([&] { return (*wrong = look(gaps, inside_wrong)) == 0; }, 10s);
-    if (*wrong != 0) {
-      // The screen as it was, for whoever looks into the failure.
-      const std::string path = std::string("brizel-") + NameOf(manager) + ".ppm";  // beside the test
-      const std::vector<std::uint32_t> shot = s.Import(x0, y0, width, height);
-      std::ofstream ppm(path, std::ios::binary);
-      ppm << "P6\n" << width << " " << height << "\n255\n";
-      for (std::uint32_t p : shot) ppm << char(p >> 16) << char(p >> 8) << char(p);
-      std::cout << "the screen around the fan: " << path << "\n";
-    }
+    if (*wrong != 0) KeepScreen(s.Import(x0, y0, width, height), width, NameOf(manager));
   };
   if (manager == WindowManager::kWeston) {
     // Weston's shell places an X window itself, whatever its hints say, and
@@ -782,11 +784,14 @@ TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSe
       if (shot.empty() || bx >= x.ScreenWidth() || by >= x.ScreenHeight()) return false;
       const std::uint32_t beneath = shot[static_cast<std::size_t>(by) * x.ScreenWidth() + bx];
       // Weston's shadow lies under the whole box, and shows, lighter, through the gaps.
-      WrongFanPixels(x, head_alone, shot, 0, 0, x.ScreenWidth(), beneath, 2, &gaps, &inside_wrong);
-      int inside_shadowed = 0;
+      int exact_gaps = 0, inside_shadowed = 0;
+      WrongFanPixels(x, head_alone, shot, 0, 0, x.ScreenWidth(), beneath, 2, &exact_gaps, &inside_wrong);
       WrongFanPixels(x, head_alone, shot, 0, 0, x.ScreenWidth(), beneath, 64, &gaps, &inside_shadowed);
       return inside_wrong == 0 && gaps > 50;
     }, 10s);
+    if (inside_wrong != 0 || gaps <= 50) {
+      KeepScreen(s.Import(0, 0, x.ScreenWidth(), x.ScreenHeight()), x.ScreenWidth(), NameOf(manager));
+    }
     EXPECT_EQ(inside_wrong, 0) << "pixels inside the head's outline differ from frame 12: not drawn whole";
     EXPECT_GT(gaps, 50) << "little shows through the guard";
     GTEST_SKIP() << "Weston 10 places an X window itself and keeps none above another program's: "
