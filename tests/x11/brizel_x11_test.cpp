@@ -219,6 +219,8 @@ class RunningFan {
 struct NoDisplayCase {
   const char* name;
   const char* display;  // empty: no DISPLAY at all
+  const char* wayland_display;  // WAYLAND_DISPLAY, or empty for none
+  const char* says;  // how its one line starts
 };
 
 // Test names show the case's name, not its bytes.
@@ -227,19 +229,23 @@ void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
 class WithoutDisplay : public testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(WithoutDisplay, SaysSoInOneLineAndFails) {
-  BrizelRun run(GetParam().display, {});
+  std::vector<std::pair<std::string, std::string>> env;
+  if (*GetParam().wayland_display) env.emplace_back("WAYLAND_DISPLAY", GetParam().wayland_display);
+  BrizelRun run(GetParam().display, {}, "", env);
   const std::optional<int> status = run.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "still running without a display";
   EXPECT_NE(*status, 0);
   const std::string errors = run.Errors();
-  EXPECT_EQ(errors.rfind("brizel: cannot open the X display", 0), 0u) << errors;
+  EXPECT_EQ(errors.rfind(GetParam().says, 0), 0u) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_EQ(run.Settings(), "") << "no settings are written without a display";
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, WithoutDisplay,
-                         testing::Values(NoDisplayCase{"Unset", ""},
-                                         NoDisplayCase{"NoServer", ":31999"}),
+                         testing::Values(NoDisplayCase{"Unset", "", "", "brizel: cannot open the X display"},
+                                         NoDisplayCase{"NoServer", ":31999", "", "brizel: cannot open the X display"},
+                                         NoDisplayCase{"WaylandWithoutXwayland", "", "wayland-0",
+                                                       "brizel: the fan needs X11 or Xwayland"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
