@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev
               libxcb-shape0-dev fonts-noto-cjk xvfb x11-utils)
 TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-dev x11-xserver-utils
-               icewm fluxbox xfwm4 xfconf dbus-daemon
+               icewm fluxbox xfwm4 xfconf dbus-daemon mutter kwin-x11 picom weston xwayland
+               xterm imagemagick
                g++-mingw-w64-x86-64 wine64 wine clang libclang-rt-14-dev
                build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
 
