@@ -551,8 +551,9 @@ void X11Server::MakeOrdinaryWindow(xcb_window_t window) {
   const xcb_atom_t normal = Atom("_NET_WM_WINDOW_TYPE_NORMAL");
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
                       XCB_ATOM_ATOM, 32, 1, &normal);
-  // picom (and compton before it) reads this; xcompmgr and mutter shadow no
-  // 32-bit window without a frame, KWin only what its decoration frames.
+  // picom (and compton before it) reads this, of the frame too (frame_watch.h);
+  // mutter shadows no 32-bit window without a frame, KWin only what its
+  // decoration frames. (xcompmgr -c shadows every window but the desktop.)
   const std::uint32_t no_shadow = 0;
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_COMPTON_SHADOW"),
                       XCB_ATOM_CARDINAL, 32, 1, &no_shadow);

@@ -41,8 +41,8 @@ class X11Server {
   //  - Under a compositing manager (_NET_WM_CM_S<n> owned): on a 32-bit ARGB
   //    visual, still cut to their outlines, which a window manager's frame
   //    takes over (clicks outside them reach what lies beneath) and which
-  //    keep the fan right should the compositor stop. Compositors leave
-  //    32-bit windows without a frame unshadowed (mutter) or ask the window.
+  //    keep the fan right should the compositor stop. mutter draws no
+  //    shadow round a 32-bit window without a frame.
   //  - On Xwayland: the Wayland compositor ignores bounding shapes and draws
   //    the whole box, over a stale copy of what lay beneath, so a window is a
   //    whole 32-bit box whose outline is its input shape alone (clicks
