@@ -102,6 +102,15 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
   native_->setTitle(QString::fromStdString(spec.title));
   native_->setGeometry(place_.x(), place_.y(), std::max(1, SizeToPhysical(spec.width, k_)),
                        std::max(1, SizeToPhysical(spec.height, k_)));
+  // On Xwayland the X window is made when it is first needed, at the place
+  // the fan has given it by then: Weston's window manager keeps a window
+  // where it was made and ignores the moves asked of it before it is shown.
+  if (x11_.surface() != X11Server::Surface::kArgbInputShape) EnsureCreated();
+}
+
+void QtWindow::EnsureCreated() {
+  if (created_) return;
+  created_ = true;
   native_->create();
   x11_.KeepContentsOnExpose(Xid());
   x11_.DropPointerCrossings(Xid());
@@ -112,6 +121,14 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
   x11_.MakeOrdinaryWindow(Xid());
   paints_.Register(this, Xid());
   frames_.Watch(Xid(), [this](QPoint place) { OnPlaceReported(place); });
+  for (auto& control : controls_) CreateControl(*control);
+}
+
+void QtWindow::CreateControl(Control& control) {
+  control.native->create();
+  x11_.KeepContentsOnExpose(static_cast<xcb_window_t>(control.native->winId()));
+  paints_.Register(&control, static_cast<xcb_window_t>(control.native->winId()));
+  control.native->show();
 }
 
 QtWindow::~QtWindow() {
@@ -124,8 +141,10 @@ QtWindow::~QtWindow() {
     (void)native_.release();
     return;
   }
-  frames_.Forget(Xid());
-  x11_.ForgetWindow(Xid());
+  if (created_) {
+    frames_.Forget(Xid());
+    x11_.ForgetWindow(Xid());
+  }
   controls_.clear();
   native_.reset();
 }
@@ -145,19 +164,19 @@ void QtWindow::MoveTo(QPoint place) {
   if (abandoned_) return;
   x11_.SendHeld();
   native_->setPosition(place);
-  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
   // As a window system tells a window procedure of a move it was asked for.
   DeliverMessage(WindowMessage::kMove);
 }
 void QtWindow::SetWidth(float width) {
   x11_.SendHeld();
   native_->resize(std::max(1, SizeToPhysical(width, k_)), native_->height());
-  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
 }
 void QtWindow::SetHeight(float height) {
   x11_.SendHeld();
   native_->resize(native_->width(), std::max(1, SizeToPhysical(height, k_)));
-  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
 }
 
 void QtWindow::Show() {
@@ -176,7 +195,9 @@ void QtWindow::Hide() {
   native_->hide();
 }
 bool QtWindow::Visible() const { return native_->isVisible(); }
-std::uintptr_t QtWindow::Handle() const { return static_cast<std::uintptr_t>(native_->winId()); }
+std::uintptr_t QtWindow::Handle() const {
+  return static_cast<std::uintptr_t>(const_cast<QtWindow*>(this)->Xid());
+}
 
 void QtWindow::SetPicture(PictureId picture) {
   has_picture_ = true;
@@ -186,6 +207,7 @@ void QtWindow::SetPicture(PictureId picture) {
 
 void QtWindow::PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
                             int dst_x, int dst_y) {
+  if (!created_) return;  // painted whole when it is shown
   const int k = k_;
   x11_.CopyPicture(source, Xid(), src_x * k, src_y * k, width * k, height * k, dst_x * k, dst_y * k);
 }
@@ -202,10 +224,7 @@ int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
   x11_.PictureSize(picture, &w, &h);
   control->native->setGeometry(ControlTwipsToPixels(left) * k_, ControlTwipsToPixels(top) * k_,
                                std::max(1, w), std::max(1, h));
-  control->native->create();
-  x11_.KeepContentsOnExpose(static_cast<xcb_window_t>(control->native->winId()));
-  paints_.Register(control.get(), static_cast<xcb_window_t>(control->native->winId()));
-  control->native->show();
+  if (created_) CreateControl(*control);
   controls_.push_back(std::move(control));
   return index;
 }
@@ -267,9 +286,11 @@ void QtWindow::MakeTopMost() {
     // window's outline.
     if (mapped) x11_.SetAboveOnMapped(Xid());
   }
-  // Raised first: a window shown by this call is then never seen below the others.
+  // Raised first: a window shown by this call is then never seen below the
+  // others. (On Xwayland one not shown yet is left alone: Weston's window
+  // manager answers any restacking of it by moving it to a place of its own.)
   x11_.SendHeld();
-  native_->raise();
+  if (mapped || x11_.surface() != X11Server::Surface::kArgbInputShape) native_->raise();
   Show();
 }
 

@@ -115,7 +115,13 @@ class QtWindow final : public Window, public Paintable {
     Rgb fill;
   };
 
-  xcb_window_t Xid() const { return static_cast<xcb_window_t>(native_->winId()); }
+  // The X window, made first if it is not made yet.
+  xcb_window_t Xid() {
+    EnsureCreated();
+    return static_cast<xcb_window_t>(native_->winId());
+  }
+  void EnsureCreated();
+  void CreateControl(Control& control);
   void DeliverMessage(WindowMessage message);
   // Puts the window at `place` and tells the window procedures it has moved.
   void MoveTo(QPoint place);
@@ -134,6 +140,7 @@ class QtWindow final : public Window, public Paintable {
   bool has_picture_ = false;
   PictureId picture_{};
   bool topmost_ = false;
+  bool created_ = false;  // the X window is made
   std::uint32_t event_mask_ = 0;  // what Qt selected on the X window
   // What can show of the window: its outline's box, the whole window until it is cut.
   std::optional<QRect> outline_box_;

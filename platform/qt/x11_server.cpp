@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "art/xpm.h"
 #include "platform/qt/paint_queue.h"
 
@@ -129,7 +132,13 @@ X11Server::Surface X11Server::ChooseSurface() {
     if (std::strcmp(asked, "argb") == 0) return Surface::kArgbShaped;
     if (std::strcmp(asked, "argb-input") == 0) return Surface::kArgbInputShape;
   }
-  if (HasExtension(connection_, "XWAYLAND")) return Surface::kArgbInputShape;
+  // Xwayland: its own extension (from Xwayland 23) or, before it, its
+  // outputs' names (XWAYLAND0, ...), as Qt has read them.
+  bool xwayland = HasExtension(connection_, "XWAYLAND");
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name().startsWith(QLatin1String("XWAYLAND"))) xwayland = true;
+  }
+  if (xwayland) return Surface::kArgbInputShape;
   const int screen_number = static_cast<int>(screen_ - xcb_setup_roots_iterator(xcb_get_setup(connection_)).data);
   const std::string selection = "_NET_WM_CM_S" + std::to_string(screen_number);
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(

@@ -43,7 +43,8 @@ class X11Server {
   //    takes over (clicks outside them reach what lies beneath) and which
   //    keep the fan right should the compositor stop. mutter draws no
   //    shadow round a 32-bit window without a frame.
-  //  - On Xwayland: the Wayland compositor ignores bounding shapes and draws
+  //  - On Xwayland (its extension, or outputs named XWAYLAND...): the Wayland
+  //    compositor ignores bounding shapes and draws
   //    the whole box, over a stale copy of what lay beneath, so a window is a
   //    whole 32-bit box whose outline is its input shape alone (clicks
   //    elsewhere fall through), everything outside the outline drawn fully

@@ -760,9 +760,17 @@ TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSe
            x.PlaceOf(fan.base) == Place{301, 200, kFanWidth, kFanHeight};
   };
   // The fan as a person sees it, over what lies beneath it.
-  const Place at = x.PlaceOf(fan.head);
-  const int x0 = std::max(0, at.x - 60), y0 = std::max(0, at.y - 20), width = 160, height = 90;
+  // A piece of the screen round the head where it stands now.
+  Place at;
+  int x0 = 0, y0 = 0;
+  const int width = 160, height = 90;
+  auto crop = [&] {
+    at = x.PlaceOf(fan.head);
+    x0 = std::max(0, at.x - 60);
+    y0 = std::max(0, at.y - 20);
+  };
   auto look = [&](int* gaps, int* inside_wrong) {
+    crop();
     const std::vector<std::uint32_t> shot = s.Import(x0, y0, width, height);
     if (shot.empty()) return -1;
     // What lies beneath, well away from the fan: the desktop or the other program.
@@ -774,36 +782,29 @@ TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSe
     if (*wrong != 0) KeepScreen(s.Import(x0, y0, width, height), width, NameOf(manager));
   };
   if (manager == WindowManager::kWeston) {
-    // Weston's shell places an X window itself, whatever its hints say, and
-    // keeps no managed X window above the others: what can be seen here is
-    // the fan whole and see-through where Weston put it.
-    // Weston puts each window where it likes (the base need not stand under
-    // the head) with a soft shadow round its box: the head is looked at
-    // where it stands, inside its outline and in the guard's gaps.
-    const Fan head_alone{fan.head, fan.head};
-    int gaps = 0, inside_wrong = 0;
+    // Weston keeps no X window above another program's: the fan is looked at
+    // over the desktop, where the soft shadow Weston lays under each window's
+    // box shows, lighter, through the guard's gaps.
+    EXPECT_TRUE(WaitUntil(placed, 5s)) << "not where it was saved: the head at " << x.PlaceOf(fan.head).x
+                                       << "," << x.PlaceOf(fan.head).y;
+    int gaps = 0, inside_wrong = 0, outside_wrong = 0;
     WaitUntil([&] {
-      const std::vector<std::uint32_t> shot = s.Import(0, 0, x.ScreenWidth(), x.ScreenHeight());
-      const Place h = x.PlaceOf(fan.head);
-      // The desktop, clear of the shadow.
-      const int bx = h.x + 100, by = h.y + 24;
-      if (shot.empty() || bx >= x.ScreenWidth() || by >= x.ScreenHeight()) return false;
-      const std::uint32_t beneath = shot[static_cast<std::size_t>(by) * x.ScreenWidth() + bx];
-      // Weston's shadow lies under the whole box, and shows, lighter, through the gaps.
-      int exact_gaps = 0, inside_shadowed = 0;
-      WrongFanPixels(x, head_alone, shot, 0, 0, x.ScreenWidth(), beneath, 2, &exact_gaps, &inside_wrong);
-      WrongFanPixels(x, head_alone, shot, 0, 0, x.ScreenWidth(), beneath, 64, &gaps, &inside_shadowed);
-      return inside_wrong == 0 && gaps > 50;
+      crop();
+      const std::vector<std::uint32_t> shot = s.Import(x0, y0, width, height);
+      if (shot.empty()) return false;
+      const std::uint32_t beneath = shot[static_cast<std::size_t>(at.y - y0 + 24) * width + 3];
+      int exact_gaps = 0, shadowed_inside = 0;
+      WrongFanPixels(x, fan, shot, x0, y0, width, beneath, 2, &exact_gaps, &inside_wrong);
+      outside_wrong = WrongFanPixels(x, fan, shot, x0, y0, width, beneath, 64, &gaps, &shadowed_inside);
+      return inside_wrong == 0 && outside_wrong == 0;
     }, 10s);
-    if (inside_wrong != 0 || gaps <= 50) {
-      KeepScreen(s.Import(0, 0, x.ScreenWidth(), x.ScreenHeight()), x.ScreenWidth(), NameOf(manager));
-    }
-    EXPECT_EQ(inside_wrong, 0) << "pixels inside the head's outline differ from frame 12: not drawn whole";
+    if (inside_wrong != 0 || outside_wrong != 0) KeepScreen(s.Import(x0, y0, width, height), width, NameOf(manager));
+    EXPECT_EQ(inside_wrong, 0) << "pixels inside the outlines differ from the fan's: not drawn whole";
+    EXPECT_EQ(outside_wrong, 0) << "the box round the outlines is not see-through";
     EXPECT_GT(gaps, 50) << "little shows through the guard";
-    GTEST_SKIP() << "Weston 10 places an X window itself and keeps none above another program's: "
-                 << "the saved place, the base under the head, staying on top, workspaces and "
-                 << "dragging are not checked (the head stands at " << x.PlaceOf(fan.head).x << ","
-                 << x.PlaceOf(fan.head).y << "; that it is whole and see-through is)";
+    GTEST_SKIP() << "Weston 10 keeps no X window above another program's, has no workspaces for "
+                    "them, and xdotool's pointer does not reach its clients: staying on top, "
+                    "workspaces and dragging are not checked";
   }
   EXPECT_TRUE(WaitUntil(placed, 5s)) << "not where it was saved: the base at " << x.PlaceOf(fan.base).x << ","
                                      << x.PlaceOf(fan.base).y << ", the head at " << x.PlaceOf(fan.head).x << ","
