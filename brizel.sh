@@ -11,7 +11,8 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-de
 # fonts-ipaexfont-mincho: the Mincho face the version dialog's title asks for.
 TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-dev x11-xserver-utils
                xserver-xorg-core xserver-xorg-video-dummy
-               icewm fluxbox xfwm4 xfconf dbus-daemon
+               icewm fluxbox xfwm4 xfconf dbus-daemon mutter kwin-x11 picom weston xwayland
+               xterm imagemagick
                g++-mingw-w64-x86-64 wine64 wine clang libclang-rt-14-dev
                build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db
                libarchive-tools fonts-ipaexfont-mincho python3)

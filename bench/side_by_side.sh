@@ -6,6 +6,9 @@
 #
 #   bench/side_by_side.sh [--rounds N] [--build DIR] PROGRAM PROGRAM...
 #
+# A PROGRAM may be given as VAR=VALUE:PATH to run it with VAR set, for the
+# same build drawn two ways (BRIZEL_SURFACE=argb:build-bench/platform/qt/brizel).
+#
 # Per round and program: the client's CPU and its X server's per outline
 # change (10 s, after 2 s of warm-up), and the outline changes a second; then
 # each program's median and its ratio to the first program's, round by round.
@@ -45,7 +48,11 @@ trap 'exit 130' INT TERM
 # on CPU ncpu-1-2i and its server on ncpu-2-2i.
 programs=("$@") clients=() servers=() displays=()
 i=0
-for program in "$@"; do
+for given in "$@"; do
+  program=$given setting=
+  case "$given" in
+    *=*:*) setting=${given%%:*}; program=${given#*:} ;;
+  esac
   [ -x "$program" ] || { echo "side_by_side: $program is not a program" >&2; exit 1; }
   xvfb_start "$work" 1024x768x24 taskset -c $((ncpu - 2 - 2 * i)) || exit 1
   pids+=("$XVFB_PID"); servers+=("$XVFB_PID")
@@ -53,7 +60,7 @@ for program in "$@"; do
   mkdir "$work/p$i"
   cp "$program" "$work/p$i/fanbench"
   printf '[FAN]\r\nPOWER=0\r\nSPEED=0\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' > "$work/p$i/fanbench.ini"
-  (cd "$work/p$i" && DISPLAY=${displays[$i]} exec taskset -c $((ncpu - 1 - 2 * i)) ./fanbench) \
+  (cd "$work/p$i" && DISPLAY=${displays[$i]} exec env $setting taskset -c $((ncpu - 1 - 2 * i)) ./fanbench) \
     >"$work/p$i/log" 2>&1 &
   pids+=($!); clients+=($!)
   i=$((i + 1))

@@ -1,5 +1,6 @@
-// Watches a client's windows from outside: how often their bounding outline
-// changes (SHAPE's ShapeNotify events), at what pace, and how much CPU the
+// Watches a client's windows from outside: how often their outline changes
+// (SHAPE's ShapeNotify events, of the bounding shape or, for a window cut by
+// its input shape alone, of that), at what pace, and how much CPU the
 // processes named with --cpu use over exactly the same window of time.
 //
 //   x11_shape_watch (--pid PID | --any) [--seconds 10] [--warmup 2] [--wait 15]
@@ -63,6 +64,10 @@ std::vector<xcb_window_t> WindowsOf(xcb_connection_t* c, xcb_window_t root, xcb_
 }
 
 }  // namespace
+
+bool IsOutline(const xcb_shape_notify_event_t& e) {
+  return e.shape_kind == XCB_SHAPE_SK_BOUNDING || e.shape_kind == XCB_SHAPE_SK_INPUT;
+}
 
 int main(int argc, char** argv) {
   uint32_t pid = 0;
@@ -143,7 +148,7 @@ int main(int argc, char** argv) {
   // first tick), and gives up after --wait seconds of none.
   std::map<xcb_window_t, int> changes;
   auto count = [&](const xcb_shape_notify_event_t& e) {
-    if (e.shape_kind == XCB_SHAPE_SK_BOUNDING) ++changes[e.affected_window];
+    if (IsOutline(e)) ++changes[e.affected_window];
   };
   const auto seconds_from_now = [](double s) {
     return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
@@ -178,7 +183,7 @@ int main(int argc, char** argv) {
   const bool ok = read_events(
       start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
       [&](const xcb_shape_notify_event_t& e) {
-        if (e.affected_window != head || e.shape_kind != XCB_SHAPE_SK_BOUNDING) return;
+        if (e.affected_window != head || !IsOutline(e)) return;
         if (events == 0) first_time = e.server_time;
         else if (e.server_time - last_time > max_gap) max_gap = e.server_time - last_time;
         last_time = e.server_time;

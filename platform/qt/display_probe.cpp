@@ -33,6 +33,15 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
   if (!connection_ || xcb_connection_has_error(connection_)) {
     ok_ = false;
     const char* name = display ? display : std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!name || !*name) && wayland && *wayland) {
+      // A Wayland session without Xwayland: say what the fan needs.
+      std::fputs("brizel: the fan needs X11 or Xwayland, and this Wayland session has no X display "
+                 "(DISPLAY is not set): turn Xwayland on (GNOME and KDE start it when a program asks; "
+                 "Weston wants xwayland=true in weston.ini) or log in to an X11 session\n",
+                 stderr);
+      return;
+    }
     std::fprintf(stderr, "brizel: cannot open the X display \"%s\"\n", name ? name : "");
   }
 }

@@ -2,7 +2,8 @@
 //
 // A reparenting window manager moves its frame, not the window, and may tell
 // the window only when the drag is over (openbox does). So the frame is
-// watched as well: each move of it is a move of the window inside.
+// watched as well: each move of it is a move of the window inside. The frame
+// is asked, like the window, to cast no compositor's shadow.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -36,6 +37,7 @@ class FrameWatch {
 
   xcb_connection_t* connection_;
   xcb_window_t root_;
+  xcb_atom_t no_shadow_atom_ = 0;
   std::vector<Entry> entries_;
 };
 

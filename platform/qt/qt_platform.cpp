@@ -46,7 +46,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     if (xcb_connection_t* connection = x11->connection()) {
       x11_ = std::make_unique<X11Server>(connection, scale_);
       frames_ = std::make_unique<FrameWatch>(connection);
-      events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_);
+      events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_, *x11_);
       qApp->installNativeEventFilter(events_.get());
     }
   }
@@ -98,11 +98,7 @@ OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
 bool QtPlatform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
   const auto* prepared = reinterpret_cast<const PreparedOutline*>(outline);
   if (!prepared || !x11_->HasShape()) return false;
-  Native(window).SetOutline(prepared->rects.data(), static_cast<int>(prepared->rects.size()),
-                           prepared->ordering,
-                           QRect(QPoint(prepared->left, prepared->top),
-                                 QPoint(prepared->right - 1, prepared->bottom - 1)),
-                           redraw);
+  Native(window).SetOutline(*prepared, redraw);
   return true;
 }
 

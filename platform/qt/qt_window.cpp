@@ -4,6 +4,7 @@
 #include <QExposeEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSurfaceFormat>
 
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/x11_server.h"
@@ -33,6 +34,15 @@ int ButtonSet(Qt::MouseButtons buttons) {
 int ShiftSet(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
          (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+// Under a compositor the windows are made on a 32-bit visual, which Qt
+// takes for a window whose format has an alpha channel.
+void UseSurfaceOf(QWindow& window, const X11Server& x11) {
+  if (!x11.Argb()) return;
+  QSurfaceFormat format = window.format();
+  format.setAlphaBufferSize(8);
+  window.setFormat(format);
 }
 
 }  // namespace
@@ -84,12 +94,26 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
       has_picture_(spec.has_picture), picture_(spec.picture) {
   place_ = QPoint(kept_left_.Set(spec.left, k_), kept_top_.Set(spec.top, k_));
   native_ = std::make_unique<NativeWindow>(*this, -1, nullptr);
+  UseSurfaceOf(*native_, x11_);
   // Never the keyboard's: a window manager that gives every new window the
-  // focus would otherwise take it from what the user was typing into.
-  native_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  // focus would otherwise take it from what the user was typing into. Not a
+  // tool window: Qt makes one transient for its hidden group leader, and a
+  // manager may then hide it while another program is active (KWin does).
+  native_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  // Shown without asking for the focus (_NET_WM_USER_TIME 0).
+  native_->setProperty("_q_showWithoutActivating", true);
   native_->setTitle(QString::fromStdString(spec.title));
   native_->setGeometry(place_.x(), place_.y(), std::max(1, SizeToPhysical(spec.width, k_)),
                        std::max(1, SizeToPhysical(spec.height, k_)));
+  // On Xwayland the X window is made when it is first needed, at the place
+  // the fan has given it by then: Weston's window manager keeps a window
+  // where it was made and ignores the moves asked of it before it is shown.
+  if (x11_.surface() != X11Server::Surface::kArgbInputShape) EnsureCreated();
+}
+
+void QtWindow::EnsureCreated() {
+  if (created_) return;
+  created_ = true;
   native_->create();
   x11_.KeepContentsOnExpose(Xid());
   x11_.DropPointerCrossings(Xid());
@@ -97,9 +121,17 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
   // window manager reads this when the window is mapped.
   x11_.AddNetWmStateToUnmapped(Xid(), true, false);
   x11_.PutOnAllDesktops(Xid());
-  x11_.MakeUtilityWindow(Xid());
+  x11_.MakeOrdinaryWindow(Xid());
   paints_.Register(this, Xid());
   frames_.Watch(Xid(), [this](QPoint place) { OnPlaceReported(place); });
+  for (auto& control : controls_) CreateControl(*control);
+}
+
+void QtWindow::CreateControl(Control& control) {
+  control.native->create();
+  x11_.KeepContentsOnExpose(static_cast<xcb_window_t>(control.native->winId()));
+  paints_.Register(&control, static_cast<xcb_window_t>(control.native->winId()));
+  control.native->show();
 }
 
 QtWindow::~QtWindow() {
@@ -112,8 +144,10 @@ QtWindow::~QtWindow() {
     (void)native_.release();
     return;
   }
-  frames_.Forget(Xid());
-  x11_.ForgetWindow(Xid());
+  if (created_) {
+    frames_.Forget(Xid());
+    x11_.ForgetWindow(Xid());
+  }
   controls_.clear();
   native_.reset();
 }
@@ -133,16 +167,19 @@ void QtWindow::MoveTo(QPoint place) {
   if (abandoned_) return;
   x11_.SendHeld();
   native_->setPosition(place);
+  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
   // As a window system tells of a move it was asked for.
   followers_.Tell(MoveNotice::kMoved);
 }
 void QtWindow::SetWidth(float width) {
   x11_.SendHeld();
   native_->resize(std::max(1, SizeToPhysical(width, k_)), native_->height());
+  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
 }
 void QtWindow::SetHeight(float height) {
   x11_.SendHeld();
   native_->resize(native_->width(), std::max(1, SizeToPhysical(height, k_)));
+  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
 }
 
 void QtWindow::Show() {
@@ -152,6 +189,8 @@ void QtWindow::Show() {
   x11_.AddNetWmStateToUnmapped(Xid(), true, topmost_);
   x11_.PutOnAllDesktops(Xid());
   native_->show();
+  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  x11_.AskForAllDesktops(Xid());
 }
 void QtWindow::Hide() {
   if (abandoned_) return;
@@ -168,6 +207,7 @@ void QtWindow::SetPicture(PictureId picture) {
 
 void QtWindow::PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
                             int dst_x, int dst_y) {
+  if (!created_) return;  // painted whole when it is shown
   const int k = k_;
   x11_.CopyPicture(source, Xid(), src_x * k, src_y * k, width * k, height * k, dst_x * k, dst_y * k);
 }
@@ -178,13 +218,11 @@ int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
   x11_.SendHeld();
   auto control = std::make_unique<Control>(x11_, picture);
   control->native = std::make_unique<NativeWindow>(*this, index, native_.get());
+  UseSurfaceOf(*control->native, x11_);
   int w = 0, h = 0;
   x11_.PictureSize(picture, &w, &h);
   control->native->setGeometry(at.x * k_, at.y * k_, std::max(1, w), std::max(1, h));
-  control->native->create();
-  x11_.KeepContentsOnExpose(static_cast<xcb_window_t>(control->native->winId()));
-  paints_.Register(control.get(), static_cast<xcb_window_t>(control->native->winId()));
-  control->native->show();
+  if (created_) CreateControl(*control);
   controls_.push_back(std::move(control));
   return index;
 }
@@ -231,20 +269,26 @@ void QtWindow::MakeTopMost() {
     // window's outline.
     if (mapped) x11_.SetAboveOnMapped(Xid());
   }
-  // Raised first: a window shown by this call is then never seen below the others.
+  // Raised first: a window shown by this call is then never seen below the
+  // others. (On Xwayland one not shown yet is left alone: Weston's window
+  // manager answers any restacking of it by moving it to a place of its own.)
   x11_.SendHeld();
-  native_->raise();
+  if (mapped || x11_.surface() != X11Server::Surface::kArgbInputShape) native_->raise();
   Show();
 }
 
-void QtWindow::SetOutline(const xcb_rectangle_t* rects, int count, std::uint8_t ordering,
-                         QRect bound, bool redraw) {
-  outline_box_ = bound;
+void QtWindow::SetOutline(const PreparedOutline& outline, bool redraw) {
+  outline_box_ = QRect(QPoint(outline.left, outline.top), QPoint(outline.right - 1, outline.bottom - 1));
   // Qt sets the mask once, when it makes the X window.
   if (!event_mask_) event_mask_ = x11_.EventMask(Xid());
+  const std::vector<xcb_rectangle_t>* outside =
+      x11_.surface() == X11Server::Surface::kArgbInputShape
+          ? &outline.Outside(native_->width(), native_->height())
+          : nullptr;
   // A redraw paints the whole window, so the exposures of the new outline
   // would only paint it twice.
-  x11_.SetShape(Xid(), rects, count, ordering, redraw, event_mask_);
+  x11_.SetShape(Xid(), outline.rects.data(), static_cast<int>(outline.rects.size()), outline.ordering,
+                redraw, event_mask_, outside);
   if (redraw) paints_.Request(this);
 }
 

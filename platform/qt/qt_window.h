@@ -15,6 +15,7 @@
 #include "backends/common/window_parts.h"
 #include "platform/platform.h"
 #include "platform/qt/paint_queue.h"
+#include "platform/qt/x11_regions.h"
 #include "platform/screen_scale.h"
 
 namespace brizel::platform::qt {
@@ -82,14 +83,16 @@ class QtWindow final : public Window, public Paintable {
 
   // The layer's own operations on it.
   void MakeTopMost();
-  // Cuts the window; `bound` is the box around the rectangles.
-  void SetOutline(const xcb_rectangle_t* rects, int count, std::uint8_t ordering, QRect bound,
-                 bool redraw);
+  // Cuts the window to the outline.
+  void SetOutline(const PreparedOutline& outline, bool redraw);
   void BeginDrag();
   // Qt's window of this window (what a popup names as its owner).
   QWindow* NativeWindowHandle() const { return native_.get(); }
-  // The X window.
-  xcb_window_t Xid() const { return static_cast<xcb_window_t>(native_->winId()); }
+  // The X window, made first if it is not made yet.
+  xcb_window_t Xid() {
+    EnsureCreated();
+    return static_cast<xcb_window_t>(native_->winId());
+  }
   // Those who follow the window's moves.
   backend::MoveFollowers& followers() { return followers_; }
 
@@ -111,6 +114,8 @@ class QtWindow final : public Window, public Paintable {
   struct Control;
 
   void FillCircle(const backend::Circle& circle);
+  void EnsureCreated();
+  void CreateControl(Control& control);
   // Puts the window at `place` and tells its followers it has moved.
   void MoveTo(QPoint place);
   // Puts the window where the mouse at `cursor` has dragged it.
@@ -130,6 +135,7 @@ class QtWindow final : public Window, public Paintable {
   bool has_picture_ = false;
   PictureId picture_{};
   bool topmost_ = false;
+  bool created_ = false;  // the X window is made
   std::uint32_t event_mask_ = 0;  // what Qt selected on the X window
   // What can show of the window: its outline's box, the whole window until it is cut.
   std::optional<QRect> outline_box_;

@@ -6,6 +6,7 @@
 
 #include "platform/qt/frame_watch.h"
 #include "platform/qt/paint_queue.h"
+#include "platform/qt/x11_server.h"
 
 namespace brizel::platform::qt {
 namespace {
@@ -17,8 +18,9 @@ constexpr std::size_t kXiEventTypeOffset = 8;
 
 }  // namespace
 
-X11EventFilter::X11EventFilter(xcb_connection_t* connection, PaintQueue& paints, FrameWatch& frames)
-    : paints_(paints), frames_(frames) {
+X11EventFilter::X11EventFilter(xcb_connection_t* connection, PaintQueue& paints, FrameWatch& frames,
+                               X11Server& x11)
+    : paints_(paints), frames_(frames), x11_(x11) {
   const char name[] = "XInputExtension";
   xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
       connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
@@ -38,6 +40,12 @@ bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* messa
     case XCB_REPARENT_NOTIFY:
       frames_.OnReparent(*reinterpret_cast<const xcb_reparent_notify_event_t*>(event));
       return false;
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (e->atom == x11_.DesktopAtom() && e->state == XCB_PROPERTY_NEW_VALUE && paints_.Owns(e->window))
+        x11_.DesktopChanged(e->window);
+      return false;
+    }
     case XCB_CONFIGURE_NOTIFY:
       frames_.OnConfigure(*reinterpret_cast<const xcb_configure_notify_event_t*>(event));
       return false;

@@ -43,6 +43,52 @@ bool ReadOutline(const std::int32_t* rects, int count, PreparedOutline& out, int
   return true;
 }
 
+const std::vector<xcb_rectangle_t>& PreparedOutline::Outside(int width, int height) const {
+  for (const Outer& o : outside_) {
+    if (o.width == width && o.height == height) return o.rects;
+  }
+  width = std::clamp(width, 0, static_cast<int>(INT16_MAX));
+  height = std::clamp(height, 0, static_cast<int>(INT16_MAX));
+  // Row by row: which pixels the rectangles cover, then the runs not covered;
+  // a row whose runs are those of the row above joins its band.
+  std::vector<bool> covered(static_cast<std::size_t>(width));
+  std::vector<xcb_rectangle_t> out, row_runs, band_runs;
+  auto close_band = [&] { out.insert(out.end(), band_runs.begin(), band_runs.end()); };
+  for (int y = 0; y < height; ++y) {
+    std::fill(covered.begin(), covered.end(), false);
+    for (const xcb_rectangle_t& r : rects) {
+      if (y < r.y || y >= r.y + r.height) continue;
+      for (int x = std::max<int>(r.x, 0); x < std::min(r.x + r.width, width); ++x) covered[x] = true;
+    }
+    row_runs.clear();
+    for (int x = 0; x < width;) {
+      if (covered[x]) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && !covered[x]) ++x;
+      row_runs.push_back(xcb_rectangle_t{static_cast<std::int16_t>(start), static_cast<std::int16_t>(y),
+                                         static_cast<std::uint16_t>(x - start), 1});
+    }
+    const bool same = !band_runs.empty() && row_runs.size() == band_runs.size() &&
+                      std::equal(row_runs.begin(), row_runs.end(), band_runs.begin(),
+                                 [](const xcb_rectangle_t& a, const xcb_rectangle_t& b) {
+                                   return a.x == b.x && a.width == b.width;
+                                 }) &&
+                      band_runs[0].y + band_runs[0].height == y;
+    if (same) {
+      for (xcb_rectangle_t& r : band_runs) ++r.height;
+    } else {
+      close_band();
+      band_runs = row_runs;
+    }
+  }
+  close_band();
+  outside_.push_back(Outer{width, height, std::move(out)});
+  return outside_.back().rects;
+}
+
 // The server's own rule: bands sorted by top and not overlapping, the
 // rectangles of a band of one height, sorted by left and not overlapping.
 bool IsYxBanded(const std::vector<xcb_rectangle_t>& rects) {

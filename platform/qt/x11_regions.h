@@ -18,6 +18,17 @@ struct PreparedOutline {
   std::uint8_t ordering = 0;  // XCB_CLIP_ORDERING_*: YX-banded when the block is
   // The box around the rectangles (left, top, right, bottom; empty for none).
   int left = 0, top = 0, right = 0, bottom = 0;
+
+  // The pixels of a width x height window outside the rectangles, as
+  // YX-banded rectangles; worked out once for each size asked.
+  const std::vector<xcb_rectangle_t>& Outside(int width, int height) const;
+
+ private:
+  struct Outer {
+    int width, height;
+    std::vector<xcb_rectangle_t> rects;
+  };
+  mutable std::vector<Outer> outside_;
 };
 
 // Reads `count` rectangles (left, top, right, bottom each); false for a

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "art/xpm.h"
 #include "backends/common/circle_rows.h"
@@ -46,23 +50,52 @@ xcb_visualtype_t* RootVisual(xcb_screen_t* screen) {
   return nullptr;
 }
 
+// A 32-bit TrueColor visual with 8 bits of each colour (the one Qt takes for
+// a window with an alpha channel), or null.
+xcb_visualtype_t* ArgbVisual(xcb_screen_t* screen) {
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    if (d.data->depth != 32) continue;
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->bits_per_rgb_value == 8)
+        return v.data;
+    }
+  }
+  return nullptr;
+}
+
+bool HasExtension(xcb_connection_t* connection, const char* name) {
+  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+      connection,
+      xcb_query_extension(connection, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const bool present = reply && reply->present;
+  std::free(reply);
+  return present;
+}
+
 }  // namespace
 
 X11Server::X11Server(xcb_connection_t* connection, int scale)
     : connection_(connection), scale_(std::max(1, scale)) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   screen_ = xcb_setup_roots_iterator(setup).data;
-  visual_ = RootVisual(screen_);
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
+  has_shape_ = shape && shape->present;
+  surface_ = ChooseSurface();
+  visual_ = Argb() ? ArgbVisual(screen_) : nullptr;
+  depth_ = visual_ ? 32 : screen_->root_depth;
+  if (!visual_) {
+    surface_ = Surface::kShaped;
+    visual_ = RootVisual(screen_);
+  }
   if (visual_) {
     red_ = ChannelOf(visual_->red_mask);
     green_ = ChannelOf(visual_->green_mask);
     blue_ = ChannelOf(visual_->blue_mask);
+    if (Argb()) alpha_ = ~(visual_->red_mask | visual_->green_mask | visual_->blue_mask);
   }
   for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
-    if (f.data->depth == screen_->root_depth) bits_per_pixel_ = f.data->bits_per_pixel;
+    if (f.data->depth == depth_) bits_per_pixel_ = f.data->bits_per_pixel;
   }
-  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
-  has_shape_ = shape && shape->present;
 
   const char xinput[] = "XInputExtension";
   if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
@@ -74,7 +107,14 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   gc_ = xcb_generate_id(connection_);
   // Without graphics exposures a copy sends no NoExpose event back per call.
   const std::uint32_t values[] = {0};
-  xcb_create_gc(connection_, gc_, screen_->root, XCB_GC_GRAPHICS_EXPOSURES, values);
+  // A GC draws on drawables of the depth it was made for.
+  xcb_drawable_t gc_drawable = screen_->root;
+  if (depth_ != screen_->root_depth) {
+    gc_drawable = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, depth_, gc_drawable, screen_->root, 1, 1);
+  }
+  xcb_create_gc(connection_, gc_, gc_drawable, XCB_GC_GRAPHICS_EXPOSURES, values);
+  if (gc_drawable != screen_->root) xcb_free_pixmap(connection_, gc_drawable);
 
   net_wm_state_ = Atom("_NET_WM_STATE");
   skip_taskbar_ = Atom("_NET_WM_STATE_SKIP_TASKBAR");
@@ -85,8 +125,33 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   supporting_wm_check_ = Atom("_NET_SUPPORTING_WM_CHECK");
 }
 
+X11Server::Surface X11Server::ChooseSurface() {
+  // BRIZEL_SURFACE=shaped, argb or argb-input chooses, to try one desktop's
+  // drawing on another and to measure each.
+  if (const char* asked = std::getenv("BRIZEL_SURFACE")) {
+    if (std::strcmp(asked, "shaped") == 0) return Surface::kShaped;
+    if (std::strcmp(asked, "argb") == 0) return Surface::kArgbShaped;
+    if (std::strcmp(asked, "argb-input") == 0) return Surface::kArgbInputShape;
+  }
+  // Xwayland: its own extension (from Xwayland 23) or, before it, its
+  // outputs' names (XWAYLAND0, ...), as Qt has read them.
+  bool xwayland = HasExtension(connection_, "XWAYLAND");
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name().startsWith(QLatin1String("XWAYLAND"))) xwayland = true;
+  }
+  if (xwayland) return Surface::kArgbInputShape;
+  const int screen_number = static_cast<int>(screen_ - xcb_setup_roots_iterator(xcb_get_setup(connection_)).data);
+  const std::string selection = "_NET_WM_CM_S" + std::to_string(screen_number);
+  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+      connection_, xcb_get_selection_owner(connection_, Atom(selection.c_str())), nullptr);
+  const bool composited = owner && owner->owner != XCB_NONE;
+  std::free(owner);
+  return composited ? Surface::kArgbShaped : Surface::kShaped;
+}
+
 X11Server::~X11Server() {
   SendHeld();
+  for (const ClippedGc& c : clipped_) xcb_free_gc(connection_, c.gc);
   for (auto& p : pictures_) {
     if (p.pixmap) xcb_free_pixmap(connection_, p.pixmap);
   }
@@ -104,7 +169,7 @@ xcb_atom_t X11Server::Atom(const char* name) {
 std::uint32_t X11Server::PixelOf(Rgb rgb) const {
   const std::uint32_t r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
   if (!visual_) return rgb;
-  return Place(r, red_) | Place(g, green_) | Place(b, blue_);
+  return Place(r, red_) | Place(g, green_) | Place(b, blue_) | alpha_;
 }
 
 void X11Server::Upload(art::PictureId id, Uploaded& slot) {
@@ -114,7 +179,7 @@ void X11Server::Upload(art::PictureId id, Uploaded& slot) {
   slot.height = image.height * k;
   if (image.width <= 0 || image.height <= 0) return;
   slot.pixmap = xcb_generate_id(connection_);
-  xcb_create_pixmap(connection_, screen_->root_depth, slot.pixmap, screen_->root,
+  xcb_create_pixmap(connection_, depth_, slot.pixmap, screen_->root,
                     static_cast<std::uint16_t>(slot.width), static_cast<std::uint16_t>(slot.height));
 
   const int bytes_per_pixel = bits_per_pixel_ / 8;
@@ -141,7 +206,7 @@ void X11Server::Upload(art::PictureId id, Uploaded& slot) {
     const int rows = std::min(rows_per_request, slot.height - y);
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, slot.pixmap, gc_,
                   static_cast<std::uint16_t>(slot.width), static_cast<std::uint16_t>(rows), 0,
-                  static_cast<std::int16_t>(y), 0, screen_->root_depth,
+                  static_cast<std::int16_t>(y), 0, depth_,
                   static_cast<std::uint32_t>(stride) * rows,
                   upload_buffer_.data() + static_cast<std::size_t>(y) * stride);
   }
@@ -213,7 +278,8 @@ void X11Server::FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diame
 }
 
 void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
-                         std::uint8_t ordering, bool quiet, std::uint32_t event_mask) {
+                         std::uint8_t ordering, bool quiet, std::uint32_t event_mask,
+                         const std::vector<xcb_rectangle_t>* outside) {
   Held shape{};
   shape.kind = Held::Kind::kShape;
   shape.window = window;
@@ -222,6 +288,7 @@ void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int 
   shape.count = count;
   shape.ordering = ordering;
   shape.quiet = quiet;
+  shape.outside = outside;
   Hold(shape);
 }
 
@@ -246,6 +313,10 @@ void X11Server::Hold(const Held& request) {
 void X11Server::Send(const Held& h) {
   switch (h.kind) {
     case Held::Kind::kShape: {
+      if (surface_ == Surface::kArgbInputShape) {
+        CutInputShape(h);
+        break;
+      }
       // Exposures are made while the server carries out the shape request, so
       // with Expose out of the mask for that request the server drops them,
       // and them alone; the window paints itself whole after a quiet cut.
@@ -264,19 +335,17 @@ void X11Server::Send(const Held& h) {
       break;
     }
     case Held::Kind::kCopy:
-      xcb_copy_area(connection_, h.value, h.window, gc_, h.src_x, h.src_y, h.x, h.y, h.width,
-                    h.height);
+      xcb_copy_area(connection_, h.value, h.window, GcFor(h.window, false, 0), h.src_x, h.src_y,
+                    h.x, h.y, h.width, h.height);
       break;
     case Held::Kind::kFill: {
-      UseForeground(h.value);
       const xcb_rectangle_t rect{h.x, h.y, h.width, h.height};
-      xcb_poly_fill_rectangle(connection_, h.window, gc_, 1, &rect);
+      xcb_poly_fill_rectangle(connection_, h.window, GcFor(h.window, true, h.value), 1, &rect);
       break;
     }
     case Held::Kind::kCircle: {
       // The circle's pixels at 1x, each a k x k square (the same pixels as
       // on every backend), in one request.
-      UseForeground(h.value);
       const int k = scale_;
       xcb_rectangle_t rows[64];
       int count = 0;
@@ -291,12 +360,51 @@ void X11Server::Send(const Held& h) {
         }
         y += k;
       }
-      xcb_poly_fill_rectangle(connection_, h.window, gc_, static_cast<std::uint32_t>(count), rows);
+      xcb_poly_fill_rectangle(connection_, h.window, GcFor(h.window, true, h.value),
+                              static_cast<std::uint32_t>(count), rows);
       break;
     }
     case Held::Kind::kCovered:
       break;
   }
+}
+
+xcb_gcontext_t X11Server::GcFor(xcb_window_t window, bool fill, std::uint32_t pixel) {
+  for (ClippedGc& c : clipped_) {
+    if (c.window != window) continue;
+    if (fill && !(c.foreground_set && c.foreground == pixel)) {
+      xcb_change_gc(connection_, c.gc, XCB_GC_FOREGROUND, &pixel);
+      c.foreground = pixel;
+      c.foreground_set = true;
+    }
+    return c.gc;
+  }
+  if (fill) UseForeground(pixel);
+  return gc_;
+}
+
+void X11Server::CutInputShape(const Held& cut) {
+  // Clicks fall through outside the outline.
+  xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, cut.ordering, cut.window,
+                       0, 0, static_cast<std::uint32_t>(cut.count), cut.rects);
+  // What lay outside the outline becomes transparent (pixel 0: no alpha) ...
+  if (cut.outside && !cut.outside->empty()) {
+    UseForeground(0);
+    xcb_poly_fill_rectangle(connection_, cut.window, gc_,
+                            static_cast<std::uint32_t>(cut.outside->size()), cut.outside->data());
+  }
+  // ... and stays so: what is drawn on the window from now on is cut to the outline.
+  auto c = std::find_if(clipped_.begin(), clipped_.end(),
+                        [&](const ClippedGc& g) { return g.window == cut.window; });
+  if (c == clipped_.end()) {
+    const xcb_gcontext_t gc = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {0};
+    xcb_create_gc(connection_, gc, cut.window, XCB_GC_GRAPHICS_EXPOSURES, values);
+    clipped_.push_back(ClippedGc{cut.window, gc, 0, false});
+    c = clipped_.end() - 1;
+  }
+  xcb_set_clip_rectangles(connection_, cut.ordering, c->gc, 0, 0,
+                          static_cast<std::uint32_t>(cut.count), cut.rects);
 }
 
 void X11Server::SetEventMask(xcb_window_t window, std::uint32_t mask) {
@@ -324,6 +432,15 @@ bool X11Server::EndQuietCuts(bool cuts_due, PaintQueue& paints) {
 
 void X11Server::ForgetWindow(xcb_window_t window) {
   SendHeld();
+  for (const ClippedGc& c : clipped_) {
+    if (c.window == window) xcb_free_gc(connection_, c.gc);
+  }
+  clipped_.erase(std::remove_if(clipped_.begin(), clipped_.end(),
+                                [window](const ClippedGc& c) { return c.window == window; }),
+                 clipped_.end());
+  desktop_asks_.erase(std::remove_if(desktop_asks_.begin(), desktop_asks_.end(),
+                                     [window](const DesktopAsks& a) { return a.window == window; }),
+                      desktop_asks_.end());
   int kept = 0;
   for (int i = 0; i < quiet_count_; ++i) {
     if (quiet_[i].window != window) quiet_[kept++] = quiet_[i];
@@ -349,6 +466,15 @@ std::uint32_t X11Server::EventMask(xcb_window_t window) {
 
 void X11Server::KeepContentsOnExpose(xcb_window_t window) {
   SendHeld();
+  // Under a compositor a window keeps its contents when covered; when it is
+  // mapped, its box starts out transparent rather than as a copy of what
+  // lay beneath, which would show round the outline where shapes are not
+  // honoured.
+  if (Argb()) {
+    const std::uint32_t transparent[] = {0};
+    xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXEL, transparent);
+    return;
+  }
   const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE};
   xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, values);
 }
@@ -437,16 +563,73 @@ void X11Server::AddNetWmStateToUnmapped(xcb_window_t window, bool skip_taskbar, 
 
 void X11Server::PutOnAllDesktops(xcb_window_t window) {
   JoinNetWmState(window, {sticky_});
+  auto asks = std::find_if(desktop_asks_.begin(), desktop_asks_.end(),
+                           [window](const DesktopAsks& a) { return a.window == window; });
+  if (asks == desktop_asks_.end()) desktop_asks_.push_back(DesktopAsks{window, 0});
+  else asks->count = 0;
   const std::uint32_t all_desktops = 0xFFFFFFFFu;
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, net_wm_desktop_, XCB_ATOM_CARDINAL,
                       32, 1, &all_desktops);
 }
 
-void X11Server::MakeUtilityWindow(xcb_window_t window) {
+void X11Server::MakeOrdinaryWindow(xcb_window_t window) {
   SendHeld();
-  const xcb_atom_t utility = Atom("_NET_WM_WINDOW_TYPE_UTILITY");
+  const xcb_atom_t normal = Atom("_NET_WM_WINDOW_TYPE_NORMAL");
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
-                      XCB_ATOM_ATOM, 32, 1, &utility);
+                      XCB_ATOM_ATOM, 32, 1, &normal);
+  // picom (and compton before it) reads this, of the frame too (frame_watch.h);
+  // mutter shadows no 32-bit window without a frame, KWin only what its
+  // decoration frames. (xcompmgr -c shadows every window but the desktop.)
+  const std::uint32_t no_shadow = 0;
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_COMPTON_SHADOW"),
+                      XCB_ATOM_CARDINAL, 32, 1, &no_shadow);
+}
+
+void X11Server::MarkPlacedByProgram(xcb_window_t window, QRect geometry) {
+  SendHeld();
+  // WM_SIZE_HINTS: flags, x, y, width, height, the sizes, the gravity; 18 words.
+  constexpr std::uint32_t kUSPosition = 1, kUSSize = 2, kPPosition = 4, kPSize = 8,
+                          kPWinGravity = 512, kStaticGravity = 10;
+  std::uint32_t hints[18] = {};
+  hints[0] = kUSPosition | kUSSize | kPPosition | kPSize | kPWinGravity;
+  hints[1] = static_cast<std::uint32_t>(geometry.x());
+  hints[2] = static_cast<std::uint32_t>(geometry.y());
+  hints[3] = static_cast<std::uint32_t>(geometry.width());
+  hints[4] = static_cast<std::uint32_t>(geometry.height());
+  hints[17] = kStaticGravity;  // as Qt asks: the window's own corner stays where it is put
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                      XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
+void X11Server::AskForAllDesktops(xcb_window_t window) {
+  SendHeld();
+  if (!WindowManagerRuns()) return;
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = net_wm_desktop_;
+  event.data.data32[0] = 0xFFFFFFFFu;
+  event.data.data32[1] = 1;  // from an application
+  xcb_send_event(connection_, 0, screen_->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&event));
+}
+
+void X11Server::DesktopChanged(xcb_window_t window) {
+  auto asks = std::find_if(desktop_asks_.begin(), desktop_asks_.end(),
+                           [window](const DesktopAsks& a) { return a.window == window; });
+  if (asks == desktop_asks_.end() || asks->count >= 3) return;
+  SendHeld();
+  auto cookie = xcb_get_property(connection_, 0, window, net_wm_desktop_, XCB_ATOM_CARDINAL, 0, 1);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+  // Deleted (the window was withdrawn) or on every workspace: nothing to ask.
+  const bool on_one = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4 &&
+                      *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) != 0xFFFFFFFFu;
+  std::free(reply);
+  if (!on_one) return;
+  ++asks->count;
+  AskForAllDesktops(window);
 }
 
 void X11Server::AllowOnlyMoveAndClose(xcb_window_t window) {

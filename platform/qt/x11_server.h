@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QPoint>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -34,6 +35,23 @@ class X11Server {
 
   xcb_connection_t* connection() const { return connection_; }
   bool HasShape() const { return has_shape_; }
+
+  // How the windows are drawn, chosen once, before the first window is made.
+  //  - Shaped: on the root visual, cut to their outlines (the bounding shape).
+  //  - Under a compositing manager (_NET_WM_CM_S<n> owned): on a 32-bit ARGB
+  //    visual, still cut to their outlines, which a window manager's frame
+  //    takes over (clicks outside them reach what lies beneath) and which
+  //    keep the fan right should the compositor stop. mutter draws no
+  //    shadow round a 32-bit window without a frame.
+  //  - On Xwayland (its extension, or outputs named XWAYLAND...): the Wayland
+  //    compositor ignores bounding shapes and draws
+  //    the whole box, over a stale copy of what lay beneath, so a window is a
+  //    whole 32-bit box whose outline is its input shape alone (clicks
+  //    elsewhere fall through), everything outside the outline drawn fully
+  //    transparent.
+  enum class Surface { kShaped, kArgbShaped, kArgbInputShape };
+  Surface surface() const { return surface_; }
+  bool Argb() const { return surface_ != Surface::kShaped; }
   int scale() const { return scale_; }
 
   // The pixel value of a colour on the root visual.
@@ -64,8 +82,13 @@ class X11Server {
   // whole at every tick, so what another window uncovers meanwhile is painted
   // by the next tick, and each tick sends the server two requests fewer than
   // a mask taken out and put back around each cut.
+  //
+  // With the input shape alone (Surface::kArgbInputShape), `outside` are the
+  // rectangles of the window outside the outline, made transparent at the
+  // cut; every drawing on the window is then kept inside the outline.
   void SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int count,
-                std::uint8_t ordering, bool quiet, std::uint32_t event_mask);
+                std::uint8_t ordering, bool quiet, std::uint32_t event_mask,
+                const std::vector<xcb_rectangle_t>* outside = nullptr);
   // Before the loop waits: a window that has not been cut since the last
   // wait, or every window when no cut is due soon (`cuts_due` false), gets
   // Expose back in its mask and is painted once (`paints`), for whatever was
@@ -78,7 +101,8 @@ class X11Server {
   std::uint32_t EventMask(xcb_window_t window);
 
   // Nothing is painted by the server under a newly shown part of the window:
-  // the window paints it itself at once, so it never flashes a colour.
+  // the window paints it itself at once, so it never flashes a colour. On a
+  // 32-bit visual the server makes it transparent.
   void KeepContentsOnExpose(xcb_window_t window);
 
   // Takes the pointer's crossings out of the XInput 2 events selected on the
@@ -92,13 +116,29 @@ class X11Server {
   // Asks that a window not yet mapped stand on every workspace: sticky, and
   // on desktop 0xFFFFFFFF, which the window manager reads when it maps it.
   void PutOnAllDesktops(xcb_window_t window);
+  // Asks the window manager to put a mapped window on every workspace, as the
+  // desktop hint above asks of one being mapped: a manager that puts a new
+  // window on the current workspace whatever it asked (KWin) moves it then.
+  // Sent again, a few times at most, when a manager moves the window to one
+  // workspace later (`DesktopChanged`).
+  void AskForAllDesktops(xcb_window_t window);
+  // The window's _NET_WM_DESKTOP changed (a PropertyNotify).
+  void DesktopChanged(xcb_window_t window);
+  xcb_atom_t DesktopAtom() const { return net_wm_desktop_; }
   // _NET_WM_STATE_ABOVE on a mapped window: asks the window manager, or,
   // where none runs, writes the property itself.
   void SetAboveOnMapped(xcb_window_t window);
-  // The window's one window type: a utility window, kept by the window
-  // manager like any other (Qt adds KDE's override type to a frameless
-  // window, which asks some window managers to leave it alone).
-  void MakeUtilityWindow(xcb_window_t window);
+  // The window's one window type: a normal window. Managers keep it in the
+  // layer it asks for and show it whichever program is active (KWin hides
+  // the utility windows of inactive programs, and Qt adds KDE's override type
+  // to a frameless window, which asks some managers to leave it alone).
+  // Compositors are asked not to shadow it: its outline is its own picture's.
+  void MakeOrdinaryWindow(xcb_window_t window);
+  // WM_NORMAL_HINTS say that the program placed and sized the window itself
+  // (USPosition and PPosition, USSize and PSize), where Qt writes only the
+  // first of each: a manager that places windows of its own accord unless
+  // told (Weston's) keeps it where it stands. Written after Qt writes them.
+  void MarkPlacedByProgram(xcb_window_t window, QRect geometry);
   // Tells the window manager that the window may be moved and closed and
   // nothing else: a title with a close button, no minimise, maximise or resize.
   void AllowOnlyMoveAndClose(xcb_window_t window);
@@ -129,6 +169,7 @@ class X11Server {
     std::uint16_t width, height;
     const xcb_rectangle_t* rects;  // kShape
     int count;
+    const std::vector<xcb_rectangle_t>* outside;  // kShape, with the input shape alone
     std::uint8_t ordering;
     bool quiet;
   };
@@ -145,6 +186,19 @@ class X11Server {
   void JoinNetWmState(xcb_window_t window, std::initializer_list<xcb_atom_t> atoms);
   void Upload(art::PictureId id, Uploaded& slot);
   void UseForeground(std::uint32_t pixel);
+  Surface ChooseSurface();
+  // With the input shape alone, each cut window draws through a GC of its
+  // own, clipped to its outline.
+  struct ClippedGc {
+    xcb_window_t window;
+    xcb_gcontext_t gc;
+    std::uint32_t foreground;
+    bool foreground_set;
+  };
+  std::vector<ClippedGc> clipped_;
+  // The GC for drawing on the window, its foreground `pixel` when `fill`.
+  xcb_gcontext_t GcFor(xcb_window_t window, bool fill, std::uint32_t pixel);
+  void CutInputShape(const Held& cut);
 
   xcb_connection_t* connection_;
   int scale_;
@@ -152,6 +206,9 @@ class X11Server {
   xcb_visualtype_t* visual_ = nullptr;
   Channel red_, green_, blue_;  // worked out once: a fill at every tick asks for its pixel
   std::uint8_t bits_per_pixel_ = 32;
+  Surface surface_ = Surface::kShaped;
+  std::uint8_t depth_ = 24;  // of the windows and the pictures' pixmaps
+  std::uint32_t alpha_ = 0;  // the opaque alpha bits of a pixel on a 32-bit visual
   bool has_shape_ = false;
   std::uint8_t xinput_opcode_ = 0;  // 0: no XInput extension
   xcb_gcontext_t gc_ = 0;
@@ -170,6 +227,13 @@ class X11Server {
   std::array<Quiet, 8> quiet_{};
   int quiet_count_ = 0;
   void SetEventMask(xcb_window_t window, std::uint32_t mask);
+  // How many times a window was sent to every workspace since it was last
+  // shown: a manager that keeps moving it back is not argued with for ever.
+  struct DesktopAsks {
+    xcb_window_t window;
+    int count;
+  };
+  std::vector<DesktopAsks> desktop_asks_;
   xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
              sticky_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0;
 };

@@ -28,6 +28,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/x11_regions.h"
+#include "shape/outline_art.h"
 #include "ui/frm_version.h"
 #include "tests/core/timer_contract.h"
 #include "x11_probe.h"
@@ -94,6 +95,46 @@ TEST(OutlineData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
     EXPECT_EQ(outline.ordering, XCB_CLIP_ORDERING_YX_BANDED);
     EXPECT_EQ(outline.left, 2 * k);
     EXPECT_EQ(outline.bottom, 14 * k);
+  }
+}
+
+// What lies outside an outline, made transparent where a window is cut by
+// its input shape alone: with the outline it covers the window once, in the
+// server's banded order, for every outline of the head and for rectangles
+// that overlap or reach beyond the window.
+TEST(RegionData, OutsideAndTheOutlineCoverTheWindowOnceInBands) {
+  std::vector<std::vector<std::int32_t>> blocks;
+  for (const shape::ArtOutline& outline : shape::kHeadOutlines) {
+    std::vector<std::int32_t> words;
+    for (int i = 0; i < outline.count; ++i) {
+      const shape::OutlineRect& r = outline.rects[i];
+      words.insert(words.end(), {r.left, r.top, r.right, r.bottom});
+    }
+    blocks.push_back(words);
+  }
+  blocks.push_back(Block({{2, 2, 10, 8}, {6, 4, 20, 12}}));  // overlapping
+  blocks.push_back(Block({{-5, -5, 4, 4}, {30, 40, 60, 60}}));  // beyond the window
+  blocks.push_back({});  // no outline: all of the window is outside
+  constexpr int kWidth = 34, kHeight = 47;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    SCOPED_TRACE(b);
+    PreparedOutline region;
+    ASSERT_TRUE(ReadOutline(blocks[b].data(), Count(blocks[b]), region));
+    const std::vector<xcb_rectangle_t>& outside = region.Outside(kWidth, kHeight);
+    EXPECT_TRUE(IsYxBanded(outside));
+    EXPECT_EQ(&region.Outside(kWidth, kHeight), &outside) << "worked out again";
+    std::vector<int> inside(kWidth * kHeight, 0), out(kWidth * kHeight, 0);
+    auto mark = [&](const std::vector<xcb_rectangle_t>& rects, std::vector<int>& into) {
+      for (const xcb_rectangle_t& r : rects) {
+        for (int y = std::max<int>(r.y, 0); y < std::min(r.y + r.height, kHeight); ++y)
+          for (int x = std::max<int>(r.x, 0); x < std::min(r.x + r.width, kWidth); ++x) ++into[y * kWidth + x];
+      }
+    };
+    mark(region.rects, inside);
+    mark(outside, out);
+    int wrong = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) wrong += (inside[i] > 0) + out[i] != 1;
+    EXPECT_EQ(wrong, 0) << "pixels outside both, or in both, or twice outside";
   }
 }
 

@@ -19,6 +19,19 @@ Reply<T> Take(T* reply) {
   return Reply<T>(reply, &std::free);
 }
 
+std::vector<Rect> ShapeOf(xcb_connection_t* connection, xcb_window_t window, xcb_shape_kind_t kind) {
+  std::vector<Rect> rects;
+  auto reply = Take(xcb_shape_get_rectangles_reply(
+      connection, xcb_shape_get_rectangles(connection, window, kind), nullptr));
+  if (!reply) return rects;
+  const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(reply.get());
+  const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
+  for (int i = 0; i < count; ++i) {
+    rects.push_back(Rect{r[i].x, r[i].y, r[i].x + r[i].width, r[i].y + r[i].height});
+  }
+  return rects;
+}
+
 }  // namespace
 
 Display::Display(const std::string& name) {
@@ -141,17 +154,23 @@ std::vector<std::string> Display::AtomNames(xcb_window_t window, const char* pro
 }
 
 std::vector<Rect> Display::ShapeRects(xcb_window_t window) {
-  std::vector<Rect> rects;
-  auto reply = Take(xcb_shape_get_rectangles_reply(
-      connection_, xcb_shape_get_rectangles(connection_, window, XCB_SHAPE_SK_BOUNDING), nullptr));
-  if (!reply) return rects;
-  const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(reply.get());
-  const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
-  for (int i = 0; i < count; ++i) {
-    rects.push_back(Rect{r[i].x, r[i].y, r[i].x + r[i].width, r[i].y + r[i].height});
-  }
-  return rects;
+  return ShapeOf(connection_, window, XCB_SHAPE_SK_BOUNDING);
 }
+
+std::vector<Rect> Display::InputShapeRects(xcb_window_t window) {
+  return ShapeOf(connection_, window, XCB_SHAPE_SK_INPUT);
+}
+
+bool Display::CompositorRuns() {
+  auto reply = Take(xcb_get_selection_owner_reply(
+      connection_, xcb_get_selection_owner(connection_, Atom("_NET_WM_CM_S0")), nullptr));
+  return reply && reply->owner != XCB_NONE;
+}
+
+std::uint32_t Display::NumberOfDesktops() {
+  return CardinalProperty(root_, Atom("_NET_NUMBER_OF_DESKTOPS"));
+}
+
 
 std::vector<std::uint32_t> Display::Screenshot(int x, int y, int width, int height) {
   std::vector<std::uint32_t> pixels;

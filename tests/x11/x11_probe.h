@@ -54,6 +54,12 @@ class Display {
   std::vector<std::uint32_t> Values(xcb_window_t window, const char* property);
   // The window's bounding shape as the server holds it, window pixels.
   std::vector<Rect> ShapeRects(xcb_window_t window);
+  // The window's input shape: where a click reaches it.
+  std::vector<Rect> InputShapeRects(xcb_window_t window);
+  // True when a compositing manager owns _NET_WM_CM_S0.
+  bool CompositorRuns();
+  // The root's _NET_NUMBER_OF_DESKTOPS, or 0.
+  std::uint32_t NumberOfDesktops();
   // Screen pixels as 0xRRGGBB, row by row.
   std::vector<std::uint32_t> Screenshot(int x, int y, int width, int height);
   // Paints the root window (the desktop) in one colour.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -83,6 +84,29 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// Ends a program and whatever it started in its process group (a
+// dbus-run-session leaves its bus behind otherwise).
+void StopGroup(pid_t pid) {
+  if (pid <= 0) return;
+  kill(-pid, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  kill(-pid, SIGKILL);
+  waitpid(pid, nullptr, WNOHANG);
+}
+
+bool Installed(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
 // A line that a program writes on the pipe, read within `deadline`.
 std::string ReadLine(int fd, std::chrono::milliseconds deadline) {
   std::string line;
@@ -125,8 +149,18 @@ const char* NameOf(WindowManager manager) {
     case WindowManager::kIcewm: return "Icewm";
     case WindowManager::kFluxbox: return "Fluxbox";
     case WindowManager::kXfwm4: return "Xfwm4";
+    case WindowManager::kMutter: return "Mutter";
+    case WindowManager::kKwin: return "KwinX11";
+    case WindowManager::kOpenboxPicom: return "OpenboxPicomShadows";
+    case WindowManager::kOpenboxXcompmgr: return "OpenboxXcompmgrShadows";
+    case WindowManager::kWeston: return "WestonXwayland";
   }
   return "?";
+}
+
+bool MayFailToStart(WindowManager manager) {
+  return manager == WindowManager::kMutter || manager == WindowManager::kKwin ||
+         manager == WindowManager::kWeston;
 }
 
 XServer::XServer(WindowManager manager, const std::string& screen) {
@@ -141,13 +175,25 @@ XServer::XServer(WindowManager manager, const std::string& screen) {
   close(fds[0]);
   if (number.empty()) return;
   const std::string display = ":" + number;
-  if (manager != WindowManager::kNone && !StartWindowManager(manager, display)) return;
+  if (number.empty()) {
+    failure_ = "Xvfb did not start";
+    return;
+  }
+  if (manager == WindowManager::kWeston) {
+    screen_display_ = display;
+    if (!StartWeston(display)) screen_display_.clear();
+    return;
+  }
+  if (manager != WindowManager::kNone && !StartWindowManager(manager, display)) {
+    if (failure_.empty()) failure_ = std::string(NameOf(manager)) + " did not start" + ManagerErrors();
+    return;
+  }
   display_ = display;
 }
 
 XServer::XServer(const XorgDummy& xorg) {
   if (!fs::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so")) {
-    why_not_ = "Xorg's dummy video driver is not installed (xserver-xorg-video-dummy)";
+    failure_ = "Xorg's dummy video driver is not installed (xserver-xorg-video-dummy)";
     return;
   }
   char pattern[] = "/tmp/brizel-xorg-XXXXXX";
@@ -167,11 +213,101 @@ XServer::XServer(const XorgDummy& xorg) {
     // What Xorg said last, where it gave up.
     std::string said = ReadFile(home_ + "/stderr.txt");
     if (said.size() > 600) said = said.substr(said.size() - 600);
-    why_not_ = said.empty() ? "Xorg did not start and said nothing (is xserver-xorg-core installed?)"
+    failure_ = said.empty() ? "Xorg did not start and said nothing (is xserver-xorg-core installed?)"
                             : "Xorg did not start: " + said;
     return;
   }
   display_ = ":" + number;
+}
+
+std::string XServer::ManagerErrors() const {
+  const std::string errors = ReadFile(home_ + "/stderr.txt");
+  if (errors.empty()) return "";
+  return "; its last words: " + errors.substr(errors.size() > 600 ? errors.size() - 600 : 0);
+}
+
+bool XServer::StartWeston(const std::string& outer) {
+  // Weston's Xwayland takes the first free display number: the test runs in
+  // a /tmp and a network namespace of its own, where it meets no other server.
+  for (const char* program : {"weston", "Xwayland"}) {
+    if (!Installed(program)) {
+      failure_ = std::string(program) + " is not installed";
+      return false;
+    }
+  }
+  char pattern[] = "/tmp/brizel-wm-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  home_ = pattern;
+  const std::string runtime = home_ + "/runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  std::ofstream(home_ + "/weston.ini") << "[core]\nxwayland=true\nidle-time=0\n"
+                                       << "[shell]\nbackground-color=0xff204080\npanel-position=none\n";
+  std::set<std::string> before;
+  for (const auto& entry : fs::directory_iterator("/tmp/.X11-unix")) before.insert(entry.path().filename());
+  window_manager_ = Spawn({"weston", "--config=" + home_ + "/weston.ini", "--backend=x11-backend.so",
+                           "--xwayland", "--use-pixman", "--width=1024", "--height=768"},
+                          outer, {{"HOME", home_}, {"XDG_RUNTIME_DIR", runtime}}, home_,
+                          home_ + "/stderr.txt");
+  std::string inner;
+  WaitUntil([&] {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/tmp/.X11-unix", ignored)) {
+      const std::string name = entry.path().filename();
+      if (!before.count(name) && name.size() > 1 && name[0] == 'X') inner = ":" + name.substr(1);
+    }
+    return !inner.empty();
+  }, 30s);
+  if (inner.empty()) {
+    failure_ = "Weston opened no X display for Xwayland" + ManagerErrors();
+    return false;
+  }
+  // Weston starts Xwayland and its window manager when the first client connects.
+  Display probe(inner);
+  if (!probe.ok() || !WaitUntil([&] { return probe.WindowManagerRuns(); }, 30s)) {
+    failure_ = "Weston's Xwayland window manager did not start" + ManagerErrors();
+    return false;
+  }
+  display_ = inner;
+  return true;
+}
+
+pid_t XServer::Start(const std::vector<std::string>& argv) {
+  const pid_t pid = Spawn(argv, display_, {}, "", "");
+  if (pid > 0) others_.push_back(pid);
+  return pid;
+}
+
+std::vector<std::uint32_t> XServer::Import(int x, int y, int width, int height) const {
+  char pattern[] = "/tmp/brizel-shot-XXXXXX";
+  const int fd = mkstemp(pattern);
+  if (fd < 0) return {};
+  close(fd);
+  const std::string path = std::string(pattern) + ".ppm";
+  const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
+                           std::to_string(x) + "+" + std::to_string(y);
+  const pid_t pid = Spawn({"import", "-window", "root", "-crop", crop, "-depth", "8", "ppm:" + path},
+                          screen_display(), {}, "", "");
+  int raw = 0;
+  if (pid > 0) waitpid(pid, &raw, 0);
+  const std::string ppm = ReadFile(path);
+  unlink(pattern);
+  unlink(path.c_str());
+  // P6, width, height, 255, one blank, then the bytes.
+  std::istringstream in(ppm);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  if (magic != "P6" || w != width || h != height || max != 255) return {};
+  const std::size_t start = static_cast<std::size_t>(in.tellg());
+  if (ppm.size() < start + 3u * w * h) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start + 3 * i);
+    pixels[i] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  }
+  return pixels;
 }
 
 bool XServer::StartWindowManager(WindowManager manager, const std::string& display) {
@@ -184,9 +320,38 @@ bool XServer::StartWindowManager(WindowManager manager, const std::string& displ
       {"HOME", home_}, {"XDG_CONFIG_HOME", home_ + "/config"}, {"XDG_CACHE_HOME", home_ + "/cache"},
       {"XDG_DATA_HOME", home_ + "/data"}};
   std::vector<std::string> argv;
+  // How long the window manager may take to start; and the compositor after it.
+  auto deadline = 30s;
+  std::vector<std::string> compositor;
+  // The heavier desktops keep their runtime files in their own home too.
+  const std::string runtime = home_ + "/runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
   switch (manager) {
-    case WindowManager::kNone: return true;
+    case WindowManager::kNone:
+    case WindowManager::kWeston: return true;
     case WindowManager::kOpenbox: argv = {"openbox", "--sm-disable"}; break;
+    case WindowManager::kOpenboxPicom:
+      argv = {"openbox", "--sm-disable"};
+      compositor = {"picom", "--backend", "xrender", "-c", "--config", "/dev/null"};
+      break;
+    case WindowManager::kOpenboxXcompmgr:
+      argv = {"openbox", "--sm-disable"};
+      compositor = {"xcompmgr", "-c"};
+      break;
+    case WindowManager::kMutter:
+      env.emplace_back("XDG_RUNTIME_DIR", runtime);
+      argv = {"dbus-run-session", "--", "mutter", "--x11", "--replace"};
+      deadline = 90s;
+      break;
+    case WindowManager::kKwin:
+      // KWin's own defaults: among them, utility windows of an inactive
+      // program are hidden.
+      env.emplace_back("XDG_RUNTIME_DIR", runtime);
+      env.emplace_back("QT_QPA_PLATFORM", "xcb");
+      argv = {"dbus-run-session", "--", "kwin_x11", "--replace"};
+      deadline = 120s;
+      break;
     case WindowManager::kIcewm: argv = {"icewm"}; break;
     case WindowManager::kFluxbox: {
       // fluxbox sets the wallpaper with fbsetbg, which, finding no program
@@ -219,14 +384,25 @@ bool XServer::StartWindowManager(WindowManager manager, const std::string& displ
       break;
     }
   }
+  const std::string program = argv[0] == "dbus-run-session" ? argv[2] : argv[0];
+  if (!Installed(program) || (!compositor.empty() && !Installed(compositor[0]))) {
+    failure_ = (Installed(program) ? compositor[0] : program) + " is not installed";
+    return false;
+  }
   window_manager_ = Spawn(argv, display, env, home_, home_ + "/stderr.txt");
   Display probe(display);
   // A window manager on a loaded machine may take a while to start.
-  return probe.ok() && WaitUntil([&] { return probe.WindowManagerRuns(); }, 30s);
+  if (!probe.ok() || !WaitUntil([&] { return probe.WindowManagerRuns(); }, deadline)) return false;
+  if (compositor.empty()) return true;
+  others_.push_back(Spawn(compositor, display, env, home_, home_ + "/compositor-stderr.txt"));
+  if (WaitUntil([&] { return probe.CompositorRuns(); }, 30s)) return true;
+  failure_ = compositor[0] + " did not start: " + ReadFile(home_ + "/compositor-stderr.txt");
+  return false;
 }
 
 XServer::~XServer() {
-  Stop(window_manager_);
+  for (pid_t pid : others_) StopGroup(pid);
+  StopGroup(window_manager_);
   Stop(bus_);
   Stop(xvfb_);
   if (!home_.empty()) {

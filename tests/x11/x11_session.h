@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -20,9 +22,17 @@ using namespace std::chrono_literals;
 // Polls `done` until it is true or the deadline passes; true when it was.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = 10s);
 
-// The window managers the tests run under (all Debian packages).
-enum class WindowManager { kNone, kOpenbox, kIcewm, kFluxbox, kXfwm4 };
+// The window managers the tests run under (all Debian packages), and the
+// desktops that composite: GNOME's mutter and KDE's KWin on X11, openbox with
+// a compositor that draws shadows, and Weston with Xwayland, nested in the
+// Xvfb (its X server is Xwayland's, its picture the Xvfb's).
+enum class WindowManager {
+  kNone, kOpenbox, kIcewm, kFluxbox, kXfwm4,
+  kMutter, kKwin, kOpenboxPicom, kOpenboxXcompmgr, kWeston
+};
 const char* NameOf(WindowManager manager);
+// The desktops a CI machine may not manage to start: their tests skip, saying why.
+bool MayFailToStart(WindowManager manager);
 // Test names and messages show the window manager's name.
 inline void PrintTo(WindowManager manager, std::ostream* os) { *os << NameOf(manager); }
 
@@ -36,7 +46,7 @@ class XServer {
       : XServer(window_manager ? WindowManager::kOpenbox : WindowManager::kNone, screen) {}
   // Starts Xorg with the dummy video driver instead (xserver-xorg-video-dummy)
   // and `xorg_conf` as its configuration: a server whose RandR outputs can be
-  // switched on and off while programs run. When it cannot start, why_not()
+  // switched on and off while programs run. When it cannot start, failure()
   // says why.
   struct XorgDummy {
     std::string xorg_conf;
@@ -47,8 +57,17 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   bool ok() const { return !display_.empty(); }
-  const std::string& why_not() const { return why_not_; }
+  // Why the server or its desktop did not start, when it did not.
+  const std::string& failure() const { return failure_; }
   const std::string& display() const { return display_; }
+  // The display whose root shows what a person sees: the Xvfb that Weston's
+  // output stands on, or else display().
+  const std::string& screen_display() const { return screen_display_.empty() ? display_ : screen_display_; }
+  // Starts a program on this display, ended with the server; its pid.
+  pid_t Start(const std::vector<std::string>& argv);
+  // The screen's pixels as 0xRRGGBB, row by row, as `import -window root`
+  // reads them from screen_display(); empty when it fails.
+  std::vector<std::uint32_t> Import(int x, int y, int width, int height) const;
   // Runs a program on this display to its end; its exit status, or -1.
   int Run(const std::vector<std::string>& argv) const;
   // xdotool with these arguments.
@@ -61,11 +80,14 @@ class XServer {
 
  private:
   bool StartWindowManager(WindowManager manager, const std::string& display);
+  bool StartWeston(const std::string& display);
+  // The window manager's stderr, last lines, for failure().
+  std::string ManagerErrors() const;
 
   pid_t xvfb_ = -1, window_manager_ = -1, bus_ = -1;
-  std::string display_;
+  std::vector<pid_t> others_;  // compositors, programs: each in a process group of its own
+  std::string display_, screen_display_, failure_;
   std::string home_;  // the window manager's own home, for its settings
-  std::string why_not_;
 };
 
 class BrizelRun {
