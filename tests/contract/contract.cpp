@@ -2,6 +2,8 @@
 // per table that runs each case on the program's backend.
 #include "tests/contract/contract.h"
 
+#include <chrono>
+
 namespace brizel::contract {
 
 std::ostream& operator<<(std::ostream& os, const PixelBox& box) {
@@ -11,6 +13,12 @@ std::ostream& operator<<(std::ostream& os, const PixelBox& box) {
 std::string CaseName(const ::testing::TestParamInfo<ContractCase>& info) { return info.param.name; }
 
 void PrintTo(const ContractCase& c, std::ostream* os) { *os << c.name; }
+
+std::int64_t SteadyClockMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 bool RunUntil(ContractBackend& b, const std::function<bool()>& done, int deadline_ms) {
   const std::int64_t start = b.NowMs();

@@ -74,6 +74,9 @@ struct ContractCase {
 std::string CaseName(const ::testing::TestParamInfo<ContractCase>& info);
 void PrintTo(const ContractCase& c, std::ostream* os);
 
+// The steady clock in milliseconds: the clock of the backends that run in real time.
+std::int64_t SteadyClockMs();
+
 // Runs the event loop until `done` holds, for at most `deadline_ms` of the
 // backend's clock; says whether it came to hold.
 bool RunUntil(ContractBackend& b, const std::function<bool()>& done, int deadline_ms = 5000);

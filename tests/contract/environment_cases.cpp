@@ -27,11 +27,9 @@ void TheExecutablesFolderAndName(ContractBackend& b) {
       << path << " is not in " << folder;
   const std::string file = path.substr(folder.size() + 1);
   EXPECT_EQ(file.find(separator), std::string::npos) << file;
-  ASSERT_FALSE(name.empty());
-  ASSERT_EQ(file.compare(0, name.size(), name), 0) << file << " is not named " << name;
-  const std::string extension = file.substr(name.size());
-  EXPECT_TRUE(extension.empty() || (extension[0] == '.' && extension.find('.', 1) == std::string::npos))
-      << "what follows the name is no extension: " << extension;
+  // The file's name up to its extension, if it has one.
+  const std::size_t dot = file.rfind('.');
+  EXPECT_EQ(name, dot == std::string::npos || dot == 0 ? file : file.substr(0, dot));
 }
 
 void TheFileBesideTheExecutable(ContractBackend& b) {

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -534,11 +533,7 @@ ContractBackend* TheBackend(std::string* why_not) {
       loop.exec();
     }
     void Pass(int ms) override { usleep(static_cast<useconds_t>(ms) * 1000); }
-    std::int64_t NowMs() override {
-      return std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::steady_clock::now().time_since_epoch())
-          .count();
-    }
+    std::int64_t NowMs() override { return SteadyClockMs(); }
     x11test::Display& X() { return *QtDesktop::display; }
     PixelBox PlaceOnScreen(platform::Window& w) override {
       const x11test::Place place = X().PlaceOf(x11test::XidOf(w));
