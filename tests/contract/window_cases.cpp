@@ -61,9 +61,17 @@ void SizedInTwips(ContractBackend& b) {
       << b.PlaceOnScreen(*w);
 }
 
+// The base's window, with its background picture.
 void HiddenUntilShownAndShownAsksForAPaint(ContractBackend& b) {
   Painted painted;
-  auto w = NewWindow(b, painted, 1500, 1500);
+  platform::WindowSpec spec;
+  spec.left = spec.top = 1500;
+  spec.width = 510;
+  spec.height = 705;
+  spec.has_picture = true;
+  spec.picture = PictureId::kBase0;
+  spec.listener = &painted;
+  auto w = b.Under().NewWindow(spec);
   b.RunFor(20);
   EXPECT_FALSE(w->Visible());
   EXPECT_FALSE(b.ShownOnScreen(*w));
