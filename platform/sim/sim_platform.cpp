@@ -215,12 +215,13 @@ platform::OutlineHandle SimPlatform::CreateOutline(const std::int32_t* rects, in
 
 bool SimPlatform::SetOutline(platform::Window& window, platform::OutlineHandle outline,
                              bool redraw) {
-  if (refuse_set_outline) return false;
-  // No outline takes the window's away, as SetWindowRgn does.
+  // A failed CreateOutline handed on is refused, as on every window system:
+  // the window keeps the outline it has.
   const auto* given = reinterpret_cast<const Outline*>(outline);
+  if (refuse_set_outline || !given) return false;
   auto* w = static_cast<SimWindow*>(&window);
-  w->outline_ = given ? given->rects : nullptr;
-  w->outline_count_ = given ? given->count : 0;
+  w->outline_ = given->rects;
+  w->outline_count_ = given->count;
   ++w->outline_changes_;
   if (redraw) w->QueuePaint();
   return true;

@@ -114,12 +114,11 @@ OutlineHandle Win32Platform::CreateOutline(const std::int32_t* rects, int count)
 
 bool Win32Platform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
   HRGN native = reinterpret_cast<HRGN>(outline);
+  // A failed CreateOutline handed on is refused: no region would take the
+  // window's outline away and show it whole.
+  if (!native) return false;
   if (SetWindowRgn(Native(window).hwnd(), native, redraw ? TRUE : FALSE) != 0) {
-    if (!native) {
-      Native(window).NoteOutline(nullptr, 0);
-    } else if (native == last_outline_) {
-      Native(window).NoteOutline(last_rects_, last_count_);
-    }
+    if (native == last_outline_) Native(window).NoteOutline(last_rects_, last_count_);
     return true;
   }
   // Refused: the region is still ours.

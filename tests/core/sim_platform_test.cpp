@@ -1,12 +1,13 @@
 // The sim platform does what the real window systems do where the fan's
-// logic could tell them apart (CONTRIBUTING.md, "Backends").
+// logic could tell them apart (CONTRIBUTING.md, "Backends"): the platform
+// contract on sim, in virtual time, and what only sim can script.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/sim/sim_platform.h"
-#include "tests/core/timer_contract.h"
+#include "tests/contract/contract.h"
 
 namespace brizel::testing {
 namespace {
@@ -21,88 +22,24 @@ struct Tag : platform::MoveListener {
   char name;
 };
 
-std::unique_ptr<platform::Window> AWindow(sim::SimPlatform& sim) {
+// A step of a drag that the window system runs: every follower hears the
+// step coming and then the move, the newest first.
+TEST(SimPlatform, FollowersHearEachDragStepComingAndDone) {
+  sim::SimPlatform sim;
   platform::WindowSpec spec;
   spec.width = spec.height = 450;
-  return sim.NewWindow(spec);
-}
-
-// Qt and Win32 tell every follower of a window of its moves, the newest first.
-TEST(SimPlatform, FollowersHearMovesNewestFirst) {
-  sim::SimPlatform sim;
-  auto w = AWindow(sim);
+  auto w = sim.NewWindow(spec);
   std::string log;
   Tag a(log, 'a'), b(log, 'b');
   sim.FollowMoves(*w, &a);
   sim.FollowMoves(*w, &b);
-  sim.FollowMoves(*w, &a);  // once only
-
-  w->Move(150, 0);
-  EXPECT_EQ(log, "b.a.");
-  log.clear();
-  sim.ScriptDrag({{1, 0}});
+  sim.ScriptDrag({{1, 0}, {2, 1}});
   sim.BeginDrag(*w);
-  EXPECT_EQ(log, "b~a~b.a.") << "a drag step: both hear the step coming and the move";
-
-  log.clear();
+  EXPECT_EQ(log, "b~a~b.a.b~a~b.a.");
+  EXPECT_EQ(static_cast<sim::SimWindow&>(*w).left_px(), 3);
   sim.StopFollowing(*w, &b);
-  w->Move(300, 0);
-  EXPECT_EQ(log, "a.") << "b stopping leaves a";
   sim.StopFollowing(*w, &a);
-  w->Move(450, 0);
-  EXPECT_EQ(log, "a.");
   EXPECT_EQ(static_cast<sim::SimWindow&>(*w).move_listener(), nullptr);
-}
-
-// A follower that stops inside its own notice hears nothing more, and the
-// ones after it still hear this move.
-TEST(SimPlatform, AFollowerMayStopWhileItIsTold) {
-  sim::SimPlatform sim;
-  auto w = AWindow(sim);
-  std::string log;
-  Tag a(log, 'a');
-  struct Stopper : platform::MoveListener {
-    sim::SimPlatform* sim;
-    platform::Window* window;
-    std::string* log;
-    void WindowMoved(platform::MoveNotice) override {
-      *log += 's';
-      sim->StopFollowing(*window, this);
-    }
-  } stopper;
-  stopper.sim = &sim;
-  stopper.window = w.get();
-  stopper.log = &log;
-  sim.FollowMoves(*w, &a);
-  sim.FollowMoves(*w, &stopper);
-  w->Move(150, 0);
-  w->Move(300, 0);
-  EXPECT_EQ(log, "sa.a.");
-}
-
-struct Counter : platform::TimerListener {
-  int ticks = 0;
-  void Tick() override { ++ticks; }
-};
-
-// Qt and Win32 start the countdown afresh whenever a timer is enabled,
-// also when it is enabled already.
-TEST(SimPlatform, EnablingAnEnabledTimerStartsItsCountdownAfresh) {
-  sim::SimPlatform sim;
-  Counter counter;
-  auto timer = sim.CreateTimer(&counter);
-  timer->SetInterval(100);
-  timer->SetEnabled(true);
-  sim.AdvanceBy(60);
-  timer->SetEnabled(true);
-  sim.AdvanceBy(99);
-  EXPECT_EQ(counter.ticks, 0) << "due 100 ms after the second enabling, not the first";
-  sim.AdvanceBy(1);
-  EXPECT_EQ(counter.ticks, 1);
-  timer->SetEnabled(false);
-  timer->SetEnabled(false);
-  sim.AdvanceBy(500);
-  EXPECT_EQ(counter.ticks, 1) << "disabling twice arms nothing";
 }
 
 // Qt and Win32 pass a change of the monitors on from the event loop, once
@@ -134,18 +71,34 @@ TEST(SimPlatform, AChangeOfTheMonitorsIsHeardFromTheEventLoopWithTheNewDesktop) 
 }  // namespace
 }  // namespace brizel::testing
 
-// The timer table in virtual time.
-namespace brizel::timer_contract {
-TimerBackend* TheTimerBackend(std::string*) {
-  struct Sim final : TimerBackend {
-    platform::EventLoop& Loop() override { return sim; }
+// The platform contract in virtual time.
+namespace brizel::contract {
+ContractBackend* TheBackend(std::string*) {
+  struct Sim final : ContractBackend {
+    platform::Platform& Under() override { return sim; }
     void RunFor(int ms) override { sim.AdvanceBy(ms); }
     void Pass(int ms) override { sim.Spend(ms); }
     std::int64_t NowMs() override { return sim.now(); }
+    static const sim::SimWindow& Of(platform::Window& w) { return static_cast<sim::SimWindow&>(w); }
+    PixelBox PlaceOnScreen(platform::Window& w) override {
+      return {Of(w).left_px(), Of(w).top_px(), Of(w).width_px(), Of(w).height_px()};
+    }
+    bool ShownOnScreen(platform::Window& w) override { return w.Visible(); }
+    std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
+      std::vector<PixelRect> rects;
+      for (const sim::Rect& r : Of(w).Outline()) rects.push_back({r.left, r.top, r.right, r.bottom});
+      return rects;
+    }
+    PixelBox PrimaryScreen() override { return {0, 0, sim.screen_width_px, sim.screen_height_px}; }
+    int MonitorCount() override { return 1 + static_cast<int>(sim.other_monitors_px.size()); }
+    std::string ExecutablePath() override {
+      return sim.exe_directory + sim.path_separator + sim.exe_name + ".exe";
+    }
+    std::string ScratchFolder() override { return "C:\\Scratch"; }
     sim::SimPlatform sim;
   };
   static Sim backend;
   return &backend;
 }
-INSTANTIATE_TEST_SUITE_P(Sim, TimerContract, ::testing::ValuesIn(TimerCases()), TimerCaseName);
-}  // namespace brizel::timer_contract
+}  // namespace brizel::contract
+BRIZEL_PLATFORM_CONTRACT(Sim);

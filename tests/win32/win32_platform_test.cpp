@@ -1,11 +1,12 @@
-// The Win32 platform layer in its own process: what each operation does to
-// real windows, read back through the Win32 API.
+// The Win32 platform layer in its own process: the platform contract
+// (tests/contract), and what each operation does to real windows, read back
+// through the Win32 API: regions, styles, messages, menus and dialogs.
 #include <gtest/gtest.h>
 
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
-#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,15 +21,12 @@
 #include "ui/menu_tree.h"
 #include "shape/rgn_proc.h"
 #include "slot_region.h"
-#include "tests/core/timer_contract.h"
+#include "tests/contract/contract.h"
 
 namespace brizel::platform::win32 {
 namespace {
 
 using art::PictureId;
-
-// Ends a wait that would otherwise hang; measures nothing.
-constexpr int kPatienceMs = 20000;
 
 Win32Platform& ThePlatform() {
   static Win32Platform* platform = new Win32Platform(GetModuleHandleW(nullptr));
@@ -82,9 +80,9 @@ std::unique_ptr<Window> MakeWindow(WindowListener* listener, float left = 1500, 
   return ThePlatform().NewWindow(spec);
 }
 
-// Pumps the platform's events until `done` holds (or patience runs out).
+// Runs the program's loop until `done`, for at most ten seconds.
 bool PumpUntil(const std::function<bool()>& done) {
-  const ULONGLONG until = GetTickCount64() + kPatienceMs;
+  const ULONGLONG until = GetTickCount64() + 10000;
   while (!done()) {
     if (GetTickCount64() > until) return false;
     ThePlatform().ProcessPendingEvents();
@@ -109,12 +107,6 @@ TEST(Win32Regions, EachRequestIsAFreshRegionOfTheBlock) {
   }
 }
 
-TEST(Win32Regions, ABlockTheSystemRefusesGivesNoRegion) {
-  const std::int32_t rects[4] = {0, 0, 4, 4};
-  EXPECT_EQ(ThePlatform().CreateOutline(rects, -1), 0u) << "a negative count";
-  EXPECT_EQ(ThePlatform().CreateOutline(nullptr, 1), 0u) << "no rectangles for a count of one";
-}
-
 TEST(Win32Regions, AWindowIsCutToTheRegionItIsGiven) {
   Events events;
   auto window = MakeWindow(&events);
@@ -130,31 +122,6 @@ TEST(Win32Regions, AWindowIsCutToTheRegionItIsGiven) {
   }
 }
 
-TEST(Win32Windows, PlacesAndSizesAreInTwips) {
-  Events events;
-  auto window = MakeWindow(&events, 1500, 3000);
-  EXPECT_EQ(window->Left(), 1500);
-  EXPECT_EQ(window->Top(), 3000);
-  EXPECT_EQ(window->Width(), 510);
-  EXPECT_EQ(window->Height(), 705);
-  RECT rect{};
-  GetWindowRect(Hwnd(*window), &rect);
-  EXPECT_EQ(rect.left, 100);
-  EXPECT_EQ(rect.top, 200);
-
-  window->Move(-2505, 7785);  // -167 and 519 pixels
-  GetWindowRect(Hwnd(*window), &rect);
-  EXPECT_EQ(rect.left, -167);
-  EXPECT_EQ(rect.top, 519);
-  EXPECT_EQ(window->Left(), -2505);
-
-  window->SetHeight(675);
-  window->SetWidth(300);
-  GetWindowRect(Hwnd(*window), &rect);
-  EXPECT_EQ(rect.right - rect.left, 20);
-  EXPECT_EQ(rect.bottom - rect.top, 45);
-}
-
 TEST(Win32Windows, BorderlessToolWindowsShownTopmost) {
   Events events;
   auto window = MakeWindow(&events);
@@ -163,13 +130,9 @@ TEST(Win32Windows, BorderlessToolWindowsShownTopmost) {
   EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
   EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_POPUP);
   EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_BORDER | WS_THICKFRAME));
-  const float left = window->Left();
+  EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << "topmost before SetTopMost";
   EXPECT_TRUE(ThePlatform().SetTopMost(*window));
-  EXPECT_TRUE(window->Visible());
   EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
-  EXPECT_EQ(window->Left(), left);
-  window->Hide();
-  EXPECT_FALSE(window->Visible());
 }
 
 TEST(Win32Windows, MouseReachesTheWindowOrThePictureControlUnderIt) {
@@ -198,30 +161,6 @@ TEST(Win32Windows, MouseReachesTheWindowOrThePictureControlUnderIt) {
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 3));
   SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(2, 3));
   EXPECT_EQ(events.seen, (std::vector<std::string>{"down 1 2,3", "up 1 2,3"}));
-}
-
-TEST(Win32Windows, CirclesAndImagesKeepTheirState) {
-  Events events;
-  auto window = MakeWindow(&events);
-  const int lamp = window->AddCircle(15, 15, 90, 90, MakeRgb(0, 255, 0));
-  window->SetCircleFill(lamp, MakeRgb(0, 64, 0));
-  EXPECT_EQ(window->CircleFill(lamp), MakeRgb(0, 64, 0));
-  const int image = window->AddImage(PictureId::kRemotePressed, 0, 0);
-  EXPECT_FALSE(window->ImageVisible(image));
-  window->SetImageVisible(image, true);
-  EXPECT_TRUE(window->ImageVisible(image));
-}
-
-TEST(Win32Windows, ShowingAWindowAsksItsOwnerToPaint) {
-  Events events;
-  WindowSpec spec;
-  spec.left = 1500, spec.top = 1500, spec.width = 510, spec.height = 705;
-  spec.has_picture = true;
-  spec.picture = PictureId::kBase0;
-  spec.listener = &events;
-  auto window = ThePlatform().NewWindow(spec);
-  window->Show();
-  ASSERT_TRUE(PumpUntil([&] { return events.paints > 0; }));
 }
 
 struct MoveLog : MoveListener {
@@ -270,66 +209,6 @@ struct Ticker : TimerListener {
     if (on_tick) on_tick();
   }
 };
-
-TEST(Win32Timers, ATimerTicksOnlyWhileEnabledWithAnInterval) {
-  Ticker ticker;
-  auto timer = ThePlatform().CreateTimer(&ticker);
-  EXPECT_FALSE(timer->Enabled());
-  EXPECT_EQ(timer->Interval(), 0);
-  timer->SetEnabled(true);  // interval 0: idle
-  Sleep(30);
-  ThePlatform().ProcessPendingEvents();
-  EXPECT_EQ(ticker.ticks, 0);
-
-  timer->SetInterval(1);
-  ASSERT_TRUE(PumpUntil([&] { return ticker.ticks >= 3; }));
-  timer->SetEnabled(false);
-  const int ticks = ticker.ticks;
-  Sleep(30);
-  ThePlatform().ProcessPendingEvents();
-  EXPECT_EQ(ticker.ticks, ticks);
-
-  timer->SetEnabled(true);
-  timer->SetInterval(0);
-  Sleep(30);
-  ThePlatform().ProcessPendingEvents();
-  EXPECT_EQ(ticker.ticks, ticks);
-}
-
-TEST(Win32Timers, ATickThatProcessesEventsLetsOtherTimersTickInside) {
-  // As the spin tick does: disable itself, process pending events, enable.
-  Ticker other;
-  auto other_timer = ThePlatform().CreateTimer(&other);
-  Ticker spin;
-  auto spin_timer = ThePlatform().CreateTimer(&spin);
-  int nested = 0;
-  spin.on_tick = [&] {
-    spin_timer->SetEnabled(false);
-    const int before = other.ticks;
-    PumpUntil([&] { return other.ticks > before; });
-    if (other.ticks > before) ++nested;
-    spin_timer->SetEnabled(true);
-  };
-  other_timer->SetInterval(2);
-  other_timer->SetEnabled(true);
-  spin_timer->SetInterval(5);
-  spin_timer->SetEnabled(true);
-  ASSERT_TRUE(PumpUntil([&] { return spin.ticks >= 3; }));
-  spin_timer->SetEnabled(false);
-  other_timer->SetEnabled(false);
-  EXPECT_EQ(nested, spin.ticks);
-}
-
-TEST(Win32Timers, ADestroyedTimerNeverTicks) {
-  Ticker ticker;
-  auto timer = ThePlatform().CreateTimer(&ticker);
-  timer->SetInterval(1);
-  timer->SetEnabled(true);
-  timer.reset();
-  Sleep(30);
-  ThePlatform().ProcessPendingEvents();
-  EXPECT_EQ(ticker.ticks, 0);
-}
 
 // What an open popup menu shows, read from inside its own loop.
 struct MenuItem {
@@ -724,24 +603,6 @@ TEST(Win32Dialogs, TheVersionDialogStandsAboveTheTopmostFanHasOnlyACloseButtonAn
   EXPECT_EQ(FindDialog(), nullptr) << "the close button did not close the dialog";
 }
 
-TEST(Win32Process, NamesAndFolderOfTheExecutable) {
-  wchar_t path[MAX_PATH];
-  const std::wstring module(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-  const std::size_t slash = module.find_last_of(L'\\');
-  EXPECT_EQ(ThePlatform().ExeDirectory(), Narrow(module.substr(0, slash)));
-  EXPECT_EQ(ThePlatform().ExeName(), "win32_platform_tests");
-  EXPECT_EQ(ThePlatform().PathSeparator(), '\\');
-  EXPECT_EQ(ThePlatform().ScreenWidth(), PixelsToTwips(GetSystemMetrics(SM_CXSCREEN)));
-  EXPECT_EQ(ThePlatform().ScreenHeight(), PixelsToTwips(GetSystemMetrics(SM_CYSCREEN)));
-  // The primary monitor first, at 0, 0, the size of the screen.
-  const std::vector<brizel::platform::Monitor> monitors = ThePlatform().Monitors();
-  ASSERT_EQ(monitors.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
-  EXPECT_EQ(monitors[0].left, 0);
-  EXPECT_EQ(monitors[0].top, 0);
-  EXPECT_EQ(monitors[0].width, ThePlatform().ScreenWidth());
-  EXPECT_EQ(monitors[0].height, ThePlatform().ScreenHeight());
-}
-
 // The system tells every top-level window that the display changed; the
 // program hears it once, from the message loop.
 TEST(Win32Process, AChangeOfTheDisplayReachesTheMonitorListenerOnce) {
@@ -828,28 +689,71 @@ TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
 }  // namespace
 }  // namespace brizel::platform::win32
 
-// The timer table on the Win32 backend, in real time.
-namespace brizel::timer_contract {
-TimerBackend* TheTimerBackend(std::string*) {
-  struct Win32Loop final : TimerBackend {
-    platform::EventLoop& Loop() override { return platform::win32::ThePlatform(); }
+// The platform contract on the Win32 backend, in real time.
+namespace brizel::contract {
+ContractBackend* TheBackend(std::string*) {
+  using platform::win32::ThePlatform;
+  struct Win32 final : ContractBackend {
+    platform::Platform& Under() override { return ThePlatform(); }
     void RunFor(int ms) override {
       const std::int64_t until = NowMs() + ms;
       while (NowMs() < until) {
-        Loop().ProcessPendingEvents();
+        ThePlatform().ProcessPendingEvents();
         Sleep(1);
       }
-      Loop().ProcessPendingEvents();
+      ThePlatform().ProcessPendingEvents();
     }
     void Pass(int ms) override { Sleep(static_cast<DWORD>(ms)); }
-    std::int64_t NowMs() override {
-      return std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::steady_clock::now().time_since_epoch())
-          .count();
+    std::int64_t NowMs() override { return SteadyClockMs(); }
+    static HWND Of(platform::Window& w) { return platform::win32::Hwnd(w); }
+    PixelBox PlaceOnScreen(platform::Window& w) override {
+      RECT rect{};
+      GetWindowRect(Of(w), &rect);
+      return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     }
+    bool ShownOnScreen(platform::Window& w) override { return IsWindowVisible(Of(w)) != FALSE; }
+    std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
+      std::vector<PixelRect> rects;
+      HRGN region = CreateRectRgn(0, 0, 0, 0);
+      if (GetWindowRgn(Of(w), region) != ERROR) {
+        std::vector<unsigned char> data(GetRegionData(region, 0, nullptr));
+        auto* header = reinterpret_cast<RGNDATA*>(data.data());
+        if (!data.empty() && GetRegionData(region, static_cast<DWORD>(data.size()), header)) {
+          const auto* r = reinterpret_cast<const RECT*>(header->Buffer);
+          for (DWORD i = 0; i < header->rdh.nCount; ++i) {
+            rects.push_back({r[i].left, r[i].top, r[i].right, r[i].bottom});
+          }
+        }
+      }
+      DeleteObject(region);
+      return rects;
+    }
+    PixelBox PrimaryScreen() override {
+      return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    int MonitorCount() override { return GetSystemMetrics(SM_CMONITORS); }
+    std::string ExecutablePath() override {
+      wchar_t path[MAX_PATH];
+      return platform::win32::Narrow(path, static_cast<int>(GetModuleFileNameW(nullptr, path, MAX_PATH)));
+    }
+    std::string ScratchFolder() override {
+      if (scratch.empty()) {
+        wchar_t temp[MAX_PATH];
+        const DWORD length = GetTempPathW(MAX_PATH, temp);
+        std::wstring folder(temp, length);
+        folder += L"brizel-contract-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(folder.c_str(), nullptr);
+        scratch = folder;
+      }
+      return platform::win32::Narrow(scratch);
+    }
+    ~Win32() override {
+      if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    }
+    std::wstring scratch;
   };
-  static Win32Loop backend;
+  static Win32 backend;
   return &backend;
 }
-INSTANTIATE_TEST_SUITE_P(Win32, TimerContract, ::testing::ValuesIn(TimerCases()), TimerCaseName);
-}  // namespace brizel::timer_contract
+}  // namespace brizel::contract
+BRIZEL_PLATFORM_CONTRACT(Win32);

@@ -1,7 +1,7 @@
 // The Qt backend on its own, in this process, on an Xvfb of the test's own:
-// its outline blocks, timers, event processing, window places, outlines,
-// picture copies, followed moves and mouse events, read back from the X
-// server or driven with xdotool.
+// the platform contract (tests/contract), and what only X11 has: its outline
+// blocks, window states, picture copies, mouse events, menus and dialogs,
+// read back from the X server or driven with xdotool.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -18,8 +18,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -30,7 +30,7 @@
 #include "platform/qt/x11_regions.h"
 #include "shape/outline_art.h"
 #include "ui/frm_version.h"
-#include "tests/core/timer_contract.h"
+#include "tests/contract/contract.h"
 #include "x11_probe.h"
 #include "x11_session.h"
 
@@ -251,61 +251,6 @@ class QtBackend : public testing::Test {
   Display& x() { return *QtDesktop::display; }
 };
 
-struct CountingTicks : platform::TimerListener {
-  void Tick() override {
-    ++ticks;
-    if (during) during();
-  }
-  int ticks = 0;
-  std::function<void()> during;
-};
-
-TEST_F(QtBackend, TimersTickOnlyWhileEnabledWithAnInterval) {
-  CountingTicks listener;
-  auto timer = p().CreateTimer(&listener);
-  EXPECT_FALSE(timer->Enabled());
-  EXPECT_EQ(timer->Interval(), 0);
-  timer->SetEnabled(true);  // enabled, interval 0: idle
-  LoopUntil([] { return false; }, 60);
-  EXPECT_EQ(listener.ticks, 0);
-
-  timer->SetInterval(2);
-  EXPECT_TRUE(LoopUntil([&] { return listener.ticks >= 3; }));
-  timer->SetEnabled(false);
-  const int stopped_at = listener.ticks;
-  LoopUntil([] { return false; }, 60);
-  EXPECT_EQ(listener.ticks, stopped_at);
-
-  timer->SetEnabled(true);
-  timer->SetInterval(0);  // back to idle while enabled
-  LoopUntil([] { return false; }, 60);
-  EXPECT_EQ(listener.ticks, stopped_at);
-}
-
-TEST_F(QtBackend, ProcessingEventsInsideATickRunsTheOtherTimersTick) {
-  CountingTicks inner, outer;
-  auto inner_timer = p().CreateTimer(&inner);
-  auto outer_timer = p().CreateTimer(&outer);
-  bool inner_ran_inside = false;
-  outer.during = [&] {
-    outer_timer->SetEnabled(false);  // as a spin tick does
-    inner_timer->SetInterval(1);
-    inner_timer->SetEnabled(true);
-    const int before = inner.ticks;
-    for (int i = 0; i < 2000 && inner.ticks == before; ++i) {
-      p().ProcessPendingEvents();
-      usleep(500);
-    }
-    inner_ran_inside = inner.ticks > before;
-    inner_timer->SetEnabled(false);
-  };
-  outer_timer->SetInterval(1);
-  outer_timer->SetEnabled(true);
-  ASSERT_TRUE(LoopUntil([&] { return outer.ticks > 0; }));
-  EXPECT_TRUE(inner_ran_inside);
-  EXPECT_EQ(outer.ticks, 1) << "a disabled timer ticked";
-}
-
 struct Recorder : platform::WindowListener, platform::MoveListener {
   void Paint() override { ++paints; }
   void MouseDown(int button, int, float, float) override { downs.push_back(button); }
@@ -330,20 +275,14 @@ std::unique_ptr<platform::Window> MakeWindow(Platform& p, Recorder& r, float lef
   return p.NewWindow(spec);
 }
 
-TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
+// The base and the head stay off the taskbar, and go above other windows
+// only once SetTopMost asks.
+TEST_F(QtBackend, WindowsSkipTheTaskbarAndGoAboveOnlyWhenTopMost) {
   Recorder r;
   auto w = MakeWindow(p(), r, 1500, 1500);
-  const auto block = Block({{2, 1, 20, 10}, {0, 10, 34, 30}});
-  const OutlineHandle region = p().CreateOutline(block.data(), Count(block));
-  ASSERT_NE(region, 0u);
-  ASSERT_TRUE(p().SetOutline(*w, region, true));
-  EXPECT_FALSE(w->Visible());
   w->Show();
   const auto xid = XidOf(*w);
   EXPECT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
-  EXPECT_EQ(PixelsOf(x().ShapeRects(xid), 34, 47),
-            PixelsOf({{2, 1, 20, 10}, {0, 10, 34, 30}}, 34, 47));
-  EXPECT_EQ(x().PlaceOf(xid), (Place{100, 100, 34, 47}));
   const auto state = x().NetWmState(xid);
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
   EXPECT_EQ(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end())
@@ -353,38 +292,9 @@ TEST_F(QtBackend, WindowsAreCutWhileHiddenAndShowWithTheirOutline) {
     const auto now = x().NetWmState(xid);
     return std::find(now.begin(), now.end(), "_NET_WM_STATE_ABOVE") != now.end();
   }));
-  EXPECT_EQ(p().CreateOutline(block.data(), -1), 0u) << "a negative count";
-  EXPECT_FALSE(p().SetOutline(*w, 0, true));
 }
 
-TEST_F(QtBackend, PlacesAreTwipsAndReachTheServer) {
-  Recorder r;
-  auto w = MakeWindow(p(), r, 0, 0);
-  w->Move(7455, 5535);
-  w->SetHeight(705);
-  w->SetWidth(510);
-  EXPECT_FLOAT_EQ(w->Left(), 7455);
-  EXPECT_FLOAT_EQ(w->Top(), 5535);
-  EXPECT_FLOAT_EQ(w->Width(), 510);
-  EXPECT_FLOAT_EQ(w->Height(), 705);
-  // 497.53 and 369.53 pixels: the window stands on whole pixels, and its
-  // place reads back as it was set while it stays there.
-  w->Move(7463, 5543);
-  EXPECT_FLOAT_EQ(w->Left(), 7463);
-  EXPECT_FLOAT_EQ(w->Top(), 5543);
-  w->Show();
-  const auto xid = XidOf(*w);
-  EXPECT_TRUE(LoopUntil([&] { return x().PlaceOf(xid) == Place{498, 370, 34, 47}; }))
-      << x().PlaceOf(xid).x << "," << x().PlaceOf(xid).y;
-  EXPECT_FLOAT_EQ(p().ScreenWidth(), 1024 * 15);
-  EXPECT_FLOAT_EQ(p().ScreenHeight(), 768 * 15);
-  // One screen: one monitor, the whole of it.
-  const std::vector<platform::Monitor> monitors = p().Monitors();
-  ASSERT_EQ(monitors.size(), 1u);
-  EXPECT_FLOAT_EQ(monitors[0].left, 0);
-  EXPECT_FLOAT_EQ(monitors[0].top, 0);
-  EXPECT_FLOAT_EQ(monitors[0].width, 1024 * 15);
-  EXPECT_FLOAT_EQ(monitors[0].height, 768 * 15);
+TEST_F(QtBackend, TheCommandLineIsItsArgumentsAndPathsUseSlashes) {
   EXPECT_EQ(p().CommandLine(), "2 and more");
   EXPECT_EQ(p().PathSeparator(), '/');
 }
@@ -440,34 +350,6 @@ TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
   }
   ASSERT_GT(differ, 0) << "the two cells must differ for the test to tell them apart";
   EXPECT_TRUE(LoopUntil([&] { return ScreenShows(x(), 300, 200, 34, 35, expected); }));
-}
-
-TEST_F(QtBackend, MovesReachTheFollowersNewestFirstAndStoppingLeavesTheOthers) {
-  Recorder r, first, second;
-  auto w = MakeWindow(p(), r, 4500, 4500);
-  w->Show();
-  p().FollowMoves(*w, &first);
-  p().FollowMoves(*w, &second);
-  std::vector<char> order;
-  struct Tag : platform::MoveListener {
-    Tag(std::vector<char>& o, char c) : order(o), name(c) {}
-    void WindowMoved(MoveNotice) override { order.push_back(name); }
-    std::vector<char>& order;
-    char name;
-  };
-  Tag a(order, 'a'), b(order, 'b');
-  p().StopFollowing(*w, &first);
-  p().StopFollowing(*w, &second);
-  p().FollowMoves(*w, &a);
-  p().FollowMoves(*w, &b);
-  w->Move(4515, 4500);
-  EXPECT_EQ(order, (std::vector<char>{'b', 'a'}));
-  EXPECT_TRUE(first.messages.empty() && second.messages.empty()) << "stopped followers still told";
-
-  // The window manager's or the server's report of the same place is no new move.
-  const std::size_t seen = order.size();
-  LoopUntil([] { return false; }, 100);
-  EXPECT_EQ(order.size(), seen);
 }
 
 TEST_F(QtBackend, MouseButtonsReachTheWindowAndItsPictureControls) {
@@ -703,31 +585,54 @@ TEST_F(QtBackend, MissingFacesHaveInstalledStandIns) {
 }  // namespace
 }  // namespace brizel::x11test
 
-// The timer table on the Qt backend, in real time on the test's Xvfb.
-namespace brizel::timer_contract {
-TimerBackend* TheTimerBackend(std::string* why_not) {
+// The platform contract on the Qt backend, in real time on the test's Xvfb.
+namespace brizel::contract {
+ContractBackend* TheBackend(std::string* why_not) {
   using x11test::QtDesktop;
-  struct QtLoop final : TimerBackend {
-    platform::EventLoop& Loop() override { return *QtDesktop::platform; }
+  struct Qt final : ContractBackend {
+    platform::Platform& Under() override { return *QtDesktop::platform; }
     void RunFor(int ms) override {
       QEventLoop loop;
-      QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+      QTimer::singleShot(ms, ::Qt::PreciseTimer, &loop, &QEventLoop::quit);
       loop.exec();
     }
     void Pass(int ms) override { usleep(static_cast<useconds_t>(ms) * 1000); }
-    std::int64_t NowMs() override {
-      return std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::steady_clock::now().time_since_epoch())
-          .count();
+    std::int64_t NowMs() override { return SteadyClockMs(); }
+    x11test::Display& X() { return *QtDesktop::display; }
+    PixelBox PlaceOnScreen(platform::Window& w) override {
+      const x11test::Place place = X().PlaceOf(x11test::XidOf(w));
+      return {place.x, place.y, place.width, place.height};
     }
+    bool ShownOnScreen(platform::Window& w) override { return X().Mapped(x11test::XidOf(w)); }
+    std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
+      std::vector<PixelRect> rects;
+      for (const x11test::Rect& r : X().ShapeRects(x11test::XidOf(w))) {
+        rects.push_back({r.left, r.top, r.right, r.bottom});
+      }
+      return rects;
+    }
+    PixelBox PrimaryScreen() override { return {0, 0, X().ScreenWidth(), X().ScreenHeight()}; }
+    int MonitorCount() override { return 1; }  // the test's Xvfb has one screen
+    std::string ExecutablePath() override { return std::filesystem::read_symlink("/proc/self/exe"); }
+    std::string ScratchFolder() override {
+      if (scratch.empty()) {
+        char name[] = "/tmp/brizel-contract.XXXXXX";
+        if (mkdtemp(name)) scratch = name;
+      }
+      return scratch;
+    }
+    ~Qt() override {
+      if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    }
+    std::string scratch;
   };
-  static QtLoop backend;
+  static Qt backend;
   if (QtDesktop::platform && QtDesktop::platform->OnX11()) return &backend;
   *why_not = "no X server for the test";
   return nullptr;
 }
-INSTANTIATE_TEST_SUITE_P(Qt, TimerContract, ::testing::ValuesIn(TimerCases()), TimerCaseName);
-}  // namespace brizel::timer_contract
+}  // namespace brizel::contract
+BRIZEL_PLATFORM_CONTRACT(Qt);
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

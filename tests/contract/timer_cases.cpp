@@ -1,5 +1,9 @@
-// The table of timer cases; see timer_contract.h.
-#include "tests/core/timer_contract.h"
+// What a timer promises on every backend: run on sim in virtual time, on qt
+// under Xvfb and on win32 under Wine in real time. Ticks are counted over a
+// window of time, with bounds that a loaded machine holds (ticks come late or
+// are missed, never early), and that a timer ticking faster than its period
+// breaks.
+#include "tests/contract/contract.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace brizel::timer_contract {
+namespace brizel::contract {
 namespace {
 
 using platform::Timer;
@@ -57,7 +61,7 @@ void ExpectPace(int ticks, int period_ms, std::int64_t elapsed_ms, const char* w
 }
 
 // Runs the loop for `ms` and says how long that took on the backend's clock.
-std::int64_t TimedRun(TimerBackend& b, int ms) {
+std::int64_t TimedRun(ContractBackend& b, int ms) {
   const std::int64_t start = b.NowMs();
   b.RunFor(ms);
   return b.NowMs() - start;
@@ -65,9 +69,9 @@ std::int64_t TimedRun(TimerBackend& b, int ms) {
 
 // Asked for `interval`, the timer ticks at TimerPeriodMs(interval); the
 // interval reads back as asked.
-void AtInterval(TimerBackend& b, int interval, bool off_and_on) {
+void AtInterval(ContractBackend& b, int interval, bool off_and_on) {
   Ticks listener;
-  auto timer = b.Loop().CreateTimer(&listener);
+  auto timer = b.Under().CreateTimer(&listener);
   EXPECT_FALSE(timer->Enabled());
   EXPECT_EQ(timer->Interval(), 0);
   if (off_and_on) OffAndOnAround(*timer, listener);
@@ -81,9 +85,9 @@ void AtInterval(TimerBackend& b, int interval, bool off_and_on) {
   EXPECT_EQ(timer->Interval(), interval);
 }
 
-void EnableAndDisable(TimerBackend& b) {
+void EnableAndDisable(ContractBackend& b) {
   Ticks listener;
-  auto timer = b.Loop().CreateTimer(&listener);
+  auto timer = b.Under().CreateTimer(&listener);
   timer->SetInterval(20);
   b.RunFor(100);
   EXPECT_EQ(listener.ticks, 0) << "ticked before it was enabled";
@@ -110,9 +114,9 @@ void EnableAndDisable(TimerBackend& b) {
 }
 
 // Enabling an enabled timer starts its countdown afresh.
-void EnablingAgainRestartsTheCountdown(TimerBackend& b) {
+void EnablingAgainRestartsTheCountdown(ContractBackend& b) {
   Ticks listener;
-  auto timer = b.Loop().CreateTimer(&listener);
+  auto timer = b.Under().CreateTimer(&listener);
   timer->SetInterval(113);
   timer->SetEnabled(true);
   const std::int64_t first = b.NowMs();
@@ -131,9 +135,9 @@ void EnablingAgainRestartsTheCountdown(TimerBackend& b) {
 
 // A tick changes its own interval, as each spin-down tick does, and at last
 // sets it to 0, which stops the timer.
-void IntervalChangedInItsOwnTick(TimerBackend& b) {
+void IntervalChangedInItsOwnTick(ContractBackend& b) {
   Ticks listener;
-  auto timer = b.Loop().CreateTimer(&listener);
+  auto timer = b.Under().CreateTimer(&listener);
   int set_in_next_tick = -1;
   OffAndOnAround(*timer, listener, [&] {
     if (set_in_next_tick >= 0) timer->SetInterval(std::exchange(set_in_next_tick, -1));
@@ -162,17 +166,17 @@ void IntervalChangedInItsOwnTick(TimerBackend& b) {
 
 // A tick that processes pending events lets the other timer tick inside it,
 // never itself.
-void ATickRunsTheEventLoopInside(TimerBackend& b) {
+void ATickRunsTheEventLoopInside(ContractBackend& b) {
   Ticks inner, outer;
-  auto inner_timer = b.Loop().CreateTimer(&inner);
-  auto outer_timer = b.Loop().CreateTimer(&outer);
+  auto inner_timer = b.Under().CreateTimer(&inner);
+  auto outer_timer = b.Under().CreateTimer(&outer);
   int outer_ticks_with_inner_inside = 0;
   OffAndOnAround(*outer_timer, outer, [&] {
     const int before = inner.ticks;
     const std::int64_t start = b.NowMs();
     while (b.NowMs() - start < 35) {
       b.Pass(1);
-      b.Loop().ProcessPendingEvents();
+      b.Under().ProcessPendingEvents();
     }
     if (inner.ticks > before) ++outer_ticks_with_inner_inside;
   });
@@ -188,10 +192,10 @@ void ATickRunsTheEventLoopInside(TimerBackend& b) {
   EXPECT_EQ(outer_ticks_with_inner_inside, outer.ticks) << "the other timer did not tick inside";
 }
 
-void TwoTimersSideBySide(TimerBackend& b) {
+void TwoTimersSideBySide(ContractBackend& b) {
   Ticks fast, slow;
-  auto fast_timer = b.Loop().CreateTimer(&fast);
-  auto slow_timer = b.Loop().CreateTimer(&slow);
+  auto fast_timer = b.Under().CreateTimer(&fast);
+  auto slow_timer = b.Under().CreateTimer(&slow);
   OffAndOnAround(*fast_timer, fast);
   OffAndOnAround(*slow_timer, slow);
   fast_timer->SetInterval(1);
@@ -204,10 +208,10 @@ void TwoTimersSideBySide(TimerBackend& b) {
   EXPECT_LE(slow.ticks, fast.ticks);
 }
 
-void DestroyedInItsOwnTick(TimerBackend& b) {
+void DestroyedInItsOwnTick(ContractBackend& b) {
   Ticks doomed, other;
-  std::unique_ptr<Timer> doomed_timer = b.Loop().CreateTimer(&doomed);
-  auto other_timer = b.Loop().CreateTimer(&other);
+  std::unique_ptr<Timer> doomed_timer = b.Under().CreateTimer(&doomed);
+  auto other_timer = b.Under().CreateTimer(&other);
   doomed.during = [&] {
     doomed_timer->SetEnabled(false);
     doomed_timer.reset();
@@ -222,17 +226,45 @@ void DestroyedInItsOwnTick(TimerBackend& b) {
   ExpectPace(other.ticks, 10, took, "a timer beside it");
 }
 
+// A timer destroyed before it was due never ticks.
+void DestroyedBeforeItTicks(ContractBackend& b) {
+  Ticks listener;
+  auto timer = b.Under().CreateTimer(&listener);
+  timer->SetInterval(1);
+  timer->SetEnabled(true);
+  timer.reset();
+  b.RunFor(100);
+  EXPECT_EQ(listener.ticks, 0);
+}
+
+// A tick that disables its own timer is its last; disabling twice arms nothing.
+void DisabledInItsOwnTick(ContractBackend& b) {
+  Ticks listener;
+  auto timer = b.Under().CreateTimer(&listener);
+  listener.during = [&] {
+    timer->SetEnabled(false);
+    timer->SetEnabled(false);
+  };
+  timer->SetInterval(10);
+  timer->SetEnabled(true);
+  for (int i = 0; i < 100 && listener.ticks == 0; ++i) b.RunFor(10);
+  ASSERT_EQ(listener.ticks, 1);
+  EXPECT_FALSE(timer->Enabled());
+  b.RunFor(150);
+  EXPECT_EQ(listener.ticks, 1) << "ticked after its tick disabled it";
+}
+
 }  // namespace
 
-std::vector<TimerCase> TimerCases() {
-  std::vector<TimerCase> cases;
+std::vector<ContractCase> TimerCases() {
+  std::vector<ContractCase> cases;
   for (int interval : {0, 1, 5, 9, 10, 20, 113}) {
     cases.push_back({"Interval" + std::to_string(interval),
-                     [interval](TimerBackend& b) { AtInterval(b, interval, false); }});
+                     [interval](ContractBackend& b) { AtInterval(b, interval, false); }});
   }
   for (int interval : {1, 20}) {
     cases.push_back({"Interval" + std::to_string(interval) + "OffAndOnInItsTick",
-                     [interval](TimerBackend& b) { AtInterval(b, interval, true); }});
+                     [interval](ContractBackend& b) { AtInterval(b, interval, true); }});
   }
   cases.push_back({"EnableAndDisable", EnableAndDisable});
   cases.push_back({"EnablingAgainRestartsTheCountdown", EnablingAgainRestartsTheCountdown});
@@ -240,20 +272,9 @@ std::vector<TimerCase> TimerCases() {
   cases.push_back({"ATickRunsTheEventLoopInside", ATickRunsTheEventLoopInside});
   cases.push_back({"TwoTimersSideBySide", TwoTimersSideBySide});
   cases.push_back({"DestroyedInItsOwnTick", DestroyedInItsOwnTick});
+  cases.push_back({"DestroyedBeforeItTicks", DestroyedBeforeItTicks});
+  cases.push_back({"DisabledInItsOwnTick", DisabledInItsOwnTick});
   return cases;
 }
 
-std::string TimerCaseName(const ::testing::TestParamInfo<TimerCase>& info) {
-  return info.param.name;
-}
-
-void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
-
-TEST_P(TimerContract, Holds) {
-  std::string why_not;
-  TimerBackend* backend = TheTimerBackend(&why_not);
-  if (!backend) GTEST_SKIP() << why_not;
-  GetParam().run(*backend);
-}
-
-}  // namespace brizel::timer_contract
+}  // namespace brizel::contract

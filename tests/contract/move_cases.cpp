@@ -1,0 +1,130 @@
+// What following a window's moves promises on every backend: each move the
+// program makes reaches every follower once, the newest first, and a follower
+// may stop at any time, also from inside its own notice.
+#include <string>
+
+#include "tests/contract/contract.h"
+#include "tests/contract/windows.h"
+
+namespace brizel::contract {
+namespace {
+
+using platform::MoveNotice;
+
+// Writes its name and the notice: '~' moving, '.' moved.
+struct Tag : platform::MoveListener {
+  Tag(std::string& log, char name) : log(log), name(name) {}
+  void WindowMoved(MoveNotice notice) override {
+    log += name;
+    log += notice == MoveNotice::kMoving ? '~' : '.';
+    if (then) then();
+  }
+  std::string& log;
+  char name;
+  std::function<void()> then;
+};
+
+struct Followed {
+  explicit Followed(ContractBackend& b) : b(b), window(NewWindow(b, painted, 4500, 4500)) {
+    window->Show();
+    RunUntil(b, [&] { return b.ShownOnScreen(*window); });
+  }
+  // Moves the window 15 twips right; what the followers heard of it, also
+  // once the window system has reported the move back.
+  std::string Move() {
+    log.clear();
+    left += 15;
+    window->Move(left, 4500);
+    b.RunFor(50);
+    return log;
+  }
+  ContractBackend& b;
+  Painted painted;
+  std::unique_ptr<platform::Window> window;
+  std::string log;
+  float left = 4500;
+};
+
+void TheNewestHearsFirst(ContractBackend& b) {
+  Followed f(b);
+  Tag a(f.log, 'a'), c(f.log, 'c'), d(f.log, 'd');
+  b.Under().FollowMoves(*f.window, &a);
+  b.Under().FollowMoves(*f.window, &c);
+  b.Under().FollowMoves(*f.window, &d);
+  EXPECT_EQ(f.Move(), "d.c.a.");
+  EXPECT_EQ(f.Move(), "d.c.a.") << "again";
+  b.Under().StopFollowing(*f.window, &d);
+  b.Under().StopFollowing(*f.window, &c);
+  b.Under().StopFollowing(*f.window, &a);
+}
+
+void FollowingTwiceHearsOnce(ContractBackend& b) {
+  Followed f(b);
+  Tag a(f.log, 'a'), c(f.log, 'c');
+  b.Under().FollowMoves(*f.window, &a);
+  b.Under().FollowMoves(*f.window, &c);
+  b.Under().FollowMoves(*f.window, &a);
+  EXPECT_EQ(f.Move(), "c.a.");
+  b.Under().StopFollowing(*f.window, &a);
+  EXPECT_EQ(f.Move(), "c.") << "one stop ends it";
+  b.Under().StopFollowing(*f.window, &c);
+}
+
+void StoppingLeavesTheOthers(ContractBackend& b) {
+  Followed f(b);
+  Tag a(f.log, 'a'), c(f.log, 'c'), d(f.log, 'd');
+  b.Under().FollowMoves(*f.window, &a);
+  b.Under().FollowMoves(*f.window, &c);
+  b.Under().FollowMoves(*f.window, &d);
+  b.Under().StopFollowing(*f.window, &c);
+  EXPECT_EQ(f.Move(), "d.a.") << "the middle one stopped";
+  b.Under().StopFollowing(*f.window, &d);
+  EXPECT_EQ(f.Move(), "a.") << "the newest stopped";
+  b.Under().StopFollowing(*f.window, &a);
+  EXPECT_EQ(f.Move(), "") << "none left";
+  b.Under().StopFollowing(*f.window, &a);  // stopping again changes nothing
+  b.Under().FollowMoves(*f.window, &c);
+  EXPECT_EQ(f.Move(), "c.") << "following again";
+  b.Under().StopFollowing(*f.window, &c);
+}
+
+// A follower that stops inside its own notice hears nothing more, and the
+// ones after it still hear this move.
+void AFollowerMayStopWhileItIsTold(ContractBackend& b) {
+  Followed f(b);
+  Tag a(f.log, 'a'), s(f.log, 's');
+  s.then = [&] { b.Under().StopFollowing(*f.window, &s); };
+  b.Under().FollowMoves(*f.window, &a);
+  b.Under().FollowMoves(*f.window, &s);
+  EXPECT_EQ(f.Move(), "s.a.");
+  EXPECT_EQ(f.Move(), "a.");
+  b.Under().StopFollowing(*f.window, &a);
+}
+
+// The oldest stops the newest while it is told: the newest has heard already.
+void AFollowerMayStopAnotherWhileItIsTold(ContractBackend& b) {
+  Followed f(b);
+  Tag a(f.log, 'a'), c(f.log, 'c'), d(f.log, 'd');
+  c.then = [&] { b.Under().StopFollowing(*f.window, &a); };
+  b.Under().FollowMoves(*f.window, &a);
+  b.Under().FollowMoves(*f.window, &c);
+  b.Under().FollowMoves(*f.window, &d);
+  EXPECT_EQ(f.Move(), "d.c.") << "a stopped before its turn";
+  EXPECT_EQ(f.Move(), "d.c.");
+  b.Under().StopFollowing(*f.window, &c);
+  b.Under().StopFollowing(*f.window, &d);
+}
+
+}  // namespace
+
+std::vector<ContractCase> MoveCases() {
+  return {
+      {"TheNewestHearsFirst", TheNewestHearsFirst},
+      {"FollowingTwiceHearsOnce", FollowingTwiceHearsOnce},
+      {"StoppingLeavesTheOthers", StoppingLeavesTheOthers},
+      {"AFollowerMayStopWhileItIsTold", AFollowerMayStopWhileItIsTold},
+      {"AFollowerMayStopAnotherWhileItIsTold", AFollowerMayStopAnotherWhileItIsTold},
+  };
+}
+
+}  // namespace brizel::contract
