@@ -58,7 +58,7 @@ build_run() {
 run() {
   ensure_packages "${RUN_PACKAGES[@]}"
   build_run
-  local exe=build/run/platform/qt/brizel arg
+  local exe=build/run/programs/linux/brizel arg
   # A usage or the version is printed without a display.
   for arg in "$@"; do
     case "$arg" in --help | -h | --version) exec "$exe" "$@" ;; esac

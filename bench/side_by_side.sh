@@ -7,7 +7,7 @@
 #   bench/side_by_side.sh [--rounds N] [--build DIR] PROGRAM PROGRAM...
 #
 # A PROGRAM may be given as VAR=VALUE:PATH to run it with VAR set, for the
-# same build drawn two ways (BRIZEL_SURFACE=argb:build-bench/platform/qt/brizel).
+# same build drawn two ways (BRIZEL_SURFACE=argb:build-bench/programs/linux/brizel).
 #
 # Per round and program: the client's CPU and its X server's per outline
 # change (10 s, after 2 s of warm-up), and the outline changes a second; then

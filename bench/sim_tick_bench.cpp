@@ -11,7 +11,7 @@
 #include "anim/power.h"
 #include "app/fan_state.h"
 #include "bench/alloc_count.h"
-#include "platform/sim/sim_platform.h"
+#include "backends/sim/sim_platform.h"
 #include "ui/forms.h"
 #include "ui/frm_base.h"
 #include "ui/frm_menu.h"

@@ -12,7 +12,7 @@
 #   --scale   the program drawn at scale K (--scale K), the loop doing the
 #             same work at that scale
 #   --speed0-only  part 1 alone, the memory sampled only while the rounds run
-#   --build   the build directory holding platform/qt/brizel and bench/ tools
+#   --build   the build directory holding programs/linux/brizel and bench/ tools
 #             (default: build-bench beside this folder)
 #   --out     where to write the figures as key=value lines (default: stdout)
 #
@@ -56,7 +56,7 @@ done
 [ "$speed0_only" = 1 ] && memory_seconds=$((rounds * 13 + 4))
 scale_args=(--scale "$scale")
 build="$(cd "$build" && pwd)"
-brizel_bin="$build/platform/qt/brizel"
+brizel_bin="$build/programs/linux/brizel"
 watch_bin="$build/bench/x11_shape_watch"
 raw_bin="$build/bench/raw_xcb_loop"
 for f in "$brizel_bin" "$watch_bin" "$raw_bin"; do

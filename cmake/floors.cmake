@@ -3,12 +3,18 @@
 # sources compile, cmake/check_includes.cmake reads their includes and fails
 # the build on one that reaches a floor above, a backend or a toolkit.
 #
-#   brizel_floor(<target> <folder> [BELOW <lower floor target>...])
+#   brizel_floor(<target> <folder> [ROOT <dir>] [BELOW <lower floor target>...])
 #
-# The folders a floor may include are those of the floors BELOW names, and
-# theirs in turn.
+# <folder> lies in fan/, where the fan's code includes its files from
+# ("app/settings.h"), or in ROOT, a folder of the tree (. for the top, as for
+# backends/common, which is held to the same rule). The folders a floor may
+# include are those of the floors BELOW names, and theirs in turn.
 function(brizel_floor target folder)
-  cmake_parse_arguments(PARSE_ARGV 2 floor "" "" "BELOW")
+  cmake_parse_arguments(PARSE_ARGV 2 floor "" "ROOT" "BELOW")
+  if(NOT floor_ROOT)
+    set(floor_ROOT fan)
+  endif()
+  get_filename_component(root ${PROJECT_SOURCE_DIR}/${floor_ROOT} ABSOLUTE)
   set(may_include art)
   foreach(lower IN LISTS floor_BELOW)
     get_target_property(lower_folders ${lower} BRIZEL_FLOOR_FOLDERS)
@@ -16,10 +22,9 @@ function(brizel_floor target folder)
   endforeach()
   list(REMOVE_DUPLICATES may_include)
 
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  file(GLOB sources CONFIGURE_DEPENDS ${root}/${folder}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${root}/${folder}/*.h)
   add_library(${target} STATIC ${sources} ${headers})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC brizel_platform ${floor_BELOW})
   set(folders ${may_include} ${folder})
   set_target_properties(${target} PROPERTIES BRIZEL_FLOOR_FOLDERS "${folders}")
@@ -27,7 +32,7 @@ function(brizel_floor target folder)
   list(JOIN may_include "," may_include_arg)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/floors/${folder}.checked)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDER=${folder}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${root} -DFOLDER=${folder}
             -DMAY_INCLUDE=${may_include_arg} -DSTAMP=${stamp}
             -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
     DEPENDS ${sources} ${headers} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake

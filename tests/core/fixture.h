@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "anim/frames.h"
-#include "platform/sim/sim_platform.h"
+#include "backends/sim/sim_platform.h"
 #include "ui/forms.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_platform.h"
+#include "backends/sim/sim_platform.h"
 #include "tests/contract/contract.h"
 
 namespace brizel::testing {

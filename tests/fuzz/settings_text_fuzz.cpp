@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ini/ini_bytes.h"
-#include "platform/ini/ini_text.h"
+#include "backends/ini/ini_bytes.h"
+#include "backends/ini/ini_text.h"
 #include "tests/fuzz/check_property.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ini/ini_bytes.h"
+#include "backends/ini/ini_bytes.h"
 
 namespace brizel::ini {
 namespace {

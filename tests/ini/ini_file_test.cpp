@@ -15,9 +15,9 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "platform/ini/ini_file.h"
-#include "platform/ini/settings_claim.h"
-#include "platform/ini/ini_text.h"
+#include "backends/ini/ini_file.h"
+#include "backends/ini/settings_claim.h"
+#include "backends/ini/ini_text.h"
 #include "tests/ini/file_bytes.h"
 #include "tests/ini/ini_cases.h"
 

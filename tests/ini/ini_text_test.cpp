@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ini/ini_text.h"
+#include "backends/ini/ini_text.h"
 #include "tests/ini/ini_cases.h"
 
 namespace brizel::ini {

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "app/parse.h"
-#include "platform/ini/settings_on_disk.h"
+#include "backends/ini/settings_on_disk.h"
 #include "tests/ini/file_bytes.h"
 
 namespace brizel::ini {

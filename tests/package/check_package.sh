@@ -60,7 +60,7 @@ check "run preset configures without the test packages" \
   cmake --preset run -S "$root" -B "$run_build" \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 check "run preset builds" cmake --build "$run_build" -j "$jobs"
-exe=$run_build/platform/qt/brizel
+exe=$run_build/programs/linux/brizel
 [ -x "$exe" ] || { echo "no program was built" >&2; exit 1; }
 
 echo "== The command line without a display"

@@ -4,7 +4,7 @@
 // BRIZEL_EXE environment variable.
 #include <gtest/gtest.h>
 
-#include "platform/win32/windows_api.h"
+#include "backends/win32/windows_api.h"
 
 #include <mmsystem.h>
 
@@ -20,7 +20,7 @@
 #include "art/picture_id.h"
 #include "backends/common/circle_rows.h"
 #include "platform/twips.h"
-#include "platform/win32/utf16.h"
+#include "backends/win32/utf16.h"
 #include "shape/rgn_proc.h"
 #include "slot_region.h"
 

@@ -5,7 +5,7 @@
 // the same through the other.
 #include <gtest/gtest.h>
 
-#include "platform/win32/windows_api.h"
+#include "backends/win32/windows_api.h"
 
 #include <algorithm>
 #include <array>
@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini/ini_bytes.h"
-#include "platform/ini/ini_text.h"
-#include "platform/win32/win32_platform.h"
+#include "backends/ini/ini_bytes.h"
+#include "backends/ini/ini_text.h"
+#include "backends/win32/win32_platform.h"
 #include "tests/ini/file_bytes.h"
-#include "platform/win32/win32_settings_file.h"
+#include "backends/win32/win32_settings_file.h"
 #include "tests/ini/ini_cases.h"
 
 namespace brizel {

@@ -3,7 +3,7 @@
 // every edge multiplied by `k`: what a window cut to the slot should show.
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "backends/win32/windows_api.h"
 
 #include <cstring>
 #include <vector>

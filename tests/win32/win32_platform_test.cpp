@@ -3,7 +3,7 @@
 // through the Win32 API: regions, styles, messages, menus and dialogs.
 #include <gtest/gtest.h>
 
-#include "platform/win32/windows_api.h"
+#include "backends/win32/windows_api.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,10 +13,10 @@
 
 #include "app/fan_state.h"
 #include "platform/twips.h"
-#include "platform/win32/utf16.h"
-#include "platform/win32/win32_menu.h"
-#include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_window.h"
+#include "backends/win32/utf16.h"
+#include "backends/win32/win32_menu.h"
+#include "backends/win32/win32_platform.h"
+#include "backends/win32/win32_window.h"
 #include "ui/frm_version.h"
 #include "ui/menu_tree.h"
 #include "shape/rgn_proc.h"

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "art/xpm.h"
-#include "platform/qt/qt_dialog.h"
-#include "platform/qt/qt_platform.h"
-#include "platform/qt/qt_window.h"
-#include "platform/qt/x11_regions.h"
+#include "backends/qt/qt_dialog.h"
+#include "backends/qt/qt_platform.h"
+#include "backends/qt/qt_window.h"
+#include "backends/qt/x11_regions.h"
 #include "shape/outline_art.h"
 #include "ui/frm_version.h"
 #include "tests/contract/contract.h"

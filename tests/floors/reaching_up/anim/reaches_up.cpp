@@ -2,7 +2,7 @@
 // these lines (a floor above, a backend's own header, a toolkit header),
 // and let the last three through.
 #include "ui/forms.h"
-#include "platform/qt/qt_platform.h"
+#include "backends/qt/qt_platform.h"
 #include <QWidget>
 #include "app/fan_state.h"
 #include "platform/platform.h"

@@ -1,0 +1,338 @@
+#include "backends/ini/ini_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "backends/ini/ini_bytes.h"
+
+namespace brizel::ini {
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that a write replaces: for a symbolic link, the file it points at
+// in the end, whether that exists or not, so the link survives the rename.
+// Nothing for a loop of links.
+std::optional<std::string> WriteTarget(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link {};
+    if (lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return at;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
+    if (length <= 0) return std::nullopt;
+    const std::string next(target, static_cast<std::size_t>(length));
+    at = next.front() == '/' ? next : DirectoryOf(at) + "/" + next;
+  }
+  return std::nullopt;
+}
+
+enum class ReadResult { kRead, kMissing, kFailed, kTooLarge };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text) {
+  text.clear();
+  // O_NONBLOCK: a FIFO in the file's place must not hang the program.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
+  ReadResult result = ReadResult::kRead;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result = ReadResult::kFailed;
+  } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+    result = ReadResult::kTooLarge;
+  } else {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+        // A file that grows while it is read is held to the same bound.
+        if (text.size() > kMaxFileSize) {
+          result = ReadResult::kTooLarge;
+          break;
+        }
+      } else if (got == 0) {
+        break;
+      } else if (errno != EINTR) {
+        result = ReadResult::kFailed;
+        break;
+      }
+    }
+  }
+  close(fd);
+  if (result != ReadResult::kRead) text.clear();
+  return result;
+}
+
+// Sets `why` (when given) to `text` and returns false.
+bool Fail(std::string* why, const std::string& text) {
+  if (why) *why = text;
+  return false;
+}
+bool FailWithErrno(std::string* why) { return Fail(why, std::strerror(errno)); }
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = write(fd, text.data() + done, text.size() - done);
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+    } else if (put < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The bits a newly created file gets. umask can only be read by setting it;
+// the settings file is only written from the GUI thread.
+mode_t NewFileMode() {
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string TemporaryPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
+
+// A new temporary file beside `target`, locked. Its lock tells a running
+// write from the leftover of a killed one (see RemoveStaleTemporaries), which
+// may remove a file between its making and its locking: then it is made anew.
+int MakeLockedTemporary(const std::string& target, std::string& temporary) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    temporary = DirectoryOf(target) + "/" + TemporaryPrefix(target) + "XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    close(fd);
+  }
+  return -1;
+}
+
+// Writes `text` to a new file in the directory of `target` and renames it
+// over `target`. The temporary file is gone again whatever happens.
+bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode,
+                 const struct stat* old_info, std::string* why) {
+  std::string temporary;
+  const int fd = MakeLockedTemporary(target, temporary);
+  if (fd < 0) return FailWithErrno(why);
+  bool ok = fchmod(fd, mode) == 0;
+  if (ok && old_info != nullptr && old_info->st_uid != geteuid()) {
+    // Only root gets here with someone else's file; give it back to its owner.
+    ok = fchown(fd, old_info->st_uid, old_info->st_gid) == 0;
+  }
+  ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
+  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+  const int error = errno;
+  if (!ok) unlink(temporary.c_str());
+  const bool closed = close(fd) == 0;
+  if (!ok) errno = error;
+  if (!ok || !closed) return FailWithErrno(why);
+  // The rename itself lasts once the directory is on disk.
+  const int dir_fd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    fsync(dir_fd);
+    close(dir_fd);
+  }
+  return true;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Makes the directory `path` (mode 0700) when it is missing; true when it is
+// a directory then. Its parent must exist: a missing home is not made up.
+bool MakeDirectory(const std::string& path) {
+  return IsDirectory(path) || mkdir(path.c_str(), 0700) == 0 ||
+         (errno == EEXIST && IsDirectory(path));
+}
+
+// "$XDG_CONFIG_HOME", or "$HOME/.config"; empty when neither is set.
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  // A relative XDG_CONFIG_HOME is to be ignored.
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
+  return {};
+}
+
+}  // namespace
+
+std::string GetProfileStringFromFile(const std::string& section, const std::string& key,
+                                     const std::string& path) {
+  std::string bytes;
+  if (ReadWholeFile(path, bytes) != ReadResult::kRead) return {};
+  return ReadFileValue(bytes, section, key);
+}
+
+bool IsTooLarge(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         static_cast<std::size_t>(info.st_size) > kMaxFileSize;
+}
+
+std::string ReadProblem(const std::string& path) {
+  if (path.empty()) return {};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "" : std::strerror(errno);
+  struct stat info {};
+  std::string problem;
+  if (fstat(fd, &info) != 0) {
+    problem = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    problem = "it is a directory";
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = "it is no regular file";
+  } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+    problem = "it is larger than 1 MiB, so it is no settings file; it is left as it is";
+  }
+  close(fd);
+  return problem;
+}
+
+bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes,
+                               const std::string& path, const std::string& read_from,
+                               std::string* why) {
+  if (path.empty()) return Fail(why, "there is no folder for it (neither XDG_CONFIG_HOME nor HOME)");
+  const std::optional<std::string> target = WriteTarget(path);
+  if (!target) return Fail(why, std::strerror(ELOOP));
+  std::string old_bytes;
+  const std::string& source = read_from.empty() ? *target : read_from;
+  const ReadResult read = ReadWholeFile(source, old_bytes);
+  // Named when it is another file than the one written.
+  const std::string which = source == *target ? "" : " (" + source + ")";
+  if (read == ReadResult::kFailed) return Fail(why, ReadProblem(source) + which);
+  if (read == ReadResult::kTooLarge) return Fail(why, "it is larger than 1 MiB" + which);
+
+  struct stat info {};
+  const bool existed = stat(target->c_str(), &info) == 0;
+  if (existed && S_ISDIR(info.st_mode)) return Fail(why, "it is a directory");
+  if (existed && !S_ISREG(info.st_mode)) return Fail(why, "it is no regular file");
+  if (existed && IsTooLarge(*target)) return Fail(why, "it is larger than 1 MiB");
+  // A write-protected file stays as it is, though its directory would allow the rename.
+  if (existed && access(target->c_str(), W_OK) != 0) return FailWithErrno(why);
+
+  const std::optional<std::string> new_bytes = WriteFileValues(old_bytes, writes);
+  if (!new_bytes) return Fail(why, "a name or value that the file cannot hold");
+  if (new_bytes->size() > kMaxFileSize) {
+    return Fail(why, "it would grow larger than 1 MiB, which no start reads; it is left as it was");
+  }
+  if (existed && read_from.empty() && *new_bytes == old_bytes) return true;
+  const mode_t mode = existed ? (info.st_mode & 07777) : NewFileMode();
+  return ReplaceFile(*target, *new_bytes, mode, existed ? &info : nullptr, why);
+}
+
+bool WriteProfileStringToFile(const std::string& section, const std::string& key,
+                              const std::string& value, const std::string& path) {
+  return WriteProfileStringsToFile({{section, key, value}}, path);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::optional<std::string> target = WriteTarget(path);
+  if (!target) return;
+  const std::string directory = DirectoryOf(*target);
+  const std::string prefix = TemporaryPrefix(*target);
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return;
+  const int dir_fd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name, prefix)) continue;
+    const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // No lock held: whoever wrote it is gone.
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(dir_fd, name.c_str(), 0);
+    }
+    close(fd);
+  }
+  closedir(dir);
+}
+
+bool IsWritablePath(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
+
+SettingsFiles SettingsFilesFor(const std::string& path) { return SettingsFilesFor(path, IsWritablePath); }
+
+SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable,
+                               bool installed) {
+  const std::string target = WriteTarget(path).value_or(path);
+  const std::string directory = DirectoryOf(target);
+  if (!installed && IsDirectory(directory) && is_writable(directory) &&
+      (!Exists(target) || is_writable(target))) {
+    return {path, path};
+  }
+
+  // An installed copy never falls back to the folder it was installed to.
+  const SettingsFiles fallback = installed ? SettingsFiles{} : SettingsFiles{path, path};
+  const std::string name = FileNameOf(path);
+  const std::string config_home = ConfigHome();
+  if (name.empty() || config_home.empty()) return fallback;
+  const std::string own_directory = config_home + "/brizel";
+  const std::string per_user = own_directory + "/" + name;
+  if (installed) {
+    // Made when it is missing; a write there says so if it cannot be.
+    if (MakeDirectory(config_home)) MakeDirectory(own_directory);
+    return {per_user, per_user};
+  }
+  if (!MakeDirectory(config_home) || !MakeDirectory(own_directory) || !is_writable(own_directory)) {
+    return fallback;
+  }
+  // The user's own file beside the program is read until the per-user one
+  // exists, so the first save there carries its settings over.
+  const bool read_beside = !Exists(per_user) && Exists(path);
+  return {read_beside ? path : per_user, per_user};
+}
+
+bool IsInstalledCopy(const std::string& path) {
+  const std::string directory = DirectoryOf(path);
+  std::string name = FileNameOf(path);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0) name.resize(name.size() - 4);
+  if (name.empty() || directory == "/") return false;
+  const std::string prefix = DirectoryOf(directory);
+  const std::string share = (prefix == "/" ? "" : prefix) + "/share/";
+  for (const std::string& laid_down :
+       {share + "man/man6/" + name + ".6", share + "man/man6/" + name + ".6.gz",
+        share + "applications/" + name + ".desktop"}) {
+    if (Exists(laid_down)) return true;
+  }
+  return false;
+}
+
+}  // namespace brizel::ini

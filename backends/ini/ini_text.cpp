@@ -1,0 +1,207 @@
+#include "backends/ini/ini_text.h"
+
+#include <algorithm>
+
+namespace brizel::ini {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// What may stand around a name and is no part of it: blanks, and NUL, which
+// no name can hold (IsWritableName), so a stray one hides no section or key.
+bool IsFiller(char c) { return IsBlank(c) || c == '\0'; }
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A name without the spaces and tabs around it.
+std::string_view TrimName(std::string_view name) {
+  std::size_t begin = 0;
+  std::size_t end = name.size();
+  while (begin < end && IsFiller(name[begin])) ++begin;
+  while (end > begin && IsFiller(name[end - 1])) --end;
+  return name.substr(begin, end - begin);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  a = TrimName(a);
+  b = TrimName(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// One line of the text, as offsets into it.
+struct Line {
+  std::size_t begin;        // its first byte
+  std::size_t content_end;  // where its line end (CRs, LF) begins
+  std::size_t end;          // past its line end, or the end of the text
+};
+
+// A line ends at its first CR or LF; its line end is that run of CRs and the
+// one LF after them, if any (CRLF, LF, and the CR alone of old files).
+Line LineAt(std::string_view text, std::size_t begin) {
+  const std::size_t content_end = std::min(text.find_first_of("\r\n", begin), text.size());
+  std::size_t end = content_end;
+  while (end < text.size() && text[end] == '\r') ++end;
+  if (end < text.size() && text[end] == '\n') ++end;
+  return {begin, content_end, end};
+}
+
+enum class Kind { kBlank, kComment, kSection, kKey, kOther };
+
+struct ParsedLine {
+  Kind kind = Kind::kOther;
+  std::string_view name;        // section or key name, untrimmed
+  std::size_t value_begin = 0;  // kKey: offset in the text just past the '='
+};
+
+ParsedLine Parse(std::string_view text, const Line& line) {
+  const std::string_view content = text.substr(line.begin, line.content_end - line.begin);
+  std::size_t first = 0;
+  while (first < content.size() && IsFiller(content[first])) ++first;
+  if (first == content.size()) return {Kind::kBlank, {}, 0};
+  if (content[first] == ';') return {Kind::kComment, {}, 0};
+  if (content[first] == '[') {
+    // The name runs to the line's last ']'; a '[' line without one is ignored.
+    const std::size_t close = content.rfind(']');
+    if (close == kNone || close < first) return {Kind::kOther, {}, 0};
+    return {Kind::kSection, content.substr(first + 1, close - first - 1), 0};
+  }
+  const std::size_t equals = content.find('=', first);
+  if (equals == kNone) return {Kind::kOther, {}, 0};
+  return {Kind::kKey, content.substr(first, equals - first), line.begin + equals + 1};
+}
+
+// What a read returns of the raw text after a key's '='.
+std::string ValueText(std::string_view raw) {
+  // A profile buffer is a C string: it ends at the first NUL.
+  raw = raw.substr(0, raw.find('\0'));
+  std::size_t begin = 0;
+  std::size_t end = raw.size();
+  while (begin < end && raw[begin] == ' ') ++begin;
+  while (end > begin && raw[end - 1] == ' ') --end;
+  raw = raw.substr(begin, end - begin);
+  return std::string(raw.substr(0, kMaxValueLength));
+}
+
+// The line end that new lines get: the one of the file's first line.
+std::string_view LineEndOf(std::string_view text) {
+  const std::size_t first = text.find_first_of("\r\n");
+  if (first == kNone) return "\r\n";
+  if (text[first] == '\n') return "\n";
+  const Line line = LineAt(text, 0);
+  // A file whose first line ends at the end of the text tells nothing by its CR.
+  if (line.end == text.size() || text[line.end - 1] == '\n') return "\r\n";
+  return "\r";
+}
+
+// Ends `out` with a line end, unless it has one or is empty.
+void EndLastLine(std::string& out, std::string_view line_end) {
+  if (out.empty() || out.back() == '\n') return;
+  if (out.back() == '\r') {
+    // A last line that stops at a CR only needs its LF, in a file of CRLF lines.
+    if (line_end != "\r") out += '\n';
+  } else {
+    out += line_end;
+  }
+}
+
+constexpr std::string_view kLineBreaks{"\r\n\0", 3};
+
+}  // namespace
+
+bool IsWritableName(std::string_view section, std::string_view key) {
+  if (section.find_first_of(kLineBreaks) != kNone || key.find_first_of(kLineBreaks) != kNone) {
+    return false;
+  }
+  section = TrimName(section);
+  key = TrimName(key);
+  if (section.empty() || key.empty()) return false;
+  if (section.find_first_of(kLineBreaks) != kNone) return false;
+  if (key.find_first_of(kLineBreaks) != kNone || key.find('=') != kNone) return false;
+  // Such a line would read as a comment or a section.
+  return key.front() != ';' && key.front() != '[';
+}
+
+std::string ReadProfileValue(std::string_view file_text, std::string_view section,
+                             std::string_view key) {
+  if (TrimName(section).empty() || TrimName(key).empty()) return {};
+  bool in_section = false;
+  for (std::size_t at = 0; at < file_text.size();) {
+    const Line line = LineAt(file_text, at);
+    at = line.end;
+    const ParsedLine parsed = Parse(file_text, line);
+    if (parsed.kind == Kind::kSection) {
+      // Only the section's first occurrence is looked at.
+      if (in_section) return {};
+      in_section = SameName(parsed.name, section);
+    } else if (in_section && parsed.kind == Kind::kKey && SameName(parsed.name, key)) {
+      return ValueText(file_text.substr(parsed.value_begin, line.content_end - parsed.value_begin));
+    }
+  }
+  return {};
+}
+
+std::string WriteProfileValue(std::string_view file_text, std::string_view section,
+                              std::string_view key, std::string_view value) {
+  if (!IsWritableName(section, key)) return std::string(file_text);
+  value = value.substr(0, value.find_first_of(kLineBreaks));
+  const std::string_view line_end = LineEndOf(file_text);
+
+  bool in_section = false;
+  Line last_content{};  // the line that a new key goes after
+  for (std::size_t at = 0; at < file_text.size();) {
+    const Line line = LineAt(file_text, at);
+    at = line.end;
+    const ParsedLine parsed = Parse(file_text, line);
+    if (parsed.kind == Kind::kSection) {
+      if (in_section) break;
+      in_section = SameName(parsed.name, section);
+      if (in_section) last_content = line;
+      continue;
+    }
+    if (!in_section) continue;
+    if (parsed.kind == Kind::kKey && SameName(parsed.name, key)) {
+      // Keep "key =" and the spaces after it as they are; replace the rest.
+      // A value that brings spaces of its own replaces those spaces too, or
+      // each identical write would add to them.
+      std::size_t value_begin = parsed.value_begin;
+      if (!value.starts_with(' ')) {
+        while (value_begin < line.content_end && file_text[value_begin] == ' ') ++value_begin;
+      }
+      std::string out(file_text.substr(0, value_begin));
+      out += value;
+      out += file_text.substr(line.content_end);
+      return out;
+    }
+    if (parsed.kind != Kind::kBlank && parsed.kind != Kind::kComment) last_content = line;
+  }
+
+  if (in_section) {
+    std::string out(file_text.substr(0, last_content.end));
+    EndLastLine(out, line_end);
+    out += TrimName(key);
+    out += '=';
+    out += value;
+    out += line_end;
+    out += file_text.substr(last_content.end);
+    return out;
+  }
+
+  std::string out(file_text);
+  EndLastLine(out, line_end);
+  out += '[';
+  out += TrimName(section);
+  out += ']';
+  out += line_end;
+  out += TrimName(key);
+  out += '=';
+  out += value;
+  out += line_end;
+  return out;
+}
+
+}  // namespace brizel::ini

@@ -1,0 +1,14 @@
+#include "backends/qt/fan_application.h"
+
+#include <QEvent>
+
+#include "backends/qt/session_watch.h"
+
+namespace brizel::platform::qt {
+
+bool FanApplication::event(QEvent* event) {
+  if (event->type() == QEvent::Quit) SessionWatch::QuitRequested();
+  return QApplication::event(event);
+}
+
+}  // namespace brizel::platform::qt

@@ -1,0 +1,191 @@
+#include "backends/qt/qt_platform.h"
+
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
+
+#include "backends/common/monitors.h"
+#include "backends/ini/ini_file.h"
+#include "backends/qt/qt_dialog.h"
+#include "backends/qt/qt_menu.h"
+#include "backends/qt/qt_pictures.h"
+#include "backends/qt/qt_timer.h"
+#include "backends/qt/qt_window.h"
+#include "backends/qt/screens_watch.h"
+#include "backends/qt/session_watch.h"
+#include "backends/qt/x11_server.h"
+#include "platform/screen_scale.h"
+#include "platform/twips.h"
+
+namespace brizel::platform::qt {
+
+std::string ReadExePath() {
+  std::string path(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
+}
+
+namespace {
+
+QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
+
+}  // namespace
+
+QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
+    : arguments_(std::move(arguments)), scale_(std::max(1, scale)),
+      exe_(backend::SplitExePath(ReadExePath(), "/")) {
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    if (xcb_connection_t* connection = x11->connection()) {
+      x11_ = std::make_unique<X11Server>(connection, scale_);
+      frames_ = std::make_unique<FrameWatch>(connection);
+      events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_, *x11_);
+      qApp->installNativeEventFilter(events_.get());
+    }
+  }
+  session_ = std::make_unique<SessionWatch>();
+  screens_ = std::make_unique<ScreensWatch>();
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QGuiApplication::setWindowIcon(PictureIcon(art::PictureId::kIcon));
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { BeforeWait(); });
+  }
+}
+
+QtPlatform::~QtPlatform() {
+  if (events_) qApp->removeNativeEventFilter(events_.get());
+}
+
+void QtPlatform::BeforeWait() {
+  paints_.Deliver();
+  if (!x11_) return;
+  // A timer that ticks again within this long cuts again soon: a window it
+  // cuts keeps its Expose out of its mask until then, and what another window
+  // uncovers meanwhile shows again within about a frame. (The two fastest
+  // speeds tick every 10 and 20 ms; slower ticks put Expose back after each
+  // cut.) Side by side at the 10 ms pace, normal Expose handling cost the
+  // client nearly twice as much a tick and the server a fifth more.
+  constexpr int kCutsDueMs = 25;
+  if (x11_->EndQuietCuts(QtTimer::AnyRunsEvery(kCutsDueMs), paints_)) paints_.Deliver();
+  x11_->Flush();
+}
+
+std::unique_ptr<Window> QtPlatform::NewWindow(const WindowSpec& spec) {
+  return std::make_unique<QtWindow>(spec, *x11_, paints_, *frames_);
+}
+
+bool QtPlatform::SetTopMost(Window& window) {
+  Native(window).MakeTopMost();
+  return true;
+}
+
+OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
+  return reinterpret_cast<OutlineHandle>(
+      outlines_.Get(rects, count, [this](const std::int32_t* r, int n) {
+        auto prepared = std::make_unique<PreparedOutline>();
+        if (!ReadOutline(r, n, *prepared, scale_)) prepared.reset();
+        return prepared;
+      }));
+}
+
+bool QtPlatform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
+  const auto* prepared = reinterpret_cast<const PreparedOutline*>(outline);
+  if (!prepared || !x11_->HasShape()) return false;
+  Native(window).SetOutline(*prepared, redraw);
+  return true;
+}
+
+void QtPlatform::BeginDrag(Window& window) { Native(window).BeginDrag(); }
+
+void QtPlatform::FollowMoves(Window& window, MoveListener* listener) {
+  Native(window).followers().Follow(listener);
+}
+
+void QtPlatform::StopFollowing(Window& window, MoveListener* listener) {
+  Native(window).followers().StopFollowing(listener);
+}
+
+std::unique_ptr<Timer> QtPlatform::CreateTimer(TimerListener* listener) {
+  return std::make_unique<QtTimer>(listener);
+}
+
+void QtPlatform::ProcessPendingEvents() {
+  // What is buffered for the X server goes out when the loop next waits
+  // (BeforeWait), once per tick rather than at every call.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  paints_.Deliver();
+}
+
+int QtPlatform::Run() { return QApplication::exec(); }
+
+void QtPlatform::ExitProcess(int code) {
+  if (x11_) x11_->Flush();
+  std::_Exit(code);
+}
+
+void QtPlatform::SetSessionListener(SessionListener* listener) { session_->SetListener(listener); }
+
+int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
+  return ShowPopupMenu(root, Native(owner).NativeWindowHandle(), scale_);
+}
+
+void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
+
+void QtPlatform::ShowMessage(const std::string& text) { qt::ShowMessage(text, scale_); }
+
+float QtPlatform::ScreenWidth() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? PhysicalToTwips(screen->geometry().width(), scale_) : 0.0f;
+}
+
+float QtPlatform::ScreenHeight() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? PhysicalToTwips(screen->geometry().height(), scale_) : 0.0f;
+}
+
+std::vector<Monitor> QtPlatform::Monitors() const {
+  backend::MonitorList monitors;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->geometry();
+    monitors.Add(backend::MonitorFromPixels(g.x(), g.y(), g.width(), g.height(), scale_),
+                 screen == primary);
+  }
+  return monitors.Take(ScreenWidth(), ScreenHeight());
+}
+
+void QtPlatform::SetMonitorListener(MonitorListener* listener) { screens_->SetListener(listener); }
+
+std::string QtPlatform::CommandLine() const {
+  std::string line;
+  for (const std::string& a : arguments_) {
+    if (!line.empty()) line += ' ';
+    line += a;
+  }
+  return line;
+}
+
+std::string QtPlatform::ExeDirectory() const { return exe_.directory; }
+
+std::string QtPlatform::ExeName() const { return exe_.name; }
+
+std::string QtPlatform::ReadSetting(const std::string& section, const std::string& key,
+                                         const std::string& path) {
+  return settings_.Read(section, key, path);
+}
+
+bool QtPlatform::WriteSettings(const std::vector<SettingWrite>& writes,
+                                     const std::string& path) {
+  return settings_.Write(writes, path);
+}
+
+bool QtPlatform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
+
+}  // namespace brizel::platform::qt

@@ -1,0 +1,152 @@
+// A Brizel window on X11: a frameless Qt window that Qt never paints. Every
+// pixel of it is drawn here, straight on the X window (background picture,
+// images, circles, then the owner's own Paint), so a picture copied onto it
+// at a spin tick stays until the window is painted again.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QWindow>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "backends/common/move_followers.h"
+#include "backends/common/window_parts.h"
+#include "platform/platform.h"
+#include "backends/qt/paint_queue.h"
+#include "backends/qt/x11_regions.h"
+#include "platform/screen_scale.h"
+
+namespace brizel::platform::qt {
+
+class X11Server;
+class FrameWatch;
+class QtWindow;
+
+// The Qt side of a window or of a picture control: passes events on.
+class NativeWindow : public QWindow {
+ public:
+  NativeWindow(QtWindow& owner, int control_index, QWindow* parent);
+
+ protected:
+  void exposeEvent(QExposeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QtWindow& owner_;
+  int control_index_;  // -1 for the window itself
+};
+
+class QtWindow final : public Window, public Paintable {
+ public:
+  QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames);
+  ~QtWindow() override;
+
+  float Left() const override;
+  float Top() const override;
+  float Width() const override;
+  float Height() const override;
+  void Move(float left, float top) override;
+  void SetWidth(float width) override;
+  void SetHeight(float height) override;
+
+  void Show() override;
+  void Hide() override;
+  bool Visible() const override;
+
+  void SetPicture(PictureId picture) override;
+  void PaintPicture(PictureId source, int src_x, int src_y, int width, int height, int dst_x,
+                    int dst_y) override;
+
+  int AddPictureControl(PictureId picture, float left, float top) override;
+  float ControlLeft(int index) const override;
+  float ControlTop(int index) const override;
+  void MoveControl(int index, float left, float top) override;
+
+  int AddCircle(float left, float top, float width, float height, Rgb fill) override;
+  void SetCircleFill(int index, Rgb fill) override;
+  Rgb CircleFill(int index) const override;
+
+  int AddImage(PictureId picture, float left, float top) override;
+  void SetImageVisible(int index, bool visible) override;
+  bool ImageVisible(int index) const override;
+
+  // The process ends because the X server has gone, from inside exit(), when
+  // much of Qt is torn down already: from now on the windows keep the places
+  // last known and neither show, hide nor destroy anything.
+  static void AbandonAll() { abandoned_ = true; }
+
+  // The layer's own operations on it.
+  void MakeTopMost();
+  // Cuts the window to the outline.
+  void SetOutline(const PreparedOutline& outline, bool redraw);
+  void BeginDrag();
+  // Qt's window of this window (what a popup names as its owner).
+  QWindow* NativeWindowHandle() const { return native_.get(); }
+  // The X window, made first if it is not made yet.
+  xcb_window_t Xid() {
+    EnsureCreated();
+    return static_cast<xcb_window_t>(native_->winId());
+  }
+  // Those who follow the window's moves.
+  backend::MoveFollowers& followers() { return followers_; }
+
+  // Paintable: background, images, circles, then the owner's Paint.
+  void PaintNow() override;
+
+  // From NativeWindow.
+  void OnExposed(int control_index);
+  // Qt was told of a move.
+  void OnMovedByServer();
+  // The X server or the window manager reports the window at `place`.
+  void OnPlaceReported(QPoint place);
+  void OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF position,
+               QPoint global);
+  void OnCloseRequest();
+
+ private:
+  struct Control;
+
+  void FillCircle(const backend::Circle& circle);
+  void EnsureCreated();
+  void CreateControl(Control& control);
+  // Puts the window at `place` and tells its followers it has moved.
+  void MoveTo(QPoint place);
+  // Puts the window where the mouse at `cursor` has dragged it.
+  void FollowMouse(QPoint cursor);
+
+  X11Server& x11_;
+  PaintQueue& paints_;
+  FrameWatch& frames_;
+  WindowListener* listener_;
+  int k_;  // physical pixels to the logical pixel
+  // Where the window is: set at once by a move from here, and by every move
+  // that the X server or the window manager reports.
+  QPoint place_;
+  // The twips of the fan's last move, read back while the window stays there.
+  KeptPlace kept_left_, kept_top_;
+  std::unique_ptr<NativeWindow> native_;
+  bool has_picture_ = false;
+  PictureId picture_{};
+  bool topmost_ = false;
+  bool created_ = false;  // the X window is made
+  std::uint32_t event_mask_ = 0;  // what Qt selected on the X window
+  // What can show of the window: its outline's box, the whole window until it is cut.
+  std::optional<QRect> outline_box_;
+  backend::WindowParts parts_;
+  std::vector<std::unique_ptr<Control>> controls_;  // the parts' picture controls, as child windows
+  backend::MoveFollowers followers_;
+  bool dragging_ = false;  // the window follows the mouse while the left button is held
+  QPoint drag_start_cursor_, drag_start_place_;
+  // On the screen, at the newest mouse event in any of the program's windows.
+  static inline QPoint last_mouse_;
+  static inline bool abandoned_ = false;
+};
+
+}  // namespace brizel::platform::qt

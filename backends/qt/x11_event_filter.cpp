@@ -1,0 +1,68 @@
+#include "backends/qt/x11_event_filter.h"
+
+#include <QByteArray>
+#include <cstdlib>
+#include <cstring>
+
+#include "backends/qt/frame_watch.h"
+#include "backends/qt/paint_queue.h"
+#include "backends/qt/x11_server.h"
+
+namespace brizel::platform::qt {
+namespace {
+
+// XInput 2 crossing events, and where their event window lies in them.
+constexpr std::uint16_t kXiEnter = 7, kXiLeave = 8;
+constexpr std::size_t kXiEventWindowOffset = 24;
+constexpr std::size_t kXiEventTypeOffset = 8;
+
+}  // namespace
+
+X11EventFilter::X11EventFilter(xcb_connection_t* connection, PaintQueue& paints, FrameWatch& frames,
+                               X11Server& x11)
+    : paints_(paints), frames_(frames), x11_(x11) {
+  const char name[] = "XInputExtension";
+  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+      connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
+  if (reply && reply->present) xinput_opcode_ = reply->major_opcode;
+  std::free(reply);
+}
+
+bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) {
+  if (std::strcmp(event_type.constData(), "xcb_generic_event_t") != 0) return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  switch (event->response_type & 0x7f) {
+    case XCB_EXPOSE:
+      return paints_.OnExpose(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+      return paints_.Owns(reinterpret_cast<const xcb_enter_notify_event_t*>(event)->event);
+    case XCB_REPARENT_NOTIFY:
+      frames_.OnReparent(*reinterpret_cast<const xcb_reparent_notify_event_t*>(event));
+      return false;
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (e->atom == x11_.DesktopAtom() && e->state == XCB_PROPERTY_NEW_VALUE && paints_.Owns(e->window))
+        x11_.DesktopChanged(e->window);
+      return false;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+      frames_.OnConfigure(*reinterpret_cast<const xcb_configure_notify_event_t*>(event));
+      return false;
+    case XCB_GE_GENERIC: {
+      const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+      if (!xinput_opcode_ || ge->extension != xinput_opcode_) return false;
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(event);
+      std::uint16_t type;
+      std::memcpy(&type, bytes + kXiEventTypeOffset, sizeof type);
+      if (type != kXiEnter && type != kXiLeave) return false;
+      xcb_window_t window;
+      std::memcpy(&window, bytes + kXiEventWindowOffset, sizeof window);
+      return paints_.Owns(window);
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace brizel::platform::qt

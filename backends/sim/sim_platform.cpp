@@ -1,0 +1,444 @@
+#include "backends/sim/sim_platform.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "backends/common/menu_walk.h"
+#include "backends/common/monitors.h"
+#include "backends/common/timer_interval.h"
+#include "backends/ini/ini_bytes.h"
+#include "platform/screen_scale.h"
+#include "platform/twips.h"
+
+namespace brizel::sim {
+
+using platform::PhysicalToTwips;
+using platform::PlaceToPhysical;
+using platform::SizeToPhysical;
+
+// ---------------------------------------------------------------- SimWindow
+
+SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec)
+    : sim_(sim),
+      title_(spec.title),
+      listener_(spec.listener),
+      kept_left_(spec.left, sim.scale),
+      kept_top_(spec.top, sim.scale),
+      left_px_(PlaceToPhysical(spec.left, sim.scale)),
+      top_px_(PlaceToPhysical(spec.top, sim.scale)),
+      width_px_(SizeToPhysical(spec.width, sim.scale)),
+      height_px_(SizeToPhysical(spec.height, sim.scale)),
+      has_picture_(spec.has_picture),
+      picture_(spec.picture) {
+  paints_.reserve(4096);
+}
+
+SimWindow::~SimWindow() {
+  auto& q = sim_.paint_queue_;
+  q.erase(std::remove(q.begin(), q.end(), this), q.end());
+  auto& w = sim_.windows_;
+  w.erase(std::remove(w.begin(), w.end(), this), w.end());
+  auto& s = sim_.stacking_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  auto& t = sim_.topmost_;
+  t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
+
+float SimWindow::Left() const { return kept_left_.At(left_px_, sim_.scale); }
+float SimWindow::Top() const { return kept_top_.At(top_px_, sim_.scale); }
+float SimWindow::Width() const { return PhysicalToTwips(width_px_, sim_.scale); }
+float SimWindow::Height() const { return PhysicalToTwips(height_px_, sim_.scale); }
+
+void SimWindow::Move(float left, float top) {
+  left_px_ = kept_left_.Set(left, sim_.scale);
+  top_px_ = kept_top_.Set(top, sim_.scale);
+  ++move_count_;
+  // Those who follow the window hear of the program's own moves too.
+  followers_.Tell(platform::MoveNotice::kMoved);
+}
+
+void SimWindow::SetWidth(float width) { width_px_ = SizeToPhysical(width, sim_.scale); }
+void SimWindow::SetHeight(float height) { height_px_ = SizeToPhysical(height, sim_.scale); }
+
+void SimWindow::Show() {
+  if (std::find(sim_.stacking_.begin(), sim_.stacking_.end(), this) == sim_.stacking_.end()) {
+    // A newly shown window goes on top of the ordinary ones, below the topmost.
+    auto first_topmost = std::find_if(sim_.stacking_.begin(), sim_.stacking_.end(),
+                                      [&](const SimWindow* w) { return sim_.IsTopMost(*w); });
+    sim_.stacking_.insert(first_topmost, this);
+  }
+  if (visible_) return;
+  visible_ = true;
+  QueuePaint();
+}
+
+void SimWindow::Hide() { visible_ = false; }
+
+void SimWindow::SetPicture(platform::PictureId picture) {
+  has_picture_ = true;
+  picture_ = picture;
+}
+
+void SimWindow::PaintPicture(platform::PictureId source, int src_x, int src_y, int width,
+                             int height, int dst_x, int dst_y) {
+  last_paint_ = {source, src_x, src_y, width, height, dst_x, dst_y};
+  ++paint_count_;
+  if (sim_.log_paints_) paints_.push_back(last_paint_);
+}
+
+int SimWindow::AddPictureControl(platform::PictureId picture, float left, float top) {
+  return parts_.AddControl(picture, left, top);
+}
+
+void SimWindow::MoveControl(int index, float left, float top) { parts_.MoveControl(index, left, top); }
+
+int SimWindow::AddCircle(float left, float top, float width, float height, Rgb fill) {
+  return parts_.AddCircle(left, top, width, height, fill);
+}
+
+void SimWindow::SetCircleFill(int index, Rgb fill) { parts_.SetCircleFill(index, fill); }
+
+int SimWindow::AddImage(platform::PictureId picture, float left, float top) {
+  return parts_.AddImage(picture, left, top);
+}
+
+void SimWindow::SetImageVisible(int index, bool visible) { parts_.SetImageVisible(index, visible); }
+
+std::vector<Rect> SimWindow::Outline() const {
+  std::vector<Rect> rects;
+  for (int i = 0; i < outline_count_; ++i) {
+    const std::int32_t* r = outline_ + 4 * i;
+    rects.push_back({r[0], r[1], r[2], r[3]});
+  }
+  return rects;
+}
+
+int SimWindow::control_left_px(int index) const {
+  return parts_.HasControl(index) ? parts_.Control(index).at.x * sim_.scale : 0;
+}
+int SimWindow::control_top_px(int index) const {
+  return parts_.HasControl(index) ? parts_.Control(index).at.y * sim_.scale : 0;
+}
+
+void SimWindow::MouseDown(int button, float x, float y) {
+  if (listener_) listener_->MouseDown(button, 0, x, y);
+}
+void SimWindow::MouseUp(int button, float x, float y) {
+  if (listener_) listener_->MouseUp(button, 0, x, y);
+}
+void SimWindow::MouseMove(int buttons, float x, float y) {
+  if (listener_) listener_->MouseMove(buttons, 0, x, y);
+}
+void SimWindow::ControlDown(int index, int button) {
+  if (listener_) listener_->ControlMouseDown(index, button, 0, 1, 1);
+}
+void SimWindow::ControlUp(int index, int button) {
+  if (listener_) listener_->ControlMouseUp(index, button, 0, 1, 1);
+}
+void SimWindow::Uncover() { QueuePaint(); }
+
+void SimWindow::QueuePaint() {
+  if (!visible_ || paint_pending_) return;
+  paint_pending_ = true;
+  sim_.paint_queue_.push_back(this);
+}
+
+// ----------------------------------------------------------------- SimTimer
+
+SimTimer::SimTimer(SimPlatform& sim, platform::TimerListener* listener)
+    : sim_(sim), listener_(listener) {
+  sim_.timers_.push_back(this);
+}
+
+SimTimer::~SimTimer() {
+  if (destroyed_) *destroyed_ = true;
+  auto& t = sim_.timers_;
+  t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
+
+void SimTimer::SetInterval(int milliseconds) {
+  interval_ = backend::TimerInterval(milliseconds);
+  Restart();
+}
+
+// Enabling starts the countdown afresh, also for a timer that is enabled
+// already, as the real window systems' timers do.
+void SimTimer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (enabled) Restart();
+}
+
+void SimTimer::Restart() {
+  due_ = sim_.now_ + platform::TimerPeriodMs(interval_);
+  armed_order_ = ++sim_.arm_counter_;
+}
+
+// -------------------------------------------------------------- SimPlatform
+
+SimPlatform::SimPlatform() { paint_queue_.reserve(64); }
+SimPlatform::~SimPlatform() = default;
+
+std::unique_ptr<platform::Window> SimPlatform::NewWindow(const platform::WindowSpec& spec) {
+  auto window = std::make_unique<SimWindow>(*this, spec);
+  windows_.push_back(window.get());
+  return window;
+}
+
+bool SimPlatform::SetTopMost(platform::Window& window) {
+  auto* w = static_cast<SimWindow*>(&window);
+  if (!IsTopMost(*w)) topmost_.push_back(w);
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), w), stacking_.end());
+  stacking_.push_back(w);
+  w->Show();
+  return true;
+}
+
+bool SimPlatform::IsTopMost(const platform::Window& window) const {
+  return std::find(topmost_.begin(), topmost_.end(), &window) != topmost_.end();
+}
+
+std::vector<const SimWindow*> SimPlatform::Stacking() const {
+  std::vector<const SimWindow*> visible;
+  for (const SimWindow* w : stacking_)
+    if (w->Visible()) visible.push_back(w);
+  return visible;
+}
+
+platform::OutlineHandle SimPlatform::CreateOutline(const std::int32_t* rects, int count) {
+  ++outline_creations_;
+  if (refuse_create_outline) return 0;
+  return reinterpret_cast<platform::OutlineHandle>(outlines_.Get(
+      rects, count, [](const std::int32_t* r, int n) { return std::make_unique<Outline>(Outline{r, n}); }));
+}
+
+bool SimPlatform::SetOutline(platform::Window& window, platform::OutlineHandle outline,
+                             bool redraw) {
+  // A failed CreateOutline handed on is refused, as on every window system:
+  // the window keeps the outline it has.
+  const auto* given = reinterpret_cast<const Outline*>(outline);
+  if (refuse_set_outline || !given) return false;
+  auto* w = static_cast<SimWindow*>(&window);
+  w->outline_ = given->rects;
+  w->outline_count_ = given->count;
+  ++w->outline_changes_;
+  if (redraw) w->QueuePaint();
+  return true;
+}
+
+void SimPlatform::BeginDrag(platform::Window& window) {
+  ++drags_;
+  auto* w = static_cast<SimWindow*>(&window);
+  const auto steps = std::move(drag_steps_);
+  drag_steps_.clear();
+  // The window system's own move loop: a notice before each step, the
+  // move, a notice after it.
+  for (const auto& [dx, dy] : steps) {
+    w->followers_.Tell(platform::MoveNotice::kMoving);
+    w->left_px_ += dx;
+    w->top_px_ += dy;
+    ++w->move_count_;
+    w->followers_.Tell(platform::MoveNotice::kMoved);
+  }
+}
+
+void SimPlatform::FollowMoves(platform::Window& window, platform::MoveListener* listener) {
+  static_cast<SimWindow*>(&window)->followers_.Follow(listener);
+}
+
+void SimPlatform::StopFollowing(platform::Window& window, platform::MoveListener* listener) {
+  static_cast<SimWindow*>(&window)->followers_.StopFollowing(listener);
+}
+
+std::unique_ptr<platform::Timer> SimPlatform::CreateTimer(platform::TimerListener* listener) {
+  return std::make_unique<SimTimer>(*this, listener);
+}
+
+bool SimPlatform::RunOneQueued() {
+  if (!posted_.empty()) {
+    auto event = std::move(posted_.front());
+    posted_.pop_front();
+    event();
+    return true;
+  }
+  if (!paint_queue_.empty()) {
+    SimWindow* w = paint_queue_.front();
+    paint_queue_.erase(paint_queue_.begin());
+    w->paint_pending_ = false;
+    if (w->visible_ && w->listener_) {
+      ++w->paint_events_;
+      w->listener_->Paint();
+    }
+    return true;
+  }
+  return false;
+}
+
+SimTimer* SimPlatform::NextDueTimer(std::int64_t until) const {
+  SimTimer* next = nullptr;
+  for (SimTimer* t : timers_) {
+    if (!t->Armed() || t->in_tick_ || t->due_ > until) continue;
+    if (!next || t->due_ < next->due_ ||
+        (t->due_ == next->due_ && t->armed_order_ < next->armed_order_))
+      next = t;
+  }
+  return next;
+}
+
+void SimPlatform::ProcessPendingEvents() {
+  for (;;) {
+    if (RunOneQueued()) continue;
+    SimTimer* t = NextDueTimer(now_);
+    if (!t) return;
+    // A periodic timer: next due one interval on, unless the tick restarts it.
+    t->due_ = now_ + platform::TimerPeriodMs(t->interval_);
+    t->armed_order_ = ++arm_counter_;
+    ++t->ticks_;
+    for (auto it = during_tick_.begin(); it != during_tick_.end();) {
+      if (it->first == t) {
+        posted_.push_back(std::move(it->second));
+        it = during_tick_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    bool destroyed = false;
+    t->destroyed_ = &destroyed;
+    t->in_tick_ = true;
+    auto after_tick = [&] {
+      if (destroyed) return;
+      t->in_tick_ = false;
+      t->destroyed_ = nullptr;
+    };
+    try {
+      t->listener_->Tick();
+    } catch (...) {
+      after_tick();
+      throw;
+    }
+    after_tick();
+  }
+}
+
+void SimPlatform::AdvanceBy(std::int64_t ms) {
+  const std::int64_t target = now_ + ms;
+  for (;;) {
+    ProcessPendingEvents();
+    SimTimer* t = NextDueTimer(target);
+    if (!t) break;
+    now_ = std::max(now_, t->due_);
+  }
+  now_ = target;
+  ProcessPendingEvents();
+}
+
+int SimPlatform::Run() { return 0; }
+
+void SimPlatform::ExitProcess(int code) { throw SimExit{code}; }
+
+void SimPlatform::SetSessionListener(platform::SessionListener* listener) {
+  session_ = listener;
+  if (!session_) return;
+  for (auto& request : session_waiting_) Post(std::move(request));
+  session_waiting_.clear();
+}
+
+void SimPlatform::RequestEnd(int code) {
+  auto request = [this, code] { session_->EndRequested(code); };
+  if (session_) Post(request);
+  else session_waiting_.push_back(request);
+}
+
+void SimPlatform::RequestSave() {
+  auto request = [this] { session_->SaveRequested(); };
+  if (session_) Post(request);
+  else session_waiting_.push_back(request);
+}
+
+int SimPlatform::PopupMenu(const MenuNode& root, platform::Window& owner) {
+  // A menu with nothing to show is not opened, on every window system.
+  if (!backend::MenuShowsAnything(root)) return -1;
+  int chosen = -1;
+  std::function<void()> while_open;
+  if (!popup_choices_.empty()) {
+    chosen = popup_choices_.front().first;
+    while_open = std::move(popup_choices_.front().second);
+    popup_choices_.pop_front();
+  }
+  if (while_open) while_open();
+  if (chosen >= 0 && !backend::MenuItemChoosable(root, chosen)) chosen = -1;
+  popups_.push_back({&root, &owner, cursor_x, cursor_y, chosen});
+  return chosen;
+}
+
+void SimPlatform::ShowModalDialog(const platform::DialogSpec& dialog) { dialogs_.push_back(dialog); }
+
+void SimPlatform::ShowMessage(const std::string& text) { message_boxes_.push_back(text); }
+
+float SimPlatform::ScreenWidth() const { return PhysicalToTwips(screen_width_px, scale); }
+float SimPlatform::ScreenHeight() const { return PhysicalToTwips(screen_height_px, scale); }
+
+std::vector<platform::Monitor> SimPlatform::Monitors() const {
+  backend::MonitorList monitors;
+  monitors.Add(backend::MonitorFromPixels(0, 0, screen_width_px, screen_height_px, scale), true);
+  for (const Rect& r : other_monitors_px)
+    monitors.Add(backend::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, scale),
+                 false);
+  return monitors.Take(ScreenWidth(), ScreenHeight());
+}
+
+void SimPlatform::ChangeMonitors(int primary_width_px, int primary_height_px,
+                                 std::vector<Rect> others) {
+  screen_width_px = primary_width_px;
+  screen_height_px = primary_height_px;
+  other_monitors_px = std::move(others);
+  // Whoever listens when the notice runs hears it.
+  Post([this] {
+    if (monitors_) monitors_->MonitorsChanged();
+  });
+}
+
+std::string SimPlatform::ReadSetting(const std::string& section, const std::string& key,
+                                          const std::string& path) {
+  const auto file = files.find(path);
+  if (file == files.end()) return {};
+  return ini::ReadFileValue(file->second, section, key);
+}
+
+bool SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
+                                const std::string& path) {
+  std::vector<std::string>& save = saves.emplace_back();
+  for (const platform::SettingWrite& w : list) save.push_back(w.section + "/" + w.key + "=" + w.value);
+  writes.insert(writes.end(), save.begin(), save.end());
+  if (refuse_writes) return false;
+  std::optional<std::string> text = ini::WriteFileValues(files[path], list);
+  if (!text) return false;
+  files[path] = *text;
+  return true;
+}
+
+bool SimPlatform::ClaimSettings(const std::string& path) {
+  claims.push_back(path);
+  return !claimed_elsewhere;
+}
+
+std::string SimPlatform::SettingsPath() const { return platform::FileBesideExe(*this, ".ini"); }
+
+bool SimPlatform::HasSettingsFile() const { return files.count(SettingsPath()) != 0; }
+
+void SimPlatform::Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+
+void SimPlatform::PostDuringNextTick(const platform::Timer& timer, std::function<void()> event) {
+  during_tick_.emplace_back(static_cast<const SimTimer*>(&timer), std::move(event));
+}
+
+void SimPlatform::ChooseInNextPopup(int id, std::function<void()> while_open) {
+  popup_choices_.emplace_back(id, std::move(while_open));
+}
+
+void SimPlatform::ScriptDrag(std::vector<std::pair<int, int>> steps) {
+  drag_steps_ = std::move(steps);
+}
+
+}  // namespace brizel::sim

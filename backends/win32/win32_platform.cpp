@@ -1,0 +1,281 @@
+#include "backends/win32/win32_platform.h"
+
+#include <string>
+#include <vector>
+
+#include "backends/common/monitors.h"
+#include "backends/common/process_paths.h"
+#include "platform/screen_scale.h"
+#include "platform/twips.h"
+#include "backends/win32/utf16.h"
+#include "backends/win32/win32_dialog.h"
+#include "backends/win32/win32_menu.h"
+#include "backends/win32/win32_window.h"
+
+namespace brizel::platform::win32 {
+namespace {
+
+// The program icon in the resource file.
+constexpr int kIconResource = 1;
+
+Win32Window& Native(Window& window) { return static_cast<Win32Window&>(window); }
+
+std::wstring ModulePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length < buffer.size()) return std::wstring(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The whole command line less the program's name, as WinMain's own argument
+// text has it.
+std::string ArgumentText() {
+  const wchar_t* text = GetCommandLineW();
+  if (*text == L'"') {
+    ++text;
+    while (*text && *text != L'"') ++text;
+    if (*text == L'"') ++text;
+  } else {
+    while (*text && *text != L' ' && *text != L'\t') ++text;
+  }
+  while (*text == L' ' || *text == L'\t') ++text;
+  return Narrow(std::wstring(text));
+}
+
+// Takes "--scale N" out of `text`; what it asked for (see TakeScaleArgument).
+int TakeScaleFromText(std::string& text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t", at)) != std::string::npos) {
+    const std::size_t end = text.find_first_of(" \t", at);
+    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  const int asked = TakeScaleArgument(words);
+  if (asked == 0) return 0;  // the text stays exactly as it was
+  text.clear();
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  return asked;
+}
+
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// The scale of the run; `from_dpi` tells whether the dots per inch chose it.
+int ChosenScale(std::string& command_line, bool* from_dpi) {
+  const int asked = TakeScaleFromText(command_line);
+  wchar_t own[16] = {};
+  const DWORD length = GetEnvironmentVariableW(L"BRIZEL_SCALE", own, 16);
+  const std::string brizel_scale = length > 0 && length < 16 ? Narrow(std::wstring(own, length)) : "";
+  *from_dpi = asked <= 0 && ScaleFromText(brizel_scale) == 0;
+  return ChooseScale(asked, brizel_scale.c_str(), nullptr, SystemDpi());
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance)
+    : instance_(instance),
+      command_line_(ArgumentText()),
+      scale_(ChosenScale(command_line_, &scale_follows_dpi_)) {
+  Win32Window::SetDpiListener(this);
+  icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(kIconResource));
+  Win32Window::RegisterClass(instance_, icon_);
+  dialog_owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, Win32Window::kClassName, L"Brizel", WS_POPUP,
+                                  0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
+}
+
+Win32Platform::~Win32Platform() {
+  Win32Window::SetDpiListener(nullptr);
+  DestroyWindow(dialog_owner_);
+}
+
+std::unique_ptr<Window> Win32Platform::NewWindow(const WindowSpec& spec) {
+  return std::make_unique<Win32Window>(spec, pictures_);
+}
+
+bool Win32Platform::SetTopMost(Window& window) {
+  return SetWindowPos(Native(window).hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                      SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW) != FALSE;
+}
+
+OutlineHandle Win32Platform::CreateOutline(const std::int32_t* rects, int count) {
+  last_outline_ = outlines_.Create(rects, count);
+  last_rects_ = rects;
+  last_count_ = count;
+  return reinterpret_cast<OutlineHandle>(last_outline_);
+}
+
+bool Win32Platform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
+  HRGN native = reinterpret_cast<HRGN>(outline);
+  // A failed CreateOutline handed on is refused: no region would take the
+  // window's outline away and show it whole.
+  if (!native) return false;
+  if (SetWindowRgn(Native(window).hwnd(), native, redraw ? TRUE : FALSE) != 0) {
+    if (native == last_outline_) Native(window).NoteOutline(last_rects_, last_count_);
+    return true;
+  }
+  // Refused: the region is still ours.
+  if (native) DeleteObject(native);
+  return false;
+}
+
+void Win32Platform::BeginDrag(Window& window) {
+  ReleaseCapture();
+  SendMessageW(Native(window).hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void Win32Platform::FollowMoves(Window& window, MoveListener* listener) {
+  Native(window).followers().Follow(listener);
+}
+
+void Win32Platform::StopFollowing(Window& window, MoveListener* listener) {
+  Native(window).followers().StopFollowing(listener);
+}
+
+std::unique_ptr<Timer> Win32Platform::CreateTimer(TimerListener* listener) {
+  return timers_.Create(listener);
+}
+
+bool Win32Platform::DispatchPending(HWND dialog, int* quit_code) {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      if (quit_code) *quit_code = static_cast<int>(message.wParam);
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    if (dialog && IsDialogMessageW(dialog, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  timers_.RunDue();
+  return true;
+}
+
+void Win32Platform::WaitForWork() { timers_.WaitForInputOrNextDue(); }
+
+void Win32Platform::ProcessPendingEvents() { DispatchPending(nullptr, nullptr); }
+
+int Win32Platform::Run() {
+  int quit_code = 0;
+  for (;;) {
+    if (!DispatchPending(nullptr, &quit_code)) {
+      MSG message;
+      PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);  // the re-posted one
+      return quit_code;
+    }
+    WaitForWork();
+  }
+}
+
+void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
+
+void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggested) {
+  const int k = ScaleFromDpi(dpi);
+  if (!scale_follows_dpi_ || k == scale_) return;
+  scale_ = k;
+  pictures_.SetScale(k);
+  outlines_.SetScale(k);
+  // Every window takes the scale before any moves, so that the head seated
+  // on the base by a move is seated at the new scale. (A copy of the list,
+  // which a window made by what a move sets off would change.)
+  const std::vector<Win32Window*> windows = Win32Window::All();
+  for (Win32Window* w : windows) w->TakeScale(k);
+  const POINT place = suggested ? POINT{suggested->left, suggested->top} : POINT{};
+  window.ApplyScale(outlines_, suggested ? &place : nullptr);
+  for (Win32Window* w : windows) {
+    if (w != &window) w->ApplyScale(outlines_, nullptr);
+  }
+}
+
+void Win32Platform::SetSessionListener(SessionListener* listener) {
+  Win32Window::SetSessionListener(listener);
+}
+
+int Win32Platform::PopupMenu(const MenuNode& root, Window& owner) {
+  return ShowPopupMenu(root, Native(owner).hwnd());
+}
+
+void Win32Platform::ShowModalDialog(const DialogSpec& dialog) {
+  // Wait first, then handle: the dialog's loop checks whether it was closed
+  // after each round, and a round that closed it must not go to sleep.
+  ShowDialog(dialog, pictures_, dialog_owner_, [this](HWND window) {
+    WaitForWork();
+    return DispatchPending(window, nullptr);
+  });
+}
+
+void Win32Platform::ShowMessage(const std::string& text) {
+  const std::wstring wide = Widen(text);
+  MessageBoxW(nullptr, wide.c_str(), L"Brizel", MB_OK);
+}
+
+float Win32Platform::ScreenWidth() const {
+  return PhysicalToTwips(GetSystemMetrics(SM_CXSCREEN), scale_);
+}
+
+float Win32Platform::ScreenHeight() const {
+  return PhysicalToTwips(GetSystemMetrics(SM_CYSCREEN), scale_);
+}
+
+std::string Win32Platform::CommandLine() const { return command_line_; }
+
+namespace {
+
+struct MonitorSearch {
+  int scale;
+  backend::MonitorList monitors;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM search_pointer) {
+  auto* search = reinterpret_cast<MonitorSearch*>(search_pointer);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  search->monitors.Add(
+      backend::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, search->scale),
+      (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Monitor> Win32Platform::Monitors() const {
+  MonitorSearch search{scale_, {}};
+  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&search));
+  return search.monitors.Take(ScreenWidth(), ScreenHeight());
+}
+
+void Win32Platform::SetMonitorListener(MonitorListener* listener) {
+  Win32Window::SetMonitorListener(listener);
+}
+
+std::string Win32Platform::ExeDirectory() const {
+  return backend::SplitExePath(Narrow(ModulePath()), "\\/").directory;
+}
+
+std::string Win32Platform::ExeName() const {
+  return backend::SplitExePath(Narrow(ModulePath()), "\\/").name;
+}
+
+std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,
+                                            const std::string& path) {
+  return settings_.Read(section, key, path);
+}
+
+bool Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
+                                  const std::string& path) {
+  return settings_.Write(writes, path);
+}
+
+bool Win32Platform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
+
+}  // namespace brizel::platform::win32

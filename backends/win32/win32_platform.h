@@ -1,0 +1,91 @@
+// The platform layer on the Win32 API: windows, outlines, moves, timers,
+// the message loop, menus, dialogs and the settings file.
+#pragma once
+
+#include "backends/win32/windows_api.h"
+
+#include <string>
+
+#include "platform/platform.h"
+#include "backends/win32/win32_pictures.h"
+#include "backends/win32/win32_regions.h"
+#include "backends/win32/win32_settings_file.h"
+#include "backends/win32/win32_timers.h"
+#include "backends/win32/win32_window.h"
+
+namespace brizel::platform::win32 {
+
+class Win32Platform final : public Platform, private DpiListener {
+ public:
+  // The scale of the run (screen_scale.h) is chosen here: "--scale N" on the
+  // command line, then BRIZEL_SCALE, then the system's dots per inch. A scale
+  // from the dots per inch follows them when a window of the program goes
+  // onto a monitor of another scale; one the user chose holds.
+  explicit Win32Platform(HINSTANCE instance);
+  int scale() const { return scale_; }
+  ~Win32Platform() override;
+
+  std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
+  bool SetTopMost(Window& window) override;
+
+  OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
+  bool SetOutline(Window& window, OutlineHandle outline, bool redraw) override;
+
+  void BeginDrag(Window& window) override;
+  void FollowMoves(Window& window, MoveListener* listener) override;
+  void StopFollowing(Window& window, MoveListener* listener) override;
+
+  std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
+  void ProcessPendingEvents() override;
+  int Run() override;
+  [[noreturn]] void ExitProcess(int code) override;
+  void SetSessionListener(SessionListener* listener) override;
+
+  int PopupMenu(const MenuNode& root, Window& owner) override;
+  void ShowModalDialog(const DialogSpec& dialog) override;
+  void ShowMessage(const std::string& text) override;
+
+  float ScreenWidth() const override;
+  float ScreenHeight() const override;
+  std::vector<Monitor> Monitors() const override;
+  void SetMonitorListener(MonitorListener* listener) override;
+  std::string CommandLine() const override;
+  std::string ExeDirectory() const override;
+  std::string ExeName() const override;
+  char PathSeparator() const override { return '\\'; }
+
+  std::string ReadSetting(const std::string& section, const std::string& key,
+                               const std::string& path) override;
+  bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
+  bool ClaimSettings(const std::string& path) override;
+
+ private:
+  // Handles every queued message (through IsDialogMessage for `dialog`) and
+  // then the timers that are due; false when WM_QUIT came (it is posted
+  // again for the outer loop).
+  bool DispatchPending(HWND dialog, int* quit_code);
+  // Sleeps until a message arrives or the next timer is due.
+  void WaitForWork();
+  // Every window, picture and outline at the scale of the new dots per inch;
+  // `window` at the place the system suggests for it.
+  void DpiChanged(Win32Window& window, int dpi, const RECT* suggested) override;
+
+  HINSTANCE instance_;
+  std::string command_line_;  // without "--scale N"
+  int scale_;
+  bool scale_follows_dpi_;
+  // The outline made last, and its block of rectangles: a window cut to it
+  // keeps the block, to be cut again at another scale.
+  HRGN last_outline_ = nullptr;
+  const std::int32_t* last_rects_ = nullptr;
+  int last_count_ = 0;
+  // Told in a message box: a program without a console has nowhere else.
+  SettingsFile settings_{[this](const std::string& line) { ShowMessage(line); }};
+  HICON icon_ = nullptr;
+  HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
+  PictureBitmaps pictures_{scale_};
+  OutlineRegions outlines_{scale_};
+  TimerSet timers_;
+};
+
+}  // namespace brizel::platform::win32

@@ -1,0 +1,43 @@
+// Native regions for Brizel's outlines.
+//
+// Each block of rectangles is turned into a GDI region once (a region-data
+// block for ExtCreateRegion; backend::OutlineCache keeps it) and every later
+// request gets a copy of it (CombineRgn RGN_COPY): SetWindowRgn takes
+// ownership of the region it is given, so each cut needs a region of its own,
+// but no cut has to read rectangles again. Nothing here allocates once a
+// block is known.
+#pragma once
+
+#include "backends/win32/windows_api.h"
+
+#include <cstdint>
+
+#include "backends/common/outline_cache.h"
+
+namespace brizel::platform::win32 {
+
+class OutlineRegions {
+ public:
+  // Every edge of a block's rectangles is multiplied by `scale`.
+  explicit OutlineRegions(int scale = 1) : scale_(scale < 1 ? 1 : scale) {}
+
+  // A new region of `count` rectangles (left, top, right, bottom each),
+  // owned by the caller; null for a negative count, none given for a
+  // positive one, or when the system refuses.
+  HRGN Create(const std::int32_t* rects, int count);
+  // From now on every edge is multiplied by `scale`; the regions made so far go.
+  void SetScale(int scale);
+
+ private:
+  struct Prepared {
+    explicit Prepared(HRGN region) : region(region) {}
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() { DeleteObject(region); }
+    HRGN region;
+  };
+  int scale_;
+  backend::OutlineCache<Prepared> prepared_;
+};
+
+}  // namespace brizel::platform::win32

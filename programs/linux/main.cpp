@@ -1,0 +1,117 @@
+// The brizel program on Linux/X11.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "backends/common/process_paths.h"
+#include "backends/ini/ini_file.h"
+#include "startup/run.h"
+#include "backends/qt/display_probe.h"
+#include "backends/qt/fan_application.h"
+#include "backends/qt/qt_platform.h"
+#include "backends/qt/session_watch.h"
+#include "platform/screen_scale.h"
+
+namespace {
+
+// The scale of the run; takes "--scale N" out of the arguments.
+int ChosenScale(std::vector<std::string>& arguments, const std::string& toolkit_scale_factor) {
+  const int asked = brizel::platform::TakeScaleArgument(arguments);
+  if (asked < 0) {
+    std::fprintf(stderr, "brizel: --scale wants a whole number 1..%d; the display's scale is used\n",
+                 brizel::platform::kMaxScale);
+  }
+  // Xft.dpi when it is set, or else the screen's logical dpi, as Qt reads them.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  return brizel::platform::ChooseScale(asked, std::getenv("BRIZEL_SCALE"),
+                                       toolkit_scale_factor.c_str(), dpi);
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's own options, which it takes out of the arguments itself (with one
+// dash or two): how many values each takes, or -1 for none of them.
+int QtOptionValues(const std::string& argument) {
+  static const struct {
+    const char* name;
+    int values;
+  } kOptions[] = {{"platform", 1}, {"platformpluginpath", 1}, {"platformtheme", 1},
+                  {"plugin", 1},   {"qwindowgeometry", 1},    {"geometry", 1},
+                  {"qwindowtitle", 1}, {"title", 1},          {"qwindowicon", 1},
+                  {"icon", 1},     {"session", 1},            {"display", 1},
+                  {"name", 1},     {"style", 1},              {"stylesheet", 1},
+                  {"visual", 1},   {"reverse", 0},            {"widgetcount", 0},
+                  {"sync", 0},     {"nograb", 0},             {"dograb", 0}};
+  const std::string name = argument.substr(argument.rfind("--", 0) == 0 ? 2 : 1);
+  for (const auto& option : kOptions) {
+    if (name == option.name) return option.values;
+  }
+  return -1;
+}
+
+// Where the settings file is, as the usage tells it: beside the program, or
+// in the user's configuration folder where that file cannot be replaced; an
+// installed copy's always there.
+std::string SettingsWhere() {
+  const std::string exe = brizel::platform::qt::ReadExePath();
+  const brizel::backend::ExePath path = brizel::backend::SplitExePath(exe, "/");
+  const std::string file = brizel::backend::FileBeside(path, '/', ".ini");
+  if (!exe.empty() && brizel::ini::IsInstalledCopy(file)) {
+    return "Settings: $XDG_CONFIG_HOME/brizel/" + path.name + ".ini (by default ~/.config/brizel/)";
+  }
+  const std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : file;
+  return "Settings: " + beside +
+         ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"
+         "  cannot be replaced, and from then on.";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  brizel::platform::qt::SessionWatch::BlockEndSignals();
+  // Help and version need no display: answered before anything connects.
+  const brizel::app::Command_Request request =
+      brizel::app::Read_Request(std::vector<std::string>(argv + 1, argv + argc), QtOptionValues);
+  switch (request.kind) {
+    case brizel::app::Command_Kind::kHelp:
+      std::fputs(brizel::app::Usage_Text(SettingsWhere()).c_str(), stdout);
+      return 0;
+    case brizel::app::Command_Kind::kVersion:
+      std::puts(brizel::app::Version_Text().c_str());
+      return 0;
+    case brizel::app::Command_Kind::kUnknownOption:
+      std::fputs(brizel::app::Unknown_Option_Text(request.option, SettingsWhere()).c_str(), stderr);
+      return brizel::app::kUsageStatus;
+    case brizel::app::Command_Kind::kRun:
+      break;
+  }
+  auto probe = std::make_unique<brizel::platform::qt::DisplayProbe>(argc, argv);
+  if (!probe->ok()) return 1;
+  const std::string toolkit_scale_factor = probe->toolkit_scale_factor();
+  // Qt's own event dispatcher, not GLib's: the spin tick processes events
+  // a hundred times a second, and the plain poll loop does that with less work.
+  setenv("QT_NO_GLIB", "1", 0);
+  brizel::platform::qt::FanApplication application(argc, argv);  // takes Qt's own arguments out of argv
+  probe.reset();
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const int scale = ChosenScale(arguments, toolkit_scale_factor);
+  brizel::platform::qt::QtPlatform platform(std::move(arguments), scale);
+  if (!platform.OnX11()) {
+    std::fprintf(stderr, "brizel: needs an X display (Qt's xcb platform)\n");
+    return 1;
+  }
+  if (const std::string warning = brizel::app::Color_Warning(platform.CommandLine());
+      !warning.empty()) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+  }
+  return brizel::startup::RunBrizel(platform);
+}
