@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "backends/common/process_paths.h"
 #include "backends/ini/ini_file.h"
+#include "startup/command_front.h"
 #include "startup/run.h"
 #include "backends/qt/display_probe.h"
 #include "backends/qt/fan_application.h"
@@ -81,18 +82,11 @@ int main(int argc, char** argv) {
   // Help and version need no display: answered before anything connects.
   const brizel::app::Command_Request request =
       brizel::app::Read_Request(std::vector<std::string>(argv + 1, argv + argc), QtOptionValues);
-  switch (request.kind) {
-    case brizel::app::Command_Kind::kHelp:
-      std::fputs(brizel::app::Usage_Text(SettingsWhere()).c_str(), stdout);
-      return 0;
-    case brizel::app::Command_Kind::kVersion:
-      std::puts(brizel::app::Version_Text().c_str());
-      return 0;
-    case brizel::app::Command_Kind::kUnknownOption:
-      std::fputs(brizel::app::Unknown_Option_Text(request.option, SettingsWhere()).c_str(), stderr);
-      return brizel::app::kUsageStatus;
-    case brizel::app::Command_Kind::kRun:
-      break;
+  const brizel::startup::Say say = [](const std::string& text, brizel::startup::Told what) {
+    std::fputs(text.c_str(), what == brizel::startup::Told::kAnswer ? stdout : stderr);
+  };
+  if (const auto status = brizel::startup::Answer_Request(request, SettingsWhere(), say)) {
+    return *status;
   }
   auto probe = std::make_unique<brizel::platform::qt::DisplayProbe>(argc, argv);
   if (!probe->ok()) return 1;
@@ -109,9 +103,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brizel: needs an X display (Qt's xcb platform)\n");
     return 1;
   }
-  if (const std::string warning = brizel::app::Color_Warning(platform.CommandLine());
-      !warning.empty()) {
-    std::fprintf(stderr, "%s\n", warning.c_str());
-  }
+  brizel::startup::Warn_Of_Colour(platform.CommandLine(), say);
   return brizel::startup::RunBrizel(platform);
 }

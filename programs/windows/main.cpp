@@ -5,34 +5,31 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "startup/command_front.h"
 #include "startup/run.h"
 #include "platform/environment.h"
 #include "backends/win32/win32_platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   brizel::platform::win32::Win32Platform platform(instance);
-  // A program without a console answers --help and --version in a message box.
   const std::string settings_where =
       "Settings: " + brizel::platform::FileBesideExe(platform, ".ini");
   const brizel::app::Command_Request request =
       brizel::app::Read_Request(brizel::app::Split_Words(platform.CommandLine()));
-  switch (request.kind) {
-    case brizel::app::Command_Kind::kHelp:
-      platform.ShowMessage(brizel::app::Usage_Text(settings_where));
-      return 0;
-    case brizel::app::Command_Kind::kVersion:
-      platform.ShowMessage(brizel::app::Version_Text());
-      return 0;
-    case brizel::app::Command_Kind::kUnknownOption:
-      platform.ShowMessage(brizel::app::Unknown_Option_Text(request.option, settings_where));
-      return brizel::app::kUsageStatus;
-    case brizel::app::Command_Kind::kRun:
-      break;
+  // What has no console goes into a message box; the colour's word is
+  // heard only where the program was started with somewhere to write it.
+  const brizel::startup::Say say = [&platform](const std::string& text, brizel::startup::Told what) {
+    if (what == brizel::startup::Told::kWarning) {
+      std::fputs(text.c_str(), stderr);
+      return;
+    }
+    std::string shown = text;
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    platform.ShowMessage(shown);
+  };
+  if (const auto status = brizel::startup::Answer_Request(request, settings_where, say)) {
+    return *status;
   }
-  // Heard only where the program was started with somewhere to write it.
-  if (const std::string warning = brizel::app::Color_Warning(platform.CommandLine());
-      !warning.empty()) {
-    std::fprintf(stderr, "%s\n", warning.c_str());
-  }
+  brizel::startup::Warn_Of_Colour(platform.CommandLine(), say);
   return brizel::startup::RunBrizel(platform);
 }

@@ -2,8 +2,14 @@
 // window opens; every other text stays the colour of the run.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/command_line.h"
 #include "app/parse.h"
+#include "startup/command_front.h"
 
 namespace brizel::testing {
 namespace {
@@ -89,5 +95,42 @@ TEST(CommandLine, TheWarningIsOneLineNamingTheText) {
   EXPECT_EQ(warning.find('\n'), std::string::npos);
 }
 
+
+// The front both programs answer the command line with: what it tells, as
+// what, and the exit status, or that the fan runs.
+TEST(CommandFront, AnswersHelpVersionAndUnknownOptionsAndLetsTheFanRunOtherwise) {
+  using startup::Told;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<int> status;
+    Told told;
+    std::string says;
+  } cases[] = {
+      {{"--help"}, 0, Told::kAnswer, "Settings: here"},
+      {{"2", "--version"}, 0, Told::kAnswer, "brizel "},
+      {{"--bogus"}, app::kUsageStatus, Told::kRefusal, "--bogus"},
+      {{"2"}, std::nullopt, Told::kAnswer, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    std::vector<std::pair<std::string, Told>> said;
+    const startup::Say say = [&](const std::string& text, Told what) { said.push_back({text, what}); };
+    EXPECT_EQ(startup::Answer_Request(app::Read_Request(c.arguments), "Settings: here", say), c.status);
+    if (c.says.empty()) {
+      EXPECT_TRUE(said.empty());
+      continue;
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].first.find(c.says), std::string::npos) << said[0].first;
+    EXPECT_EQ(said[0].second, c.told);
+    EXPECT_EQ(said[0].first.back(), '\n');
+  }
+  std::vector<Told> warned;
+  const startup::Say note = [&](const std::string&, Told what) { warned.push_back(what); };
+  startup::Warn_Of_Colour("2", note);
+  EXPECT_TRUE(warned.empty()) << "a colour of 0..3 gives no word";
+  startup::Warn_Of_Colour("blue", note);
+  EXPECT_EQ(warned, std::vector<Told>{Told::kWarning});
+}
 }  // namespace
 }  // namespace brizel::testing
