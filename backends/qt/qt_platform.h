@@ -18,7 +18,7 @@
 #include "backends/qt/frame_watch.h"
 #include "backends/qt/paint_queue.h"
 #include "backends/qt/x11_event_filter.h"
-#include "backends/qt/x11_regions.h"
+#include "backends/qt/x11_outlines.h"
 
 namespace brizel::platform::qt {
 

@@ -15,7 +15,7 @@
 #include "backends/common/window_parts.h"
 #include "platform/platform.h"
 #include "backends/qt/paint_queue.h"
-#include "backends/qt/x11_regions.h"
+#include "backends/qt/x11_outlines.h"
 #include "platform/screen_scale.h"
 
 namespace brizel::platform::qt {

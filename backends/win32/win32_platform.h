@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "backends/win32/win32_pictures.h"
-#include "backends/win32/win32_regions.h"
+#include "backends/win32/win32_outlines.h"
 #include "backends/win32/win32_settings_file.h"
 #include "backends/win32/win32_timers.h"
 #include "backends/win32/win32_window.h"

@@ -10,7 +10,7 @@
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_pictures.h"
-#include "backends/win32/win32_regions.h"
+#include "backends/win32/win32_outlines.h"
 
 namespace brizel::platform::win32 {
 namespace {

@@ -27,7 +27,7 @@
 #include "backends/qt/qt_dialog.h"
 #include "backends/qt/qt_platform.h"
 #include "backends/qt/qt_window.h"
-#include "backends/qt/x11_regions.h"
+#include "backends/qt/x11_outlines.h"
 #include "shape/outline_art.h"
 #include "ui/frm_version.h"
 #include "tests/contract/contract.h"

@@ -1,4 +1,4 @@
-#include "backends/qt/x11_regions.h"
+#include "backends/qt/x11_outlines.h"
 
 #include <xcb/shape.h>
 

@@ -1,4 +1,4 @@
-#include "backends/win32/win32_regions.h"
+#include "backends/win32/win32_outlines.h"
 
 #include <algorithm>
 #include <cstring>
