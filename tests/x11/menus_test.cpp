@@ -1,0 +1,104 @@
+// The real program's menus and its version dialog.
+#include "fan_on_x11.h"
+
+namespace brizel::x11test {
+namespace {
+
+TEST(MainMenu, ItemsAreChosenWithTheLeftButtonOnly) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  BrizelRun& run = f.run();
+  xcb_window_t menu = 0;
+  const Place place = OpenMenu(f, &menu);
+  ASSERT_NE(menu, 0u);
+  // "終了", the last item, just above the menu's bottom edge.
+  const std::string item_x = std::to_string(place.x + 40), item_y = std::to_string(place.y + place.height - 12);
+  f.server().Xdotool({"mousemove", item_x, item_y, "click", "3"});
+  std::this_thread::sleep_for(300ms);  // time for a wrong choice to take effect
+  EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "a right click chose the item";
+  EXPECT_TRUE(f.x().Mapped(menu)) << "a right click on an item closed the menu";
+  f.server().Xdotool({"click", "1"});
+  const std::optional<int> status = run.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "the left button did not choose the item";
+  EXPECT_EQ(*status, 0);
+}
+
+class VersionDialog : public testing::TestWithParam<WindowManager> {};
+
+TEST_P(VersionDialog, OpensCentredAboveTheFanWithOnlyACloseButtonAndEnterClosesIt) {
+  const WindowManager manager = GetParam();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(manager));
+  Display& x = f.x();
+  BrizelRun& run = f.run();
+  xcb_window_t menu = 0;
+  OpenMenu(f, &menu);
+  ASSERT_NE(menu, 0u);
+  f.server().Xdotool({"key", "Up", "Up", "Return"});  // "バージョン情報", above "終了"
+  xcb_window_t dialog = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(run.pid()))) {
+      if (x.Mapped(w) && x.Title(w) == "バージョン情報") dialog = w;
+    }
+    return dialog != 0;
+  })) << "no version dialog";
+  // 3945 x 1125 twips, centred on the 1024 x 768 screen (a window manager
+  // may move it by its frame).
+  const Place place = x.PlaceOf(dialog);
+  EXPECT_EQ(place.width, 263);
+  EXPECT_EQ(place.height, 75);
+  if (manager == WindowManager::kNone) {
+    EXPECT_EQ(place, (Place{380, 346, 263, 75}));
+  }
+  EXPECT_TRUE(WaitUntil([&] { return Has(x.NetWmState(dialog), "_NET_WM_STATE_SKIP_TASKBAR"); }, 3s));
+
+  // Above the fan, which stands in the middle of the screen too.
+  const Fan& fan = f.fan();
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::ptrdiff_t d = StackIndex(x, dialog);
+    return d > StackIndex(x, fan.head) && d > StackIndex(x, fan.base);
+  }, 5s)) << "the fan covers the dialog";
+
+  // It may be moved and closed, nothing else: _MOTIF_WM_HINTS functions,
+  // then decorations (move 4, close 32; border 2, title 8, menu 16).
+  const std::vector<std::uint32_t> motif = x.Values(dialog, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 3u);
+  EXPECT_EQ(motif[1], 4u | 32u);
+  EXPECT_EQ(motif[2], 2u | 8u | 16u);
+  if (manager != WindowManager::kNone) {
+    std::vector<std::string> actions;
+    EXPECT_TRUE(WaitUntil([&] {
+      actions = x.AtomNames(dialog, "_NET_WM_ALLOWED_ACTIONS");
+      return Has(actions, "_NET_WM_ACTION_CLOSE");
+    }, 5s)) << "no close button";
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                               "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE"}) {
+      // openbox keeps its minimise button whatever the window asks.
+      if (manager == WindowManager::kOpenbox && std::string(action) == "_NET_WM_ACTION_MINIMIZE") continue;
+      EXPECT_FALSE(Has(actions, action)) << action;
+    }
+    // Minimised all the same, the modal dialog (which has no taskbar
+    // button to bring it back) comes back by itself.
+    f.server().Xdotool({"windowminimize", std::to_string(dialog)});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(WaitUntil([&] { return x.Mapped(dialog); }, 5s)) << "the minimised dialog stays away";
+    // The keyboard goes to the dialog again, as it would on a click.
+    f.server().Xdotool({"windowactivate", std::to_string(dialog)});
+    WaitUntil([&] { return x.InputFocus() == dialog; }, 3s);
+  }
+
+  // "OK" is the default button.
+  f.server().Xdotool({"key", "Return"});
+  EXPECT_TRUE(WaitUntil([&] { return !x.Mapped(dialog); })) << "Enter did not close the dialog";
+  EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "closing the dialog ended the program";
+  EXPECT_TRUE(x.Mapped(f.fan().head));
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, VersionDialog,
+                         testing::Values(WindowManager::kNone, WindowManager::kOpenbox,
+                                         WindowManager::kIcewm, WindowManager::kFluxbox,
+                                         WindowManager::kXfwm4),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+}  // namespace
+}  // namespace brizel::x11test

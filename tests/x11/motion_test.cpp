@@ -1,0 +1,206 @@
+// The real program in motion: the base dragged, the blades spinning at each speed and slowing
+// down after power-off.
+#include "fan_on_x11.h"
+
+namespace brizel::x11test {
+namespace {
+
+struct DragCase {
+  const char* name;
+  WindowManager manager;
+  // A pretend window manager that says it moves windows on request and does not.
+  bool ignores_moves;
+  // The program is busy when the button goes down and hears of the press
+  // only after the mouse has moved on.
+  bool busy_at_the_press;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class DragTheBase : public testing::TestWithParam<DragCase> {};
+
+TEST_P(DragTheBase, TheHeadFollowsEveryStepAndEndsOnItsSeat) {
+  RunningFan f;
+  const WindowManager manager = GetParam().manager;
+  ASSERT_NO_FATAL_FAILURE(f.Start(manager, {}, std::nullopt, "", GetParam().ignores_moves));
+  Display& x = f.x();
+  const Fan* fan = &f.fan();
+  const Place start = x.PlaceOf(fan->base);
+  // A point on the base's foot.
+  const int grab_x = start.x + 16, grab_y = start.y + 43;
+  auto seated = [&] {
+    const Place b = x.PlaceOf(fan->base), h = x.PlaceOf(fan->head);
+    return h.x == b.x - 1 && h.y == b.y;
+  };
+
+  XServer& s = f.server();
+  s.Xdotool({"mousemove", std::to_string(grab_x), std::to_string(grab_y)});
+  // The drag counts from the press, however late the program hears of it.
+  const bool busy = GetParam().busy_at_the_press;
+  if (busy) kill(static_cast<pid_t>(f.run().pid()), SIGSTOP);
+  s.Xdotool({"mousedown", "1"});
+  // A pause at the press, as a hand makes: long enough for a window manager
+  // to take a move over, which it must not.
+  if (GetParam().ignores_moves) std::this_thread::sleep_for(400ms);
+  if (manager != WindowManager::kNone) std::this_thread::sleep_for(150ms);
+  const int steps = 6, dx = -12, dy = -9;
+  for (int i = 1; i <= steps; ++i) {
+    s.Xdotool({"mousemove", std::to_string(grab_x + i * dx), std::to_string(grab_y + i * dy)});
+    if (busy && i == 1) kill(static_cast<pid_t>(f.run().pid()), SIGCONT);
+    // The base follows the mouse, and the head the base, before the button is released.
+    const int want_x = start.x + i * dx, want_y = start.y + i * dy;
+    EXPECT_TRUE(WaitUntil([&] {
+      const Place b = x.PlaceOf(fan->base);
+      return b.x == want_x && b.y == want_y && seated();
+    }, 5s)) << "step " << i << ": base at " << x.PlaceOf(fan->base).x << "," << x.PlaceOf(fan->base).y;
+  }
+  s.Xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(100ms);  // the release reaches the program
+  EXPECT_EQ(x.PlaceOf(fan->base).x, start.x + steps * dx);
+  EXPECT_EQ(x.PlaceOf(fan->base).y, start.y + steps * dy);
+  EXPECT_TRUE(seated());
+
+  // Moving the mouse after the release leaves the fan where it is.
+  s.Xdotool({"mousemove", "100", "100"});
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(x.PlaceOf(fan->base).x, start.x + steps * dx);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, DragTheBase,
+    testing::Values(DragCase{"NoWindowManager", WindowManager::kNone, false, false},
+                    DragCase{"Openbox", WindowManager::kOpenbox, false, false},
+                    DragCase{"Icewm", WindowManager::kIcewm, false, false},
+                    DragCase{"Fluxbox", WindowManager::kFluxbox, false, false},
+                    DragCase{"Xfwm4", WindowManager::kXfwm4, false, false},
+                    DragCase{"WindowManagerIgnoresMoves", WindowManager::kNone, true, false},
+                    DragCase{"NoWindowManagerBusyAtThePress", WindowManager::kNone, false, true},
+                    DragCase{"OpenboxBusyAtThePress", WindowManager::kOpenbox, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false));
+  Display& x = f.x();
+  BrizelRun& run = f.run();
+  const Fan* fan = &f.fan();
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(PointInside(x, fan->head, &cx, &cy));
+  XServer& s = f.server();
+  auto choose_power = [&] {
+    s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+    ASSERT_NE(WaitForMenu(x, run.pid()), 0u);
+    s.Xdotool({"key", "Down", "Down", "Return"});  // "電源", below the speed submenu
+  };
+
+  {
+    ShapeChanges still(f.server().display(), fan->head);
+    EXPECT_EQ(still.UntilQuiet(300ms, 2s), 0) << "the head moves with the power off";
+  }
+  ShapeChanges on(f.server().display(), fan->head);
+  choose_power();
+  EXPECT_TRUE(WaitUntil([&] { return on.UntilQuiet(0ms, 50ms) > 5; }, 5s))
+      << "the outline does not change with the power on";
+
+  // Every outline the head wears is one of the 27 frames' outlines.
+  std::vector<std::vector<bool>> frames;
+  for (const auto& outline : shape::kHeadOutlines) {
+    frames.push_back(PixelsOf(ToRects(outline), kFanWidth, kFanHeight));
+  }
+  for (int sample = 0; sample < 5; ++sample) {
+    const std::vector<bool> now = PixelsOf(x.ShapeRects(fan->head), kFanWidth, kFanHeight);
+    EXPECT_NE(std::find(frames.begin(), frames.end(), now), frames.end()) << "sample " << sample;
+    std::this_thread::sleep_for(30ms);
+  }
+
+  // Power off at speed 2: the spin-down cuts the head at each of its 21 ticks, then it stands still.
+  ShapeChanges off(f.server().display(), fan->head);
+  choose_power();
+  const int after_off = off.UntilQuiet(1500ms, 15s);
+  EXPECT_GE(after_off, 21) << "fewer outline changes than spin-down ticks";
+  ShapeChanges stopped(f.server().display(), fan->head);
+  EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
+
+  // Stopped, the head paints again what another window uncovers: the server
+  // tells it once more what it uncovers, which it did not while the head spun.
+  const Place head = x.PlaceOf(fan->head);
+  auto shot = [&] { return x.Screenshot(head.x, head.y, kFanWidth, kFanHeight); };
+  const std::vector<std::uint32_t> before = shot();
+  const xcb_window_t cover = x.Cover(head, 0xffffff);
+  EXPECT_TRUE(WaitUntil([&] { return shot() != before; }, 2s)) << "the cover does not show";
+  x.Uncover(cover);
+  EXPECT_TRUE(WaitUntil([&] { return shot() == before; }, 5s))
+      << "the stopped head does not paint what was uncovered";
+}
+
+
+// The pace a person sees: the head's outline changes counted at the X server
+// over a window of time. The top speed asks for 1 ms and gets the timers'
+// 10 ms floor: one sweep of the 96 positions a second.
+struct PaceCase {
+  const char* name;
+  int speed;
+  double least, most;  // outline changes a second
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
+
+class SpinPace : public testing::TestWithParam<PaceCase> {};
+
+std::string SpinningSettings(int speed) {
+  return "[FAN]\nSPEED=" + std::to_string(speed) +
+         "\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n";
+}
+
+TEST_P(SpinPace, TheHeadChangesItsOutlineAtTheSpeedsPace) {
+  const PaceCase& c = GetParam();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, SpinningSettings(c.speed)));
+  std::this_thread::sleep_for(700ms);  // past the start-up's single 500 ms spin-down tick
+  ShapeChanges changes(f.server().display(), f.fan().head);
+  const auto start = std::chrono::steady_clock::now();
+  const int count = changes.UntilQuiet(3s, 3s);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double rate = count / seconds;
+  RecordProperty("outline_changes_per_second", std::to_string(rate));
+  EXPECT_GE(rate, c.least) << count << " outline changes in " << seconds << " s";
+  EXPECT_LE(rate, c.most) << count << " outline changes in " << seconds << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SpinPace,
+                         testing::Values(PaceCase{"Strongest", 0, 92, 104},
+                                         PaceCase{"Strong", 1, 45, 52}),
+                         [](const testing::TestParamInfo<PaceCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Power off from the top speed: the spin-down cuts the head at each of its
+// 57 ticks, then it stands still. The spin timer may tick a few times more
+// between the counting's start and the menu's choice reaching the program.
+TEST(PowerFromTheMenu, OffFromTheTopSpeedTheSpinDownEndsAfter57Ticks) {
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, SpinningSettings(0)));
+  std::this_thread::sleep_for(700ms);
+  Display& x = f.x();
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(PointInside(x, f.fan().head, &cx, &cy));
+  XServer& s = f.server();
+  s.Xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "click", "3"});
+  ASSERT_NE(WaitForMenu(x, f.run().pid()), 0u);
+  s.Xdotool({"key", "Down", "Down"});  // to "電源", below the speed submenu
+  ShapeChanges off(s.display(), f.fan().head);
+  const auto start = std::chrono::steady_clock::now();
+  s.Xdotool({"key", "Return"});
+  const double chosen_after_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const int count = off.UntilQuiet(1500ms, 15s);
+  const int spin_ticks_at_most = static_cast<int>(chosen_after_ms / 10) + 3;
+  EXPECT_GE(count, 57) << "fewer outline changes than spin-down ticks";
+  EXPECT_LE(count, 57 + spin_ticks_at_most) << "choosing took " << chosen_after_ms << " ms";
+  ShapeChanges stopped(s.display(), f.fan().head);
+  EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
+}
+
+}  // namespace
+}  // namespace brizel::x11test
