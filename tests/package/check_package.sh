@@ -132,7 +132,7 @@ svg_pixels() {  # "x y RRGGBB" for each pixel that those rectangles cover
   svg_rects "$1" | awk '{ for (i = 0; i < $3; i++) printf "%d %d %s\n", $1 + i, $2, $4 }' | LC_ALL=C sort
 }
 svg=$dest/usr/share/icons/hicolor/scalable/apps/$app_id.svg
-icon_pixels=$(xpm_pixels "$root/art/icon.xpm")
+icon_pixels=$(xpm_pixels "$root/fan/art/icon.xpm")
 # Every rectangle is one of those read (none of another form goes unchecked).
 if [ -n "$icon_pixels" ] && [ "$icon_pixels" = "$(svg_pixels "$svg")" ] &&
    [ "$(grep -c '<rect' "$svg")" -eq "$(svg_rects "$svg" | wc -l)" ]; then
