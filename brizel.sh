@@ -19,35 +19,7 @@ TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-de
 
 say() { echo "brizel: $*"; }
 
-# apt waits this long for another apt or dpkg (an unattended upgrade, say)
-# to let go of its lock, instead of failing at once.
-APT=(apt-get -o DPkg::Lock::Timeout=900)
-
-ensure_packages() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -eq 0 ]; then
-    say "installing ${missing[*]}"
-    # apt's progress goes to a log; it is shown only when the install fails.
-    local log
-    log=$(mktemp "${TMPDIR:-/tmp}/brizel-apt.XXXXXX")
-    if ! { "${APT[@]}" update -qq && DEBIAN_FRONTEND=noninteractive \
-             "${APT[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
-      cat "$log" >&2
-      rm -f "$log"
-      say "installing the packages failed"
-      exit 1
-    fi
-    rm -f "$log"
-  else
-    say "these Debian packages are missing; install them with:"
-    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
-    exit 1
-  fi
-}
+. tests/lib/packages.sh
 
 # The program alone (the run preset: no tests, no benchmarks).
 build_run() {
@@ -56,7 +28,7 @@ build_run() {
 }
 
 run() {
-  ensure_packages "${RUN_PACKAGES[@]}"
+  ensure_packages brizel "${RUN_PACKAGES[@]}" || exit 1
   build_run
   local exe=build/run/programs/linux/brizel arg
   # A usage or the version is printed without a display.
@@ -142,7 +114,7 @@ script_phase() {
 }
 
 test_all() {
-  ensure_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  ensure_packages brizel "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" || exit 1
   mkdir -p "$LOGS"
   # The logic, settings and art tests once more under AddressSanitizer and
   # UBSan: nothing may index outside a table, whatever the settings file holds.

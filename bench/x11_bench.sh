@@ -65,21 +65,8 @@ done
 command -v Xvfb >/dev/null || { echo "x11_bench: Xvfb is not installed" >&2; exit 1; }
 
 # oneko for scale, xtrace and strace to count requests and writes: Debian's.
-missing=()
-for p in oneko xtrace strace; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "x11_bench: installing ${missing[*]}" >&2
-    apt-get -o DPkg::Lock::Timeout=900 update -qq && DEBIAN_FRONTEND=noninteractive \
-      apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  else
-    echo "x11_bench: these Debian packages are missing; install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+. "$here/../tests/lib/packages.sh"
+ensure_packages x11_bench oneko xtrace strace || exit 1
 oneko_bin=/usr/games/oneko
 
 # The program runs as a copy named "fanbench" (its settings file follows its

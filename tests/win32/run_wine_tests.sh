@@ -22,26 +22,9 @@ wineserver_bin() {
   command -v wineserver 2>/dev/null || { [ -x /usr/lib/wine/wineserver64 ] && echo /usr/lib/wine/wineserver64; } || true
 }
 
-missing=""
-command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
-command -v ninja >/dev/null 2>&1 || missing="$missing ninja-build"
-command -v g++ >/dev/null 2>&1 || missing="$missing g++"
-command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing="$missing g++-mingw-w64-x86-64"
-[ -f /usr/src/googletest/CMakeLists.txt ] || missing="$missing googletest"
-[ -n "$(wine_loader)" ] || missing="$missing wine wine64"
-command -v Xvfb >/dev/null 2>&1 || missing="$missing xvfb"
-command -v python3 >/dev/null 2>&1 || missing="$missing python3"
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" = 0 ] && [ "${BRIZEL_INSTALL_DEPS:-1}" != 0 ]; then
-    echo "Installing:$missing"
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
-      --no-install-recommends $missing
-  else
-    echo "Missing Debian packages:$missing; install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends$missing" >&2
-    exit 2
-  fi
-fi
+. "$root/tests/lib/packages.sh"
+ensure_packages run_wine_tests cmake ninja-build g++ g++-mingw-w64-x86-64 googletest wine wine64 \
+  xvfb python3 || exit 2
 
 echo "== Cross-building into $build"
 cmake -S "$root" -B "$build" -G Ninja \
