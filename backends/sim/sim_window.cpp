@@ -1,0 +1,135 @@
+// A window in memory: its place, parts, outline and paints, read back by the tests.
+#include "backends/sim/sim_platform.h"
+
+namespace brizel::sim {
+
+using platform::PhysicalToTwips;
+using platform::PlaceToPhysical;
+using platform::SizeToPhysical;
+
+SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec)
+    : sim_(sim),
+      title_(spec.title),
+      listener_(spec.listener),
+      kept_left_(spec.left, sim.scale),
+      kept_top_(spec.top, sim.scale),
+      left_px_(PlaceToPhysical(spec.left, sim.scale)),
+      top_px_(PlaceToPhysical(spec.top, sim.scale)),
+      width_px_(SizeToPhysical(spec.width, sim.scale)),
+      height_px_(SizeToPhysical(spec.height, sim.scale)),
+      has_picture_(spec.has_picture),
+      picture_(spec.picture) {
+  paints_.reserve(4096);
+}
+
+SimWindow::~SimWindow() {
+  auto& q = sim_.paint_queue_;
+  q.erase(std::remove(q.begin(), q.end(), this), q.end());
+  auto& w = sim_.windows_;
+  w.erase(std::remove(w.begin(), w.end(), this), w.end());
+  auto& s = sim_.stacking_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  auto& t = sim_.topmost_;
+  t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
+
+float SimWindow::Left() const { return kept_left_.At(left_px_, sim_.scale); }
+float SimWindow::Top() const { return kept_top_.At(top_px_, sim_.scale); }
+float SimWindow::Width() const { return PhysicalToTwips(width_px_, sim_.scale); }
+float SimWindow::Height() const { return PhysicalToTwips(height_px_, sim_.scale); }
+
+void SimWindow::Move(float left, float top) {
+  left_px_ = kept_left_.Set(left, sim_.scale);
+  top_px_ = kept_top_.Set(top, sim_.scale);
+  ++move_count_;
+  // Those who follow the window hear of the program's own moves too.
+  followers_.Tell(platform::MoveNotice::kMoved);
+}
+
+void SimWindow::SetWidth(float width) { width_px_ = SizeToPhysical(width, sim_.scale); }
+void SimWindow::SetHeight(float height) { height_px_ = SizeToPhysical(height, sim_.scale); }
+
+void SimWindow::Show() {
+  if (std::find(sim_.stacking_.begin(), sim_.stacking_.end(), this) == sim_.stacking_.end()) {
+    // A newly shown window goes on top of the ordinary ones, below the topmost.
+    auto first_topmost = std::find_if(sim_.stacking_.begin(), sim_.stacking_.end(),
+                                      [&](const SimWindow* w) { return sim_.IsTopMost(*w); });
+    sim_.stacking_.insert(first_topmost, this);
+  }
+  if (visible_) return;
+  visible_ = true;
+  QueuePaint();
+}
+
+void SimWindow::Hide() { visible_ = false; }
+
+void SimWindow::SetPicture(platform::PictureId picture) {
+  has_picture_ = true;
+  picture_ = picture;
+}
+
+void SimWindow::PaintPicture(platform::PictureId source, int src_x, int src_y, int width,
+                             int height, int dst_x, int dst_y) {
+  last_paint_ = {source, src_x, src_y, width, height, dst_x, dst_y};
+  ++paint_count_;
+  if (sim_.log_paints_) paints_.push_back(last_paint_);
+}
+
+int SimWindow::AddPictureControl(platform::PictureId picture, float left, float top) {
+  return parts_.AddControl(picture, left, top);
+}
+
+void SimWindow::MoveControl(int index, float left, float top) { parts_.MoveControl(index, left, top); }
+
+int SimWindow::AddCircle(float left, float top, float width, float height, Rgb fill) {
+  return parts_.AddCircle(left, top, width, height, fill);
+}
+
+void SimWindow::SetCircleFill(int index, Rgb fill) { parts_.SetCircleFill(index, fill); }
+
+int SimWindow::AddImage(platform::PictureId picture, float left, float top) {
+  return parts_.AddImage(picture, left, top);
+}
+
+void SimWindow::SetImageVisible(int index, bool visible) { parts_.SetImageVisible(index, visible); }
+
+std::vector<Rect> SimWindow::Outline() const {
+  std::vector<Rect> rects;
+  for (int i = 0; i < outline_count_; ++i) {
+    const std::int32_t* r = outline_ + 4 * i;
+    rects.push_back({r[0], r[1], r[2], r[3]});
+  }
+  return rects;
+}
+
+int SimWindow::control_left_px(int index) const {
+  return parts_.HasControl(index) ? parts_.Control(index).at.x * sim_.scale : 0;
+}
+int SimWindow::control_top_px(int index) const {
+  return parts_.HasControl(index) ? parts_.Control(index).at.y * sim_.scale : 0;
+}
+
+void SimWindow::MouseDown(int button, float x, float y) {
+  if (listener_) listener_->MouseDown(button, 0, x, y);
+}
+void SimWindow::MouseUp(int button, float x, float y) {
+  if (listener_) listener_->MouseUp(button, 0, x, y);
+}
+void SimWindow::MouseMove(int buttons, float x, float y) {
+  if (listener_) listener_->MouseMove(buttons, 0, x, y);
+}
+void SimWindow::ControlDown(int index, int button) {
+  if (listener_) listener_->ControlMouseDown(index, button, 0, 1, 1);
+}
+void SimWindow::ControlUp(int index, int button) {
+  if (listener_) listener_->ControlMouseUp(index, button, 0, 1, 1);
+}
+void SimWindow::Uncover() { QueuePaint(); }
+
+void SimWindow::QueuePaint() {
+  if (!visible_ || paint_pending_) return;
+  paint_pending_ = true;
+  sim_.paint_queue_.push_back(this);
+}
+
+}  // namespace brizel::sim
