@@ -232,6 +232,8 @@ TEST_P(SettingsFileCase, GivesWhatItMust) {
   if (c.setup == Setup::kReadOnlyFolder) chmod(Exe().c_str(), 0555);
 
   const Seen seen = RunSessionAsUser();
+  // Readable again, to this test also when it does not run as root.
+  if (c.setup == Setup::kUnreadableFile) chmod(file.c_str(), 0600);
 
   EXPECT_EQ(seen.speed_read, c.speed_read);
   EXPECT_EQ(app::Parse_Long(seen.speed_read), c.speed);
