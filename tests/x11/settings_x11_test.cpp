@@ -261,10 +261,15 @@ TEST_P(SaysWhatFails, TheFanRunsNamesTheFileAndLeavesItAsItWas) {
   ASSERT_TRUE(run);
   ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
   const std::vector<std::string> notices = Notices(run->Errors());
-  ASSERT_EQ(notices.size(), c.says.size()) << run->Errors();
+  std::vector<std::string> says = c.says;
+  // Followed to /dev, where an ordinary user can make no file to put in its
+  // place, the file cannot be replaced: the save goes to the per-user file,
+  // and only the read is named. Root makes one there and fails at the rename.
+  if (c.in_place == InPlace::kLinkToDevFull && geteuid() != 0) says.resize(1);
+  ASSERT_EQ(notices.size(), says.size()) << run->Errors();
   for (std::size_t i = 0; i < notices.size(); ++i) {
     EXPECT_NE(notices[i].find(path), std::string::npos) << notices[i];
-    EXPECT_NE(notices[i].find(c.says[i]), std::string::npos) << notices[i];
+    EXPECT_NE(notices[i].find(says[i]), std::string::npos) << notices[i];
   }
   if (!before.empty()) {
     EXPECT_TRUE(ReadFile(path) == before) << "the file was changed";
