@@ -27,17 +27,10 @@ void MoveFollowers::Tell(platform::MoveNotice notice) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
 }
 
-bool MoveFollowers::empty() const { return count() == 0; }
-
 platform::MoveListener* MoveFollowers::newest() const {
   for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
     if (*it) return *it;
   return nullptr;
-}
-
-int MoveFollowers::count() const {
-  return static_cast<int>(std::count_if(listeners_.begin(), listeners_.end(),
-                                        [](const platform::MoveListener* l) { return l; }));
 }
 
 }  // namespace brizel::backend

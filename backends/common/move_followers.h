@@ -16,10 +16,8 @@ class MoveFollowers {
   // Tells every follower, the newest first.
   void Tell(platform::MoveNotice notice);
 
-  bool empty() const;
   // The newest follower, or null.
   platform::MoveListener* newest() const;
-  int count() const;
 
  private:
   std::vector<platform::MoveListener*> listeners_;  // the newest is the last; null: stopped during Tell

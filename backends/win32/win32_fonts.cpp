@@ -66,4 +66,14 @@ HFONT CreateFaceFont(const std::wstring& family, int pixel_height, bool bold, bo
                      face.c_str());
 }
 
+int SystemDpi() {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    const int d = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return d > 0 ? d : 96;
+  }();
+  return dpi;
+}
+
 }  // namespace brizel::platform::win32

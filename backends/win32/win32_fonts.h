@@ -18,4 +18,8 @@ HFONT CreateFaceFont(const std::wstring& family, int pixel_height, bool bold, bo
 // else `family` for the font mapper to resolve.
 std::wstring JapaneseStandIn(const std::wstring& family);
 
+// The system's dots per inch, which its metrics and fonts are measured at
+// (96 at 100 %), as read at the program's start.
+int SystemDpi();
+
 }  // namespace brizel::platform::win32

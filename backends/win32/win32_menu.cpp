@@ -32,15 +32,6 @@ struct DrawnItem {
 
 // The system's metrics are for its own dots per inch: a size of the menu at
 // scale k is the system's size at 96 dpi, k times over.
-int SystemDpi() {
-  static const int dpi = [] {
-    HDC screen = GetDC(nullptr);
-    const int d = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return d > 0 ? d : 96;
-  }();
-  return dpi;
-}
 int AtScale(int system_pixels, int scale) { return MulDiv(system_pixels, 96 * scale, SystemDpi()); }
 
 struct BuiltMenu {

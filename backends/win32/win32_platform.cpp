@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_dialog.h"
+#include "backends/win32/win32_fonts.h"
 #include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_window.h"
 
@@ -59,13 +60,6 @@ int TakeScaleFromText(std::string& text) {
   text.clear();
   for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
   return asked;
-}
-
-int SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi;
 }
 
 // The scale of the run; `from_dpi` tells whether the dots per inch chose it.
