@@ -303,34 +303,57 @@ std::vector<unsigned char> OutlineBytes(HWND window) {
   return bytes;
 }
 
+// The pace cases run alone (ctest runs nothing beside them): they count what
+// the fan does over a window of time, and other Wine programs on the same
+// wineserver would slow it.
+class BrizelAtPace : public Brizel {};
+
 // The top speed asks for 1 ms and gets the timers' 10 ms floor: the head's
-// outline, read back about every millisecond for 3 s, changes about a
-// hundred times a second (no two positions in a row share an outline).
-TEST_F(Brizel, AtTheTopSpeedTheHeadChangesItsOutlineAboutAHundredTimesASecond) {
+// outline, read back about every millisecond, changes about a hundred times a
+// second (no two positions in a row share an outline). Only the reads that
+// came within 5 ms of the one before are counted, with their time: in so
+// short a span at most one change can fall, so a reader that the machine
+// held back now and then neither misses changes nor counts them late.
+TEST_F(BrizelAtPace, AtTheTopSpeedTheHeadChangesItsOutlineAboutAHundredTimesASecond) {
   WriteFile(ini_, "[FAN]\r\nSPEED=0\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
                   "SWITCH=0\r\nSTART=1\r\nEND=96\r\nHEI=2\r\n");
   Start();
   Sleep(700);  // past the start-up's single 500 ms spin-down tick
   timeBeginPeriod(1);  // a Sleep(1) of about 1 ms
-  LARGE_INTEGER frequency, start, now;
+  LARGE_INTEGER frequency, start, before, now;
   QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
+  auto seconds_between = [&](const LARGE_INTEGER& a, const LARGE_INTEGER& b) {
+    return static_cast<double>(b.QuadPart - a.QuadPart) / frequency.QuadPart;
+  };
   std::vector<unsigned char> last = OutlineBytes(head_);
-  int changes = 0;
-  double seconds = 0;
-  while (seconds < 3) {
+  QueryPerformanceCounter(&start);
+  before = start;
+  int changes = 0, late_reads = 0;
+  double counted_seconds = 0;
+  while (counted_seconds < 3 && seconds_between(start, before) < 15) {
     Sleep(1);
     std::vector<unsigned char> outline = OutlineBytes(head_);
-    if (outline != last) ++changes;
-    last = std::move(outline);
     QueryPerformanceCounter(&now);
-    seconds = static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+    const double span = seconds_between(before, now);
+    if (span <= 0.005) {
+      counted_seconds += span;
+      if (outline != last) ++changes;
+    } else {
+      ++late_reads;
+    }
+    last = std::move(outline);
+    before = now;
   }
   timeEndPeriod(1);
-  const double rate = changes / seconds;
+  ASSERT_GE(counted_seconds, 1.5) << "the reads were too late to count: " << late_reads
+                                  << " late in " << seconds_between(start, before) << " s";
+  const double rate = changes / counted_seconds;
   RecordProperty("outline_changes_per_second", std::to_string(rate));
-  EXPECT_GE(rate, 80) << changes << " outline changes in " << seconds << " s";
-  EXPECT_LE(rate, 104) << changes << " outline changes in " << seconds << " s";
+  const std::string counted = std::to_string(changes) + " outline changes in " +
+                              std::to_string(counted_seconds) + " s of prompt reads (" +
+                              std::to_string(late_reads) + " late reads left out)";
+  EXPECT_GE(rate, 80) << counted;
+  EXPECT_LE(rate, 104) << counted;
 }
 
 TEST_F(Brizel, FirstRunWritesTheEightDefaultsInOrder) {
