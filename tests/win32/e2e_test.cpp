@@ -8,6 +8,7 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -306,54 +307,70 @@ std::vector<unsigned char> OutlineBytes(HWND window) {
 // The pace cases run alone (ctest runs nothing beside them): they count what
 // the fan does over a window of time, and other Wine programs on the same
 // wineserver would slow it.
-class BrizelAtPace : public Brizel {};
+class BrizelAtPace : public Brizel {
+ protected:
+  struct Count {
+    int changes = 0, late_reads = 0;
+    double seconds = 0;  // of prompt reads
+    double Rate() const { return changes / seconds; }
+  };
+  // The head's outline read back about every millisecond until 3 s of prompt
+  // reads are counted (at most 15 s). Only a read that came within 5 ms of
+  // the one before is counted, with its time: in so short a span at most one
+  // change can fall, so a reader that the machine held back now and then
+  // neither misses changes nor counts them late.
+  Count CountOutlineChanges() {
+    LARGE_INTEGER frequency, start, before, now;
+    QueryPerformanceFrequency(&frequency);
+    auto seconds_between = [&](const LARGE_INTEGER& a, const LARGE_INTEGER& b) {
+      return static_cast<double>(b.QuadPart - a.QuadPart) / frequency.QuadPart;
+    };
+    Count count;
+    std::vector<unsigned char> last = OutlineBytes(head_);
+    QueryPerformanceCounter(&start);
+    before = start;
+    while (count.seconds < 3 && seconds_between(start, before) < 15) {
+      Sleep(1);
+      std::vector<unsigned char> outline = OutlineBytes(head_);
+      QueryPerformanceCounter(&now);
+      const double span = seconds_between(before, now);
+      if (span <= 0.005) {
+        count.seconds += span;
+        if (outline != last) ++count.changes;
+      } else {
+        ++count.late_reads;
+      }
+      last = std::move(outline);
+      before = now;
+    }
+    return count;
+  }
+};
 
 // The top speed asks for 1 ms and gets the timers' 10 ms floor: the head's
-// outline, read back about every millisecond, changes about a hundred times a
-// second (no two positions in a row share an outline). Only the reads that
-// came within 5 ms of the one before are counted, with their time: in so
-// short a span at most one change can fall, so a reader that the machine
-// held back now and then neither misses changes nor counts them late.
+// outline changes about a hundred times a second (no two positions in a row
+// share an outline). A busy machine can only slow the fan, never speed it up:
+// so no window of counting may go above the pace, and the best of up to three
+// windows must reach it.
 TEST_F(BrizelAtPace, AtTheTopSpeedTheHeadChangesItsOutlineAboutAHundredTimesASecond) {
   WriteFile(ini_, "[FAN]\r\nSPEED=0\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
                   "SWITCH=0\r\nSTART=1\r\nEND=96\r\nHEI=2\r\n");
   Start();
   Sleep(700);  // past the start-up's single 500 ms spin-down tick
   timeBeginPeriod(1);  // a Sleep(1) of about 1 ms
-  LARGE_INTEGER frequency, start, before, now;
-  QueryPerformanceFrequency(&frequency);
-  auto seconds_between = [&](const LARGE_INTEGER& a, const LARGE_INTEGER& b) {
-    return static_cast<double>(b.QuadPart - a.QuadPart) / frequency.QuadPart;
-  };
-  std::vector<unsigned char> last = OutlineBytes(head_);
-  QueryPerformanceCounter(&start);
-  before = start;
-  int changes = 0, late_reads = 0;
-  double counted_seconds = 0;
-  while (counted_seconds < 3 && seconds_between(start, before) < 15) {
-    Sleep(1);
-    std::vector<unsigned char> outline = OutlineBytes(head_);
-    QueryPerformanceCounter(&now);
-    const double span = seconds_between(before, now);
-    if (span <= 0.005) {
-      counted_seconds += span;
-      if (outline != last) ++changes;
-    } else {
-      ++late_reads;
-    }
-    last = std::move(outline);
-    before = now;
+  double best = 0;
+  std::string counted;
+  for (int window = 0; window < 3 && best < 80; ++window) {
+    const Count c = CountOutlineChanges();
+    ASSERT_GE(c.seconds, 1.5) << "the reads were too late to count: " << c.late_reads << " late";
+    counted += std::to_string(c.changes) + " outline changes in " + std::to_string(c.seconds) +
+               " s of prompt reads (" + std::to_string(c.late_reads) + " late reads left out); ";
+    EXPECT_LE(c.Rate(), 104) << counted;
+    best = std::max(best, c.Rate());
   }
   timeEndPeriod(1);
-  ASSERT_GE(counted_seconds, 1.5) << "the reads were too late to count: " << late_reads
-                                  << " late in " << seconds_between(start, before) << " s";
-  const double rate = changes / counted_seconds;
-  RecordProperty("outline_changes_per_second", std::to_string(rate));
-  const std::string counted = std::to_string(changes) + " outline changes in " +
-                              std::to_string(counted_seconds) + " s of prompt reads (" +
-                              std::to_string(late_reads) + " late reads left out)";
-  EXPECT_GE(rate, 80) << counted;
-  EXPECT_LE(rate, 104) << counted;
+  RecordProperty("outline_changes_per_second", std::to_string(best));
+  EXPECT_GE(best, 80) << counted;
 }
 
 TEST_F(Brizel, FirstRunWritesTheEightDefaultsInOrder) {

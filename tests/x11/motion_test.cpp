@@ -136,7 +136,9 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
 
 // The pace a person sees: the head's outline changes counted at the X server
 // over a window of time. The top speed asks for 1 ms and gets the timers'
-// 10 ms floor: one sweep of the 96 positions a second.
+// 10 ms floor: one sweep of the 96 positions a second. A busy machine can only
+// slow the fan, never speed it up: so no window of counting may go above the
+// pace, and the best of up to three windows must reach it.
 struct PaceCase {
   const char* name;
   int speed;
@@ -157,15 +159,21 @@ TEST_P(SpinPace, TheHeadChangesItsOutlineAtTheSpeedsPace) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, SpinningSettings(c.speed)));
   std::this_thread::sleep_for(700ms);  // past the start-up's single 500 ms spin-down tick
-  ShapeChanges changes(f.server().display(), f.fan().head);
-  const auto start = std::chrono::steady_clock::now();
-  const int count = changes.UntilQuiet(3s, 3s);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double rate = count / seconds;
-  RecordProperty("outline_changes_per_second", std::to_string(rate));
-  EXPECT_GE(rate, c.least) << count << " outline changes in " << seconds << " s";
-  EXPECT_LE(rate, c.most) << count << " outline changes in " << seconds << " s";
+  double best = 0;
+  std::string counted;
+  for (int window = 0; window < 3 && best < c.least; ++window) {
+    ShapeChanges changes(f.server().display(), f.fan().head);
+    const auto start = std::chrono::steady_clock::now();
+    const int count = changes.UntilQuiet(3s, 3s);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double rate = count / seconds;
+    counted += std::to_string(count) + " outline changes in " + std::to_string(seconds) + " s; ";
+    EXPECT_LE(rate, c.most) << counted;
+    best = std::max(best, rate);
+  }
+  RecordProperty("outline_changes_per_second", std::to_string(best));
+  EXPECT_GE(best, c.least) << counted;
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SpinPace,
