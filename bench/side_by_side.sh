@@ -69,6 +69,15 @@ count=$i
 
 value() { sed -n "s/^$2=//p" "$1" | tail -n 1; }
 for ((r = 1; r <= rounds; r++)); do
+  # The CPUs go round the programs from round to round, so that no program
+  # keeps a CPU that the machine's other work happens to slow.
+  if [ "$r" -gt 1 ]; then
+    for ((j = 0; j < count; j++)); do
+      k=$(((j + r - 1) % count))
+      taskset -a -c -p $((ncpu - 1 - 2 * k)) "${clients[$j]}" >/dev/null
+      taskset -a -c -p $((ncpu - 2 - 2 * k)) "${servers[$j]}" >/dev/null
+    done
+  fi
   watchers=()
   for ((j = 0; j < count; j++)); do
     DISPLAY=${displays[$j]} "$watch_bin" --pid "${clients[$j]}" --seconds 10 --warmup 2 --wait 15 \

@@ -8,7 +8,8 @@
 #   --long    sample the private memory over 10 minutes instead of 1
 #   --rounds  how many 10 s rounds of the side-by-side CPU measurement (3)
 #   --pin     pin each client to one CPU and its X server to another, the
-#             same way for the program, the loop and oneko
+#             same way for the program, the loop and oneko, the three pairs
+#             going round those CPUs from round to round
 #   --scale   the program drawn at scale K (--scale K), the loop doing the
 #             same work at that scale
 #   --speed0-only  part 1 alone, the memory sampled only while the rounds run
@@ -97,6 +98,20 @@ ncpu=$(nproc)
 [ "$pin" = 1 ] && [ "$ncpu" -lt 8 ] && { echo "x11_bench: --pin needs 8 CPUs; not pinning" >&2; pin=0; }
 cpu_of() {  # pair index (0 program, 1 loop, 2 oneko), 0 client or 1 server
   if [ "$pin" = 1 ]; then echo $((ncpu - 1 - 2 * $1 - $2)); fi
+}
+# With --pin, round r of the side-by-side measurement moves the three pairs
+# round the CPUs (the program to the loop's CPUs, and so on), so that over the
+# rounds each has the same CPUs and none keeps one that the machine's other
+# work happens to slow.
+repin() {  # round, program client, program server, loop client, loop server, oneko client, oneko server
+  [ "$pin" = 1 ] || return 0
+  local r=$1 i k; shift
+  local pids=("$@")
+  for i in 0 1 2; do
+    k=$(((i + r - 1) % 3))
+    taskset -a -c -p "$(cpu_of "$k" 0)" "${pids[$((2 * i))]}" >/dev/null
+    taskset -a -c -p "$(cpu_of "$k" 1)" "${pids[$((2 * i + 1))]}" >/dev/null
+  done
 }
 # Runs the command in place of the shell (a background job's subshell), so
 # that $! is the command's own pid.
@@ -207,6 +222,7 @@ started+=("$oneko")
 sleep 1
 
 for ((r = 1; r <= rounds; r++)); do
+  repin "$r" "$brizel" "$xvfb" "$raw" "$xvfb_loop" "$oneko" "$xvfb_oneko"
   DISPLAY=$display_program watch "$brizel" "$work/r$r-program" "$brizel" "$xvfb" &
   w1=$!
   DISPLAY=$display_loop watch "$raw" "$work/r$r-loop" "$raw" "$xvfb_loop" &
