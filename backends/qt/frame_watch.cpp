@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "backends/qt/x11_server.h"
+
 namespace brizel::platform::qt {
 
-FrameWatch::FrameWatch(xcb_connection_t* connection)
-    : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {
-  const char name[] = "_COMPTON_SHADOW";
-  if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-          connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr)) {
-    no_shadow_atom_ = reply->atom;
-    std::free(reply);
-  }
-}
+FrameWatch::FrameWatch(X11Server& x11)
+    : x11_(x11), connection_(x11.connection()),
+      root_(xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root) {}
 
 void FrameWatch::Watch(xcb_window_t window, Moved moved) {
   entries_.push_back(Entry{window, 0, std::move(moved)});
@@ -48,11 +44,7 @@ void FrameWatch::OnReparent(const xcb_reparent_notify_event_t& e) {
       const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
       xcb_change_window_attributes(connection_, entry.frame, XCB_CW_EVENT_MASK, mask);
       // A compositor asks the top-level window, the frame, whether to shadow it (picom does).
-      const std::uint32_t no_shadow = 0;
-      if (no_shadow_atom_) {
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, entry.frame, no_shadow_atom_,
-                            XCB_ATOM_CARDINAL, 32, 1, &no_shadow);
-      }
+      x11_.CastNoShadow(entry.frame);
     }
   }
 }

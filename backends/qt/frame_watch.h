@@ -14,10 +14,12 @@
 
 namespace brizel::platform::qt {
 
+class X11Server;
+
 class FrameWatch {
  public:
   using Moved = std::function<void(QPoint place)>;
-  explicit FrameWatch(xcb_connection_t* connection);
+  explicit FrameWatch(X11Server& x11);
 
   // `moved` gets the window's new place on the screen after each move of its frame.
   void Watch(xcb_window_t window, Moved moved);
@@ -35,9 +37,9 @@ class FrameWatch {
   };
   xcb_window_t TopAncestor(xcb_window_t window);
 
+  X11Server& x11_;
   xcb_connection_t* connection_;
   xcb_window_t root_;
-  xcb_atom_t no_shadow_atom_ = 0;
   std::vector<Entry> entries_;
 };
 

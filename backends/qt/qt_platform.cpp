@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 #include "backends/common/monitors.h"
-#include "backends/ini/ini_file.h"
 #include "backends/qt/qt_dialog.h"
 #include "backends/qt/qt_menu.h"
 #include "backends/qt/qt_pictures.h"
@@ -45,8 +44,8 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
       x11_ = std::make_unique<X11Server>(connection, scale_);
-      frames_ = std::make_unique<FrameWatch>(connection);
-      events_ = std::make_unique<X11EventFilter>(connection, paints_, *frames_, *x11_);
+      frames_ = std::make_unique<FrameWatch>(*x11_);
+      events_ = std::make_unique<X11EventFilter>(paints_, *frames_, *x11_);
       qApp->installNativeEventFilter(events_.get());
     }
   }

@@ -1,7 +1,6 @@
 #include "backends/qt/x11_event_filter.h"
 
 #include <QByteArray>
-#include <cstdlib>
 #include <cstring>
 
 #include "backends/qt/frame_watch.h"
@@ -18,15 +17,8 @@ constexpr std::size_t kXiEventTypeOffset = 8;
 
 }  // namespace
 
-X11EventFilter::X11EventFilter(xcb_connection_t* connection, PaintQueue& paints, FrameWatch& frames,
-                               X11Server& x11)
-    : paints_(paints), frames_(frames), x11_(x11) {
-  const char name[] = "XInputExtension";
-  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-      connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
-  if (reply && reply->present) xinput_opcode_ = reply->major_opcode;
-  std::free(reply);
-}
+X11EventFilter::X11EventFilter(PaintQueue& paints, FrameWatch& frames, X11Server& x11)
+    : paints_(paints), frames_(frames), x11_(x11) {}
 
 bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* message, qintptr*) {
   if (std::strcmp(event_type.constData(), "xcb_generic_event_t") != 0) return false;
@@ -51,7 +43,8 @@ bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* messa
       return false;
     case XCB_GE_GENERIC: {
       const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-      if (!xinput_opcode_ || ge->extension != xinput_opcode_) return false;
+      const std::uint8_t xinput = x11_.XInputOpcode();
+      if (!xinput || ge->extension != xinput) return false;
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(event);
       std::uint16_t type;
       std::memcpy(&type, bytes + kXiEventTypeOffset, sizeof type);

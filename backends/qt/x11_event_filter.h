@@ -20,15 +20,13 @@ class X11Server;
 
 class X11EventFilter : public QAbstractNativeEventFilter {
  public:
-  X11EventFilter(xcb_connection_t* connection, PaintQueue& paints, FrameWatch& frames,
-                 X11Server& x11);
+  X11EventFilter(PaintQueue& paints, FrameWatch& frames, X11Server& x11);
   bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
 
  private:
   PaintQueue& paints_;
   FrameWatch& frames_;
   X11Server& x11_;
-  std::uint8_t xinput_opcode_ = 0;  // 0: no XInput extension
 };
 
 }  // namespace brizel::platform::qt

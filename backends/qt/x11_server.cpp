@@ -61,13 +61,14 @@ xcb_visualtype_t* ArgbVisual(xcb_screen_t* screen) {
   return nullptr;
 }
 
-bool HasExtension(xcb_connection_t* connection, const char* name) {
+// The extension's major opcode on the server; 0 when the server has none of it.
+std::uint8_t ExtensionOpcode(xcb_connection_t* connection, const char* name) {
   xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
       connection,
       xcb_query_extension(connection, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const bool present = reply && reply->present;
+  const std::uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
   std::free(reply);
-  return present;
+  return opcode;
 }
 
 }  // namespace
@@ -95,12 +96,7 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
     if (f.data->depth == depth_) bits_per_pixel_ = f.data->bits_per_pixel;
   }
 
-  const char xinput[] = "XInputExtension";
-  if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-          connection_, xcb_query_extension(connection_, sizeof xinput - 1, xinput), nullptr)) {
-    if (reply->present) xinput_opcode_ = reply->major_opcode;
-    std::free(reply);
-  }
+  xinput_opcode_ = ExtensionOpcode(connection_, "XInputExtension");
 
   gc_ = xcb_generate_id(connection_);
   // Without graphics exposures a copy sends no NoExpose event back per call.
@@ -121,6 +117,7 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   sticky_ = Atom("_NET_WM_STATE_STICKY");
   net_wm_desktop_ = Atom("_NET_WM_DESKTOP");
   supporting_wm_check_ = Atom("_NET_SUPPORTING_WM_CHECK");
+  compton_shadow_ = Atom("_COMPTON_SHADOW");
 }
 
 X11Server::Surface X11Server::ChooseSurface() {
@@ -133,7 +130,7 @@ X11Server::Surface X11Server::ChooseSurface() {
   }
   // Xwayland: its own extension (from Xwayland 23) or, before it, its
   // outputs' names (XWAYLAND0, ...), as Qt has read them.
-  bool xwayland = HasExtension(connection_, "XWAYLAND");
+  bool xwayland = ExtensionOpcode(connection_, "XWAYLAND") != 0;
   for (const QScreen* screen : QGuiApplication::screens()) {
     if (screen->name().startsWith(QLatin1String("XWAYLAND"))) xwayland = true;
   }

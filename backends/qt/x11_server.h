@@ -35,6 +35,8 @@ class X11Server {
 
   xcb_connection_t* connection() const { return connection_; }
   bool HasShape() const { return has_shape_; }
+  // The XInput extension's major opcode, the extension of its events; 0 for none.
+  std::uint8_t XInputOpcode() const { return xinput_opcode_; }
 
   // How the windows are drawn, chosen once, before the first window is made.
   //  - Shaped: on the root visual, cut to their outlines (the bounding shape).
@@ -134,6 +136,9 @@ class X11Server {
   // to a frameless window, which asks some managers to leave it alone).
   // Compositors are asked not to shadow it: its outline is its own picture's.
   void MakeOrdinaryWindow(xcb_window_t window);
+  // Asks a compositor to cast no shadow round the window (picom and compton
+  // read this of a top-level window: the fan's own, or a frame round it).
+  void CastNoShadow(xcb_window_t window);
   // WM_NORMAL_HINTS say that the program placed and sized the window itself
   // (USPosition and PPosition, USSize and PSize), where Qt writes only the
   // first of each: a manager that places windows of its own accord unless
@@ -182,6 +187,10 @@ class X11Server {
     int width = 0, height = 0;
   };
   xcb_atom_t Atom(const char* name);
+  // A client message about the window to the window manager, as EWMH asks
+  // for a change of a mapped window's state or desktop.
+  void SendToWindowManager(xcb_window_t window, xcb_atom_t type,
+                           std::initializer_list<std::uint32_t> data);
   // Adds the atoms (0 for none) to the window's _NET_WM_STATE, keeping what is there.
   void JoinNetWmState(xcb_window_t window, std::initializer_list<xcb_atom_t> atoms);
   void Upload(art::PictureId id, Uploaded& slot);
@@ -235,7 +244,7 @@ class X11Server {
   };
   std::vector<DesktopAsks> desktop_asks_;
   xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
-             sticky_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0;
+             sticky_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0, compton_shadow_ = 0;
 };
 
 }  // namespace brizel::platform::qt

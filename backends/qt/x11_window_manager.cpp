@@ -2,6 +2,8 @@
 // every workspace, above, placed where the program put them, no shadow.
 #include "backends/qt/x11_server.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,11 +47,16 @@ void X11Server::MakeOrdinaryWindow(xcb_window_t window) {
   const xcb_atom_t normal = Atom("_NET_WM_WINDOW_TYPE_NORMAL");
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
                       XCB_ATOM_ATOM, 32, 1, &normal);
-  // picom (and compton before it) reads this, of the frame too (frame_watch.h);
-  // mutter shadows no 32-bit window without a frame, KWin only what its
-  // decoration frames. (xcompmgr -c shadows every window but the desktop.)
+  // Of the frame too (frame_watch.h); mutter shadows no 32-bit window
+  // without a frame, KWin only what its decoration frames. (xcompmgr -c
+  // shadows every window but the desktop.)
+  CastNoShadow(window);
+}
+void X11Server::CastNoShadow(xcb_window_t window) {
+  SendHeld();
+  if (!compton_shadow_) return;
   const std::uint32_t no_shadow = 0;
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("_COMPTON_SHADOW"),
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, compton_shadow_,
                       XCB_ATOM_CARDINAL, 32, 1, &no_shadow);
 }
 void X11Server::MarkPlacedByProgram(xcb_window_t window, QRect geometry) {
@@ -70,13 +77,16 @@ void X11Server::MarkPlacedByProgram(xcb_window_t window, QRect geometry) {
 void X11Server::AskForAllDesktops(xcb_window_t window) {
   SendHeld();
   if (!WindowManagerRuns()) return;
+  SendToWindowManager(window, net_wm_desktop_, {0xFFFFFFFFu, 1 /* from an application */});
+}
+void X11Server::SendToWindowManager(xcb_window_t window, xcb_atom_t type,
+                                    std::initializer_list<std::uint32_t> data) {
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = window;
-  event.type = net_wm_desktop_;
-  event.data.data32[0] = 0xFFFFFFFFu;
-  event.data.data32[1] = 1;  // from an application
+  event.type = type;
+  std::copy(data.begin(), data.end(), event.data.data32);
   xcb_send_event(connection_, 0, screen_->root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&event));
@@ -122,18 +132,8 @@ void X11Server::SetAboveOnMapped(xcb_window_t window) {
     AddNetWmStateToUnmapped(window, true, true);
     return;
   }
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = net_wm_state_;
-  event.data.data32[0] = 1;  // _NET_WM_STATE_ADD
-  event.data.data32[1] = above_;
-  event.data.data32[2] = 0;
-  event.data.data32[3] = 1;  // from an application
-  xcb_send_event(connection_, 0, screen_->root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&event));
+  // _NET_WM_STATE_ADD, the one state, none second, from an application.
+  SendToWindowManager(window, net_wm_state_, {1, above_, 0, 1});
 }
 
 }  // namespace brizel::platform::qt
