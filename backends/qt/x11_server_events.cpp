@@ -78,12 +78,10 @@ void X11Server::DropPointerCrossings(xcb_window_t window) {
   SendHeld();
   // The core events, then those of XInput 2.
   constexpr std::uint32_t kCrossings = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
-  const std::uint32_t mask = EventMask(window) & ~kCrossings;
-  xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+  SetEventMask(window, EventMask(window) & ~kCrossings);
   // Qt also watches the pointer crossing into the desktop; over a head re-cut
   // at every tick the desktop sees as many crossings.
-  const std::uint32_t root_mask = EventMask(screen_->root) & ~kCrossings;
-  xcb_change_window_attributes(connection_, screen_->root, XCB_CW_EVENT_MASK, &root_mask);
+  SetEventMask(screen_->root, EventMask(screen_->root) & ~kCrossings);
   if (!xinput_opcode_) return;
   // XIGetSelectedEvents and XISelectEvents, written out by hand: the
   // requests of the XInput extension that Qt uses on this connection.
