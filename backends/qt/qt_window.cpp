@@ -70,18 +70,9 @@ void NativeWindow::exposeEvent(QExposeEvent*) {
 void NativeWindow::moveEvent(QMoveEvent*) {
   if (control_index_ < 0) owner_.OnMovedByServer();
 }
-void NativeWindow::mousePressEvent(QMouseEvent* e) {
-  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position(),
-                 e->globalPosition().toPoint());
-}
-void NativeWindow::mouseReleaseEvent(QMouseEvent* e) {
-  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position(),
-                 e->globalPosition().toPoint());
-}
-void NativeWindow::mouseMoveEvent(QMouseEvent* e) {
-  owner_.OnMouse(control_index_, e->type(), e->button(), e->buttons(), e->modifiers(), e->position(),
-                 e->globalPosition().toPoint());
-}
+void NativeWindow::mousePressEvent(QMouseEvent* e) { owner_.OnMouse(control_index_, *e); }
+void NativeWindow::mouseReleaseEvent(QMouseEvent* e) { owner_.OnMouse(control_index_, *e); }
+void NativeWindow::mouseMoveEvent(QMouseEvent* e) { owner_.OnMouse(control_index_, *e); }
 void NativeWindow::closeEvent(QCloseEvent* e) {
   // The layer closes nothing by itself: the owner decides.
   e->ignore();
@@ -167,19 +158,20 @@ void QtWindow::MoveTo(QPoint place) {
   if (abandoned_) return;
   x11_.SendHeld();
   native_->setPosition(place);
-  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  if (created_) MarkPlaced();
   // As a window system tells of a move it was asked for.
   followers_.Tell(MoveNotice::kMoved);
 }
+void QtWindow::MarkPlaced() { x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size())); }
 void QtWindow::SetWidth(float width) {
   x11_.SendHeld();
   native_->resize(std::max(1, SizeToPhysical(width, k_)), native_->height());
-  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  if (created_) MarkPlaced();
 }
 void QtWindow::SetHeight(float height) {
   x11_.SendHeld();
   native_->resize(native_->width(), std::max(1, SizeToPhysical(height, k_)));
-  if (created_) x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  if (created_) MarkPlaced();
 }
 
 void QtWindow::Show() {
@@ -189,7 +181,7 @@ void QtWindow::Show() {
   x11_.AddNetWmStateToUnmapped(Xid(), true, topmost_);
   x11_.PutOnAllDesktops(Xid());
   native_->show();
-  x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size()));
+  MarkPlaced();
   x11_.AskForAllDesktops(Xid());
 }
 void QtWindow::Hide() {
@@ -377,9 +369,11 @@ void QtWindow::FollowMouse(QPoint cursor) {
   MoveTo(place);
 }
 
-void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
-                       Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                       QPointF position, QPoint global) {
+void QtWindow::OnMouse(int control_index, const QMouseEvent& event) {
+  const QEvent::Type type = event.type();
+  const Qt::MouseButton button = event.button();
+  const Qt::MouseButtons buttons = event.buttons();
+  const QPoint global = event.globalPosition().toPoint();
   last_mouse_ = global;
   if (dragging_) {
     const bool left_held = buttons & Qt::LeftButton;
@@ -399,8 +393,9 @@ void QtWindow::OnMouse(int control_index, QEvent::Type type, Qt::MouseButton but
   }
   if (!listener_) return;
   // The fan's own code sees logical pixels.
-  const float x = static_cast<float>(position.x() / k_), y = static_cast<float>(position.y() / k_);
-  const int shift = ShiftSet(modifiers);
+  const float x = static_cast<float>(event.position().x() / k_);
+  const float y = static_cast<float>(event.position().y() / k_);
+  const int shift = ShiftSet(event.modifiers());
   switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -105,9 +105,7 @@ class QtWindow final : public Window, public Paintable {
   void OnMovedByServer();
   // The X server or the window manager reports the window at `place`.
   void OnPlaceReported(QPoint place);
-  void OnMouse(int control_index, QEvent::Type type, Qt::MouseButton button,
-               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF position,
-               QPoint global);
+  void OnMouse(int control_index, const QMouseEvent& event);
   void OnCloseRequest();
 
  private:
@@ -116,6 +114,8 @@ class QtWindow final : public Window, public Paintable {
   void FillCircle(const backend::Circle& circle);
   void EnsureCreated();
   void CreateControl(Control& control);
+  // Tells the window manager that the window's place and size are the program's.
+  void MarkPlaced();
   // Puts the window at `place` and tells its followers it has moved.
   void MoveTo(QPoint place);
   // Puts the window where the mouse at `cursor` has dragged it.
