@@ -47,6 +47,8 @@ const std::vector<xcb_rectangle_t>& PreparedOutline::Outside(int width, int heig
   for (const Outer& o : outside_) {
     if (o.width == width && o.height == height) return o.rects;
   }
+  // Kept under the size asked, so that the same size finds it again.
+  const int asked_width = width, asked_height = height;
   width = std::clamp(width, 0, static_cast<int>(INT16_MAX));
   height = std::clamp(height, 0, static_cast<int>(INT16_MAX));
   // Row by row: which pixels the rectangles cover, then the runs not covered;
@@ -85,7 +87,7 @@ const std::vector<xcb_rectangle_t>& PreparedOutline::Outside(int width, int heig
     }
   }
   close_band();
-  outside_.push_back(Outer{width, height, std::move(out)});
+  outside_.push_back(Outer{asked_width, asked_height, std::move(out)});
   return outside_.back().rects;
 }
 
