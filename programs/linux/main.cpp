@@ -35,10 +35,6 @@ int ChosenScale(std::vector<std::string>& arguments, const std::string& toolkit_
                                        toolkit_scale_factor.c_str(), dpi);
 }
 
-}  // namespace
-
-namespace {
-
 // Qt's own options, which it takes out of the arguments itself (with one
 // dash or two): how many values each takes, or -1 for none of them.
 int QtOptionValues(const std::string& argument) {

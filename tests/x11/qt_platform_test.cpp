@@ -102,7 +102,7 @@ TEST(OutlineData, AtAScaleEveryEdgeIsMultipliedAndTheOrderAndBoxFollow) {
 // its input shape alone: with the outline it covers the window once, in the
 // server's banded order, for every outline of the head and for rectangles
 // that overlap or reach beyond the window.
-TEST(RegionData, OutsideAndTheOutlineCoverTheWindowOnceInBands) {
+TEST(OutlineData, OutsideAndTheOutlineCoverTheWindowOnceInBands) {
   std::vector<std::vector<std::int32_t>> blocks;
   for (const shape::ArtOutline& outline : shape::kHeadOutlines) {
     std::vector<std::int32_t> words;
@@ -118,11 +118,11 @@ TEST(RegionData, OutsideAndTheOutlineCoverTheWindowOnceInBands) {
   constexpr int kWidth = 34, kHeight = 47;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     SCOPED_TRACE(b);
-    PreparedOutline region;
-    ASSERT_TRUE(ReadOutline(blocks[b].data(), Count(blocks[b]), region));
-    const std::vector<xcb_rectangle_t>& outside = region.Outside(kWidth, kHeight);
+    PreparedOutline outline;
+    ASSERT_TRUE(ReadOutline(blocks[b].data(), Count(blocks[b]), outline));
+    const std::vector<xcb_rectangle_t>& outside = outline.Outside(kWidth, kHeight);
     EXPECT_TRUE(IsYxBanded(outside));
-    EXPECT_EQ(&region.Outside(kWidth, kHeight), &outside) << "worked out again";
+    EXPECT_EQ(&outline.Outside(kWidth, kHeight), &outside) << "worked out again";
     std::vector<int> inside(kWidth * kHeight, 0), out(kWidth * kHeight, 0);
     auto mark = [&](const std::vector<xcb_rectangle_t>& rects, std::vector<int>& into) {
       for (const xcb_rectangle_t& r : rects) {
@@ -130,7 +130,7 @@ TEST(RegionData, OutsideAndTheOutlineCoverTheWindowOnceInBands) {
           for (int x = std::max<int>(r.x, 0); x < std::min(r.x + r.width, kWidth); ++x) ++into[y * kWidth + x];
       }
     };
-    mark(region.rects, inside);
+    mark(outline.rects, inside);
     mark(outside, out);
     int wrong = 0;
     for (int i = 0; i < kWidth * kHeight; ++i) wrong += (inside[i] > 0) + out[i] != 1;
