@@ -106,15 +106,24 @@ class MonitorsAndScales : public FanTest {
     sim.scale = k;
     sim.screen_width_px = 1024 * k;
     sim.screen_height_px = 768 * k;
-    sim.other_monitors_px.clear();
+    sim.other_monitors_px = OthersAt(desktop, k);
+  }
+  // The desktop's monitors beside the primary, in physical pixels at scale k.
+  static std::vector<sim::Rect> OthersAt(const Desktop& desktop, int k) {
+    std::vector<sim::Rect> others;
     for (const sim::Rect& r : desktop.others) {
-      sim.other_monitors_px.push_back({r.left * k, r.top * k, r.right * k, r.bottom * k});
+      others.push_back({r.left * k, r.top * k, r.right * k, r.bottom * k});
     }
+    return others;
   }
   static std::string Twips(float t) { return std::to_string(static_cast<int>(t)); }
+  // What the exit does: every setting and place saved, the process ended.
+  void SaveAndEnd() {
+    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
+  }
   // The exit saves the head at this place.
   void ExpectExitSavesHeadAt(float left, float top) {
-    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
+    SaveAndEnd();
     EXPECT_EQ(Ini("Location", "Left"), Twips(left));
     EXPECT_EQ(Ini("Location", "Top"), Twips(top));
   }
@@ -245,11 +254,7 @@ TEST_P(MonitorsChange, TheFanGoesOntoTheMonitorsLeftAndIsSavedThereAtEveryScale)
     Start();
     ASSERT_EQ(head().Left(), c.left);
     const float lift = head().Top() - base().Top();
-    std::vector<sim::Rect> others;
-    for (const sim::Rect& r : c.after->others) {
-      others.push_back({r.left * k, r.top * k, r.right * k, r.bottom * k});
-    }
-    sim.ChangeMonitors(c.primary_width * k, c.primary_height * k, others);
+    sim.ChangeMonitors(c.primary_width * k, c.primary_height * k, OthersAt(*c.after, k));
     sim.AdvanceBy(1);
     EXPECT_EQ(head().Left(), c.want_left);
     EXPECT_EQ(head().Top(), c.want_top);
@@ -304,7 +309,7 @@ TEST_F(MonitorsAndScales, TheRemoteGoesOntoTheMonitorsLeftAndIsSavedThere) {
     // The fan, on the primary, did not move.
     EXPECT_EQ(head().move_count(), head_moves);
     EXPECT_EQ(head().Left(), 3000);
-    ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
+    SaveAndEnd();
     EXPECT_EQ(Ini("LocationR", "Left"), Twips(15360 - 300));
   }
 }
