@@ -117,6 +117,11 @@ class MonitorsAndScales : public FanTest {
     return others;
   }
   static std::string Twips(float t) { return std::to_string(static_cast<int>(t)); }
+  // A stored fan with these values, its head stored at (left, top).
+  void StoredFanAt(const StoredValues& values, float left, float top) {
+    StoredFan(values);
+    sim.SettingsText() += "[Location]\r\nLeft=" + Twips(left) + "\r\nTop=" + Twips(top) + "\r\n";
+  }
   // What the exit does: every setting and place saved, the process ended.
   void SaveAndEnd() {
     ExitCodeOf([&] { app->frmBrizel().Unload(); sim.ExitProcess(0); });
@@ -139,9 +144,7 @@ TEST_P(HeadOnMonitors, StaysOnAnyMonitorElsePulledWhollyOntoTheNearestAtEverySca
   for (int k : {1, 2, 3}) {
     SCOPED_TRACE("scale " + std::to_string(k));
     UseDesktop(*c.desktop, k);
-    Settings({"[FAN]", "SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=0", "[KUBI]", "SWITCH=1",
-              "START=1", "END=6", "HEI=2", "[Location]", "Left=" + Twips(c.left),
-              "Top=" + Twips(c.top)});
+    StoredFanAt({}, c.left, c.top);
     Start();
     EXPECT_EQ(head().Left(), c.want_left);
     EXPECT_EQ(head().Top(), c.want_top);
@@ -249,8 +252,7 @@ TEST_P(MonitorsChange, TheFanGoesOntoTheMonitorsLeftAndIsSavedThereAtEveryScale)
   for (int k : {1, 2, 3}) {
     SCOPED_TRACE("scale " + std::to_string(k));
     UseDesktop(*c.before, k);
-    StoredFan({.hei = c.hei});
-    sim.SettingsText() += "[Location]\r\nLeft=" + Twips(c.left) + "\r\nTop=" + Twips(c.top) + "\r\n";
+    StoredFanAt({.hei = c.hei}, c.left, c.top);
     Start();
     ASSERT_EQ(head().Left(), c.left);
     const float lift = head().Top() - base().Top();
@@ -317,8 +319,7 @@ TEST_F(MonitorsAndScales, TheRemoteGoesOntoTheMonitorsLeftAndIsSavedThere) {
 // A notice of a change that leaves the fan's monitor alone moves nothing.
 TEST_F(MonitorsAndScales, ANoticeThatChangesNothingMovesNothing) {
   UseDesktop(kWithRight, 1);
-  StoredFan({});
-  sim.SettingsText() += "[Location]\r\nLeft=" + Twips(T(1500)) + "\r\nTop=" + Twips(T(500)) + "\r\n";
+  StoredFanAt({}, T(1500), T(500));
   Start();
   const int head_moves = head().move_count(), base_moves = base().move_count();
   sim.ChangeMonitors(1024, 768, {{1024, 0, 2304, 1024}});
