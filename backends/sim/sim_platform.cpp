@@ -127,8 +127,7 @@ void SimPlatform::ProcessPendingEvents() {
     SimTimer* t = NextDueTimer(now_);
     if (!t) return;
     // A periodic timer: next due one interval on, unless the tick restarts it.
-    t->due_ = now_ + platform::TimerPeriodMs(t->interval_);
-    t->armed_order_ = ++arm_counter_;
+    t->Restart();
     ++t->ticks_;
     for (auto it = during_tick_.begin(); it != during_tick_.end();) {
       if (it->first == t) {
