@@ -12,6 +12,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "backends/common/settings_reasons.h"
 #include "backends/ini/ini_bytes.h"
 
 namespace brizel::ini {
@@ -220,7 +221,7 @@ std::string ReadProblem(const std::string& path) {
   } else if (!S_ISREG(info.st_mode)) {
     problem = "it is no regular file";
   } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
-    problem = "it is larger than 1 MiB, so it is no settings file; it is left as it is";
+    problem = backend::kTooLargeToRead;
   }
   close(fd);
   return problem;
@@ -251,7 +252,7 @@ bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes
   const std::optional<std::string> new_bytes = WriteFileValues(old_bytes, writes);
   if (!new_bytes) return Fail(why, "a name or value that the file cannot hold");
   if (new_bytes->size() > kMaxFileSize) {
-    return Fail(why, "it would grow larger than 1 MiB, which no start reads; it is left as it was");
+    return Fail(why, backend::kWouldGrowTooLarge);
   }
   if (existed && read_from.empty() && *new_bytes == old_bytes) return true;
   const mode_t mode = existed ? (info.st_mode & 07777) : NewFileMode();

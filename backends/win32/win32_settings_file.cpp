@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "backends/common/settings_reasons.h"
 #include "backends/win32/utf16.h"
 
 namespace brizel::platform::win32 {
@@ -64,7 +65,7 @@ std::string ReadProblem(const std::wstring& path) {
   }
   CloseHandle(file);
   if (SizeOf(path) > kMaxFileSize) {
-    return "it is larger than 1 MiB, so it is no settings file; it is left as it is";
+    return backend::kTooLargeToRead;
   }
   return {};
 }
@@ -241,7 +242,7 @@ bool SettingsFile::Write(const std::vector<SettingWrite>& writes, const std::str
   std::string why = ok ? "" : Reason(error);
   if (ok && SizeOf(temporary) > kMaxFileSize) {
     ok = false;
-    why = "it would grow larger than 1 MiB, which no start reads; it is left as it was";
+    why = backend::kWouldGrowTooLarge;
   }
   if (ok && !MoveFileExW(temporary.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
