@@ -91,10 +91,7 @@ std::wstring PerUserFolder() {
   return folder;
 }
 
-std::wstring TemporaryPrefix(const std::wstring& path) {
-  const std::size_t separator = path.find_last_of(L"\\/");
-  return L"." + (separator == std::wstring::npos ? path : path.substr(separator + 1)) + L".";
-}
+std::wstring TemporaryPrefix(const std::wstring& path) { return L"." + FileNameOf(path) + L"."; }
 
 // Temporaries older than this are left from a killed program; a running one
 // writes its own within milliseconds.
@@ -175,20 +172,22 @@ bool SettingsFile::FolderCanBeWritten(const std::wstring& folder) {
 
 SettingsFile::Files SettingsFile::Prepare(const std::string& path) {
   const std::wstring beside = Widen(path);
-  Files files{beside, beside};
+  Files files;
+  files.read = files.write = beside;
   const std::wstring folder = PerUserFolder();
   const std::wstring per_user = folder.empty() ? L"" : folder + L"\\" + FileNameOf(beside);
   const DWORD attributes = GetFileAttributesW(beside.c_str());
   const bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
   if (!per_user.empty() && Exists(per_user)) {
-    files = {per_user, per_user};
+    files.read = files.write = per_user;
   } else if (!per_user.empty() && (read_only || !FolderCanBeWritten(DirectoryOf(beside)))) {
-    files = {Exists(beside) ? beside : per_user, per_user};
+    files.read = Exists(beside) ? beside : per_user;
+    files.write = per_user;
   }
   if (swept_.insert(files.write).second) RemoveStaleTemporaries(files.write);
-  if (const std::string why = ReadProblem(files.read);
-      !why.empty() && reported_.insert(files.read).second) {
-    report_(ReadFailedText(Narrow(files.read), why));
+  files.read_problem = ReadProblem(files.read);
+  if (!files.read_problem.empty() && reported_.insert(files.read).second) {
+    report_(ReadFailedText(Narrow(files.read), files.read_problem));
   }
   return files;
 }
@@ -196,7 +195,7 @@ SettingsFile::Files SettingsFile::Prepare(const std::string& path) {
 std::string SettingsFile::Read(const std::string& section, const std::string& key,
                                const std::string& path) {
   const Files files = Prepare(path);
-  if (!ReadProblem(files.read).empty()) return {};
+  if (!files.read_problem.empty()) return {};
   wchar_t buffer[kProfileBufferSize + 1] = {};
   const DWORD length = GetPrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), nullptr,
                                                 buffer, kProfileBufferSize, files.read.c_str());
@@ -214,9 +213,7 @@ bool SettingsFile::Write(const std::vector<SettingWrite>& writes, const std::str
     return false;
   };
   // A file to start from that cannot be read (a folder, too large) is left alone.
-  if (const std::string why = ReadProblem(files.read); !why.empty()) {
-    if (files.read == target) return fail(why);
-  }
+  if (!files.read_problem.empty() && files.read == target) return fail(files.read_problem);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fail("it is a folder");
@@ -226,7 +223,7 @@ bool SettingsFile::Write(const std::vector<SettingWrite>& writes, const std::str
   std::wstring temporary;
   const HANDLE copy = MakeTemporary(target, temporary);
   if (copy == INVALID_HANDLE_VALUE) return fail(Reason(GetLastError()));
-  const bool start_from = Exists(files.read) && ReadProblem(files.read).empty();
+  const bool start_from = Exists(files.read) && files.read_problem.empty();
   bool ok = !start_from || CopyInto(files.read, copy);
   DWORD error = ok ? ERROR_SUCCESS : GetLastError();
   CloseHandle(copy);
@@ -256,6 +253,7 @@ bool SettingsFile::Write(const std::vector<SettingWrite>& writes, const std::str
 
 bool SettingsFile::Claim(const std::string& path) {
   const Files files = Prepare(path);
+  if (claim_) return true;
   // A mutex named for the file's full path, without regard to case (as the
   // file system names it): the system frees it when the process ends.
   wchar_t full[MAX_PATH * 2] = {};
@@ -266,7 +264,6 @@ bool SettingsFile::Claim(const std::string& path) {
   for (wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
   wchar_t mutex_name[64];
   swprintf(mutex_name, 64, L"Local\\brizel-settings-%016llx", static_cast<unsigned long long>(hash));
-  if (claim_) return true;
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name);
   if (!mutex) return true;  // no claim can be made: run as without one
   if (GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -46,6 +46,7 @@ class SettingsFile {
  private:
   struct Files {
     std::wstring read, write;
+    std::string read_problem;  // why `read` cannot be read; empty when it can
   };
   // The files that stand for `path`, after the first touch's sweep; the
   // file read from is named once when it cannot be read.
