@@ -6,6 +6,7 @@
 #include "backends/common/dialog_geometry.h"
 #include "platform/twips.h"
 #include "backends/win32/utf16.h"
+#include "backends/win32/win32_colorref.h"
 #include "backends/win32/win32_fonts.h"
 #include "backends/win32/win32_pictures.h"
 
@@ -23,8 +24,6 @@ struct DialogState {
   std::vector<HFONT> fonts;
   HICON icon = nullptr;
 };
-
-COLORREF ToColorRef(Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 HFONT MakeFont(const DialogControl& control, int scale) {
   // Points to pixels at 96 dpi: 11.25 pt is 15 pixels, 9.75 pt is 13.

@@ -3,14 +3,12 @@
 #include "backends/win32/win32_window.h"
 
 #include "backends/common/circle_rows.h"
+#include "backends/win32/win32_colorref.h"
 #include "backends/win32/win32_pictures.h"
 
 namespace brizel::platform::win32 {
 
 namespace {
-
-COLORREF ToColorRef(Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 
 // Images, circles and picture controls, into the back buffer.
 class GdiPartPainter final : public backend::PartPainter {
