@@ -116,7 +116,7 @@ bool Win32Platform::SetOutline(Window& window, OutlineHandle outline, bool redra
     return true;
   }
   // Refused: the region is still ours.
-  if (native) DeleteObject(native);
+  DeleteObject(native);
   return false;
 }
 
