@@ -74,6 +74,12 @@ std::vector<std::string> SectionLines(const std::string& file, const std::string
   return lines;
 }
 
+// A [Location] or [LocationR] section as the exit stores a window standing
+// at `place` (pixels at scale 1): its left and top in twips.
+std::vector<std::string> LocationLines(const RECT& place) {
+  return {"Left=" + std::to_string(place.left * 15), "Top=" + std::to_string(place.top * 15)};
+}
+
 // The outline slots as the program fills them.
 const brizel::app::FanState& Slots() {
   static brizel::app::FanState* fan = [] {
@@ -491,8 +497,7 @@ TEST_F(Brizel, RightReleaseOnTheHeadOpensTheMenuAndExitSavesEverything) {
   EXPECT_EQ(SectionLines(file, "KUBI"),
             (std::vector<std::string>{"SWITCH=1", "START=1", "END=6", "HEI=2"}));
   EXPECT_EQ(SectionLines(file, "Location"),
-            (std::vector<std::string>{"Left=" + std::to_string(head.left * 15),
-                                      "Top=" + std::to_string(head.top * 15)}));
+            LocationLines(head));
   // The remote was never placed: its initial place.
   EXPECT_EQ(SectionLines(file, "LocationR"),
             (std::vector<std::string>{"Left=-120", "Top=10350"}));
@@ -554,8 +559,7 @@ TEST_F(Brizel, TheRemotesPowerButtonAndMenu) {
   EXPECT_EQ(SectionLines(file, "FAN"),
             (std::vector<std::string>{"SPEED=1", "POWER=0", "REMOCON=YES", "COLOR=2"}));
   EXPECT_EQ(SectionLines(file, "LocationR"),
-            (std::vector<std::string>{"Left=" + std::to_string(remote.left * 15),
-                                      "Top=" + std::to_string(remote.top * 15)}));
+            LocationLines(remote));
 }
 
 // With no console to print to, --help and --version answer in a message box,
@@ -605,8 +609,7 @@ TEST_F(Brizel, ACloseOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
     EXPECT_EQ(SectionLines(file, "FAN"),
               (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=1"}));
     EXPECT_EQ(SectionLines(file, "Location"),
-              (std::vector<std::string>{"Left=" + std::to_string(head.left * 15),
-                                        "Top=" + std::to_string(head.top * 15)}));
+              LocationLines(head));
     head_ = base_ = nullptr;
   }
 }
@@ -738,8 +741,7 @@ TEST_F(Brizel, TheEndOfTheSessionSavesAsTheExitDoes) {
   EXPECT_EQ(SectionLines(file, "FAN"),
             (std::vector<std::string>{"SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=3"}));
   EXPECT_EQ(SectionLines(file, "Location"),
-            (std::vector<std::string>{"Left=" + std::to_string(head.left * 15),
-                                      "Top=" + std::to_string(head.top * 15)}));
+            LocationLines(head));
 }
 
 // "--scale 2": every window twice its size, every outline its slot's
