@@ -61,13 +61,18 @@ class Environment {
   virtual void SetSessionListener(SessionListener* listener) = 0;
 };
 
-// The file beside the executable that bears its name, with `extension`
-// (".ini" for the settings file).
+// The file in the folder `directory` that bears the executable's name, with
+// `extension` (".ini" for the settings file).
+inline std::string FileBesideExe(std::string directory, const std::string& exe_name,
+                                 char separator, const std::string& extension) {
+  if (directory.empty() || directory.back() != separator) directory += separator;
+  return directory + exe_name + extension;
+}
+
+// The file beside the executable that bears its name, with `extension`.
 inline std::string FileBesideExe(const Environment& environment, const std::string& extension) {
-  std::string path = environment.ExeDirectory();
-  const char separator = environment.PathSeparator();
-  if (path.empty() || path.back() != separator) path += separator;
-  return path + environment.ExeName() + extension;
+  return FileBesideExe(environment.ExeDirectory(), environment.ExeName(),
+                       environment.PathSeparator(), extension);
 }
 
 }  // namespace brizel::platform

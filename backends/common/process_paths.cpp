@@ -1,5 +1,7 @@
 #include "backends/common/process_paths.h"
 
+#include "platform/environment.h"
+
 namespace brizel::backend {
 
 ExePath SplitExePath(std::string_view path, std::string_view separators) {
@@ -18,10 +20,7 @@ ExePath SplitExePath(std::string_view path, std::string_view separators) {
 }
 
 std::string FileBeside(const ExePath& exe, char separator, std::string_view extension) {
-  std::string path = exe.directory;
-  if (path.empty() || path.back() != separator) path += separator;
-  path.append(exe.name).append(extension);
-  return path;
+  return platform::FileBesideExe(exe.directory, exe.name, separator, std::string(extension));
 }
 
 }  // namespace brizel::backend
