@@ -39,7 +39,7 @@ if [ ! -f "$build/build.ninja" ]; then
     > "$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
 fi
 targets=(brizel)
-for t in sim_tick_bench x11_shape_watch raw_xcb_loop; do
+for t in sim_tick_bench x11_shape_watch raw_xcb_loop qt_tick_loop; do
   ninja -C "$build" -t targets all 2>/dev/null | grep "^$t:" >/dev/null && targets+=("$t")
 done
 say "building ${targets[*]}"
@@ -142,6 +142,15 @@ ratio_rows() {  # prefix, label, note
     echo "| $2, $label $3 | $(or_dash "$ratio") ($(get "${1}ratio_${name}_range")) | ≤ $limit | $(verdict "$ratio" le "$limit") |"
   done
 }
+# The same ratios without a target: the two loops, and the program against Qt's loop.
+ratio_notes() {  # prefix, label
+  local part name label ratio
+  for part in total:"program + server" client:"client alone" server:"X server alone"; do
+    name="${part%%:*}"; label="${part#*:}"
+    ratio=$(get "${1}ratio_$name")
+    echo "| $2, $label (median; range over the rounds) | $(or_dash "$ratio") ($(get "${1}ratio_${name}_range")) | — | — |"
+  done
+}
 per_tick() {  # name
   echo "$(get "${1}_client_us") + $(get "${1}_server_us") = $(get "${1}_total_us") µs"
 }
@@ -152,8 +161,11 @@ if [ -n "$(get program_total_us)" ]; then
   }
   echo "| CPU per tick at speed 0, brizel: client + its X server (median of $rounds rounds) | $(per_tick program); $(requests program) | — | — |"
   echo "| CPU per tick, raw XCB loop doing a tick's work every 10 ms, beside it: client + server | $(per_tick loop); $(requests loop); $(get loop_rate) ticks/s | — | — |"
+  echo "| CPU per tick, the same work with its ticks through Qt's event loop (bench/qt_tick_loop), beside them: client + server | $(per_tick qtloop); $(get qtloop_rate) ticks/s | — | — |"
   echo "| CPU per outline change, oneko -time 1000 beside them (for scale): client + server | $(per_tick oneko); $(get oneko_rate) changes/s | — | — |"
   ratio_rows "" "CPU ratio brizel : raw loop" "(median; range over the rounds)"
+  ratio_notes qt_ "CPU ratio Qt loop : raw loop"
+  ratio_notes program_qt_ "CPU ratio brizel : Qt loop"
 else
   echo "| CPU per tick, brizel : raw loop | — | ≤ 1.15 | — |"
 fi
@@ -162,6 +174,8 @@ echo "| at scale 2: outline changes per second at speed 0 (10 s) | $(or_dash "$r
 if [ -n "$(get scale2_program_total_us)" ]; then
   echo "| at scale 2: CPU per tick at speed 0, brizel and the raw loop at scale 2: client + server | $(per_tick scale2_program); loop $(per_tick scale2_loop) | — | — |"
   ratio_rows scale2_ "at scale 2: CPU ratio brizel : raw loop" "(median; range over the rounds)"
+  ratio_notes scale2_qt_ "at scale 2: CPU ratio Qt loop : raw loop"
+  ratio_notes scale2_program_qt_ "at scale 2: CPU ratio brizel : Qt loop"
 fi
 tick=$(get tick_own_ms)
 for s in 1 2 3; do

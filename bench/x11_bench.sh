@@ -1,6 +1,7 @@
 # The spinning fan's cost on a real X server: the real brizel program, the
-# raw-XCB yardstick (bench/raw_xcb_loop) and Debian's oneko, each on an Xvfb
-# of its own, at the same time, watched from outside.
+# raw-XCB yardstick (bench/raw_xcb_loop), the same work with its ticks brought
+# through Qt's event loop (bench/qt_tick_loop) and Debian's oneko, each on an
+# Xvfb of its own, at the same time, watched from outside.
 #
 #   bench/x11_bench.sh [--long] [--rounds N] [--pin] [--scale K] [--speed0-only]
 #                      [--build DIR] [--out FILE]
@@ -8,8 +9,8 @@
 #   --long    sample the private memory over 10 minutes instead of 1
 #   --rounds  how many 10 s rounds of the side-by-side CPU measurement (3)
 #   --pin     pin each client to one CPU and its X server to another, the
-#             same way for the program, the loop and oneko, the three pairs
-#             going round those CPUs from round to round
+#             same way for the program, the two loops and oneko, the four
+#             pairs going round those CPUs from round to round
 #   --scale   the program drawn at scale K (--scale K), the loop doing the
 #             same work at that scale
 #   --speed0-only  part 1 alone, the memory sampled only while the rounds run
@@ -20,9 +21,9 @@
 # What it measures, in this order:
 #   1. speed 0 for the memory run (60 s, or 600 s with --long): the private
 #      dirty memory every 10 s; meanwhile, in rounds of 10 s, the program,
-#      the loop (its window where the program's head is) and oneko side by
-#      side, each client's CPU and its X server's over the same 10 s, divided
-#      by the outline changes the server reports;
+#      the two loops (their windows where the program's head is) and oneko
+#      side by side, each client's CPU and its X server's over the same 10 s,
+#      divided by the outline changes the server reports;
 #   2. the X requests, events and writes to the server per tick, of the
 #      program and of the loop (xtrace, strace), in a short run of each;
 #   3. speeds 1, 2 and 3, 10 s each: the mean period between outline changes,
@@ -60,7 +61,8 @@ build="$(cd "$build" && pwd)"
 brizel_bin="$build/programs/linux/brizel"
 watch_bin="$build/bench/x11_shape_watch"
 raw_bin="$build/bench/raw_xcb_loop"
-for f in "$brizel_bin" "$watch_bin" "$raw_bin"; do
+qt_bin="$build/bench/qt_tick_loop"
+for f in "$brizel_bin" "$watch_bin" "$raw_bin" "$qt_bin"; do
   [ -x "$f" ] || { echo "x11_bench: $f is not built" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "x11_bench: Xvfb is not installed" >&2; exit 1; }
@@ -96,19 +98,19 @@ get() { sed -n "s/^$2=//p" "$1" | tail -n 1; }
 # and its server; "" (no pinning) otherwise or on a machine of fewer than 8.
 ncpu=$(nproc)
 [ "$pin" = 1 ] && [ "$ncpu" -lt 8 ] && { echo "x11_bench: --pin needs 8 CPUs; not pinning" >&2; pin=0; }
-cpu_of() {  # pair index (0 program, 1 loop, 2 oneko), 0 client or 1 server
+cpu_of() {  # pair index (0 program, 1 loop, 2 oneko, 3 Qt loop), 0 client or 1 server
   if [ "$pin" = 1 ]; then echo $((ncpu - 1 - 2 * $1 - $2)); fi
 }
-# With --pin, round r of the side-by-side measurement moves the three pairs
+# With --pin, round r of the side-by-side measurement moves the four pairs
 # round the CPUs (the program to the loop's CPUs, and so on), so that over the
 # rounds each has the same CPUs and none keeps one that the machine's other
 # work happens to slow.
-repin() {  # round, program client, program server, loop client, loop server, oneko client, oneko server
+repin() {  # round, then a client and its server for the program, the loop, oneko, the Qt loop
   [ "$pin" = 1 ] || return 0
   local r=$1 i k; shift
   local pids=("$@")
-  for i in 0 1 2; do
-    k=$(((i + r - 1) % 3))
+  for i in 0 1 2 3; do
+    k=$(((i + r - 1) % 4))
     taskset -a -c -p "$(cpu_of "$k" 0)" "${pids[$((2 * i))]}" >/dev/null
     taskset -a -c -p "$(cpu_of "$k" 1)" "${pids[$((2 * i + 1))]}" >/dev/null
   done
@@ -134,6 +136,7 @@ start_xvfb() {  # name, cpu
 start_xvfb program "$(cpu_of 0 1)"; xvfb=$xvfb_pid; display_program=$xvfb_display
 start_xvfb loop "$(cpu_of 1 1)"; xvfb_loop=$xvfb_pid; display_loop=$xvfb_display
 start_xvfb oneko "$(cpu_of 2 1)"; xvfb_oneko=$xvfb_pid; display_oneko=$xvfb_display
+start_xvfb qtloop "$(cpu_of 3 1)"; xvfb_qt=$xvfb_pid; display_qt=$xvfb_display
 export DISPLAY=$display_program
 
 # --- helpers --------------------------------------------------------------
@@ -216,21 +219,27 @@ DISPLAY=$display_loop pinned "$(cpu_of 1 0)" "$raw_bin" --seconds "$loop_seconds
   > "$work/raw.out" &
 raw=$!
 started+=("$raw")
+DISPLAY=$display_qt pinned "$(cpu_of 3 0)" "$qt_bin" --seconds "$loop_seconds" --period 10 --at "$at" "${scale_args[@]}" \
+  > "$work/qt.out" 2>"$work/qt.log" &
+qt=$!
+started+=("$qt")
 DISPLAY=$display_oneko pinned "$(cpu_of 2 0)" "$oneko_bin" -time 1000 >/dev/null 2>&1 &
 oneko=$!
 started+=("$oneko")
 sleep 1
 
 for ((r = 1; r <= rounds; r++)); do
-  repin "$r" "$brizel" "$xvfb" "$raw" "$xvfb_loop" "$oneko" "$xvfb_oneko"
+  repin "$r" "$brizel" "$xvfb" "$raw" "$xvfb_loop" "$oneko" "$xvfb_oneko" "$qt" "$xvfb_qt"
   DISPLAY=$display_program watch "$brizel" "$work/r$r-program" "$brizel" "$xvfb" &
   w1=$!
   DISPLAY=$display_loop watch "$raw" "$work/r$r-loop" "$raw" "$xvfb_loop" &
   w2=$!
   DISPLAY=$display_oneko watch any "$work/r$r-oneko" "$oneko" "$xvfb_oneko" &
   w3=$!
-  wait $w1 && wait $w2 && wait $w3 || exit 1
-  for side in program:$brizel:$xvfb loop:$raw:$xvfb_loop oneko:$oneko:$xvfb_oneko; do
+  DISPLAY=$display_qt watch "$qt" "$work/r$r-qtloop" "$qt" "$xvfb_qt" &
+  w4=$!
+  wait $w1 && wait $w2 && wait $w3 && wait $w4 || exit 1
+  for side in program:$brizel:$xvfb loop:$raw:$xvfb_loop oneko:$oneko:$xvfb_oneko qtloop:$qt:$xvfb_qt; do
     IFS=: read -r name client server <<< "$side"
     f="$work/r$r-$name"
     n=$(get "$f" events)
@@ -240,35 +249,43 @@ for ((r = 1; r <= rounds; r++)); do
   done
   echo "x11_bench: round $r: program $(get "$results" "r${r}_program_client_us") + $(get "$results" "r${r}_program_server_us") µs," \
     "loop $(get "$results" "r${r}_loop_client_us") + $(get "$results" "r${r}_loop_server_us") µs," \
+    "Qt loop $(get "$results" "r${r}_qtloop_client_us") + $(get "$results" "r${r}_qtloop_server_us") µs," \
     "oneko $(get "$results" "r${r}_oneko_client_us") + $(get "$results" "r${r}_oneko_server_us") µs" >&2
 done
 stop "$raw"
+stop "$qt"
 stop "$oneko" KILL  # oneko ignores SIGTERM
 
 # Each figure: the median over the rounds, and its range; each ratio worked
 # out within its round, then the median.
 all() { local k; for ((r = 1; r <= rounds; r++)); do k=$(get "$results" "r${r}_$1"); echo -n "$k "; done; }
-for name in program loop oneko; do
+for name in program loop qtloop oneko; do
   for k in rate client_us server_us; do
     put "${name}_$k" "$(all "${name}_$k" | median)"
   done
   put "${name}_total_us" "$(awk -v a="$(get "$results" "${name}_client_us")" \
     -v b="$(get "$results" "${name}_server_us")" 'BEGIN { printf "%.1f", a + b }')"
 done
-ratios() {  # part: client, server or total
+ratios() {  # part (client, server or total), the measured one, the one it is held against
   local r pc ps lc ls
   for ((r = 1; r <= rounds; r++)); do
-    pc=$(get "$results" "r${r}_program_client_us"); ps=$(get "$results" "r${r}_program_server_us")
-    lc=$(get "$results" "r${r}_loop_client_us"); ls=$(get "$results" "r${r}_loop_server_us")
+    pc=$(get "$results" "r${r}_${2}_client_us"); ps=$(get "$results" "r${r}_${2}_server_us")
+    lc=$(get "$results" "r${r}_${3}_client_us"); ls=$(get "$results" "r${r}_${3}_server_us")
     awk -v pc="$pc" -v ps="$ps" -v lc="$lc" -v ls="$ls" -v part="$1" 'BEGIN {
       p = part == "client" ? pc : part == "server" ? ps : pc + ps
       l = part == "client" ? lc : part == "server" ? ls : lc + ls
       printf "%.3f ", (l > 0 ? p / l : 0) }'
   done
 }
-for part in total client server; do
-  put "ratio_$part" "$(ratios "$part" | median | awk '{ printf "%.2f", $1 }')"
-  put "ratio_${part}_range" "$(ratios "$part" | range | awk -F- '{ printf "%.2f-%.2f", $1, $2 }')"
+# ratio_*: the program against the raw loop; qt_ratio_*: the Qt loop against
+# the raw loop (what Qt's event loop costs a tick); program_qt_ratio_*: the
+# program against the Qt loop (what the fan's code adds to Qt's).
+for pairing in ":program:loop" "qt_:qtloop:loop" "program_qt_:program:qtloop"; do
+  IFS=: read -r prefix measured against <<< "$pairing"
+  for part in total client server; do
+    put "${prefix}ratio_$part" "$(ratios "$part" "$measured" "$against" | median | awk '{ printf "%.2f", $1 }')"
+    put "${prefix}ratio_${part}_range" "$(ratios "$part" "$measured" "$against" | range | awk -F- '{ printf "%.2f-%.2f", $1, $2 }')"
+  done
 done
 put speed0_rate "$(get "$results" program_rate)"
 # The share of one CPU at speed 0: the program's and its server's CPU a tick
