@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "anim/frames.h"
 #include "art/picture_id.h"
@@ -67,6 +69,23 @@ void NameWindow(xcb_connection_t* c, xcb_window_t window, const char* title) {
 }
 
 }  // namespace
+
+bool ReadLoopOptions(int argc, char** argv, const char* name, bool takes_free, LoopOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--seconds" && i + 1 < argc) o.seconds = std::atof(argv[++i]);
+    else if (flag == "--at" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &o.x, &o.y) == 2) {}
+    else if (flag == "--free" && takes_free) o.free_running = true;
+    else if (flag == "--period" && i + 1 < argc && (o.period_ms = std::atoi(argv[++i])) >= 1) {}
+    else if (flag == "--scale" && i + 1 < argc && (o.k = std::atoi(argv[++i])) >= 1) {}
+    else {
+      std::fprintf(stderr, "usage: %s [--seconds S] [--period MS] [--at X,Y]%s [--scale K]\n", name,
+                   takes_free ? " [--free]" : "");
+      return false;
+    }
+  }
+  return true;
+}
 
 HeadTickWork::HeadTickWork(xcb_connection_t* c, int x, int y, int k, const char* title)
     : c_(c), k_(k), fan_(std::make_unique<app::FanState>()) {

@@ -15,6 +15,19 @@
 
 namespace brizel::bench {
 
+// What a loop is told on its command line: --seconds S (10), --period MS
+// (10), --at X,Y (200,200), --scale K (1), and --free (ticks back to back)
+// where the loop takes it.
+struct LoopOptions {
+  double seconds = 10;
+  int period_ms = 10;
+  int x = 200, y = 200;
+  int k = 1;
+  bool free_running = false;
+};
+// False, with the usage on standard error, for anything else.
+bool ReadLoopOptions(int argc, char** argv, const char* name, bool takes_free, LoopOptions& options);
+
 class HeadTickWork {
  public:
   // Creates the window at (x, y), K times the head's size, named by this

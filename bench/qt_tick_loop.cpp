@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "bench/head_tick_work.h"
 
@@ -63,21 +62,8 @@ class Ticker : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 10;
-  int at_x = 200, at_y = 200;
-  int k = 1;
-  int period_ms = 10;
-  for (int i = 1; i < argc; ++i) {
-    const std::string flag = argv[i];
-    if (flag == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-    else if (flag == "--at" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &at_x, &at_y) == 2) {}
-    else if (flag == "--period" && i + 1 < argc && (period_ms = std::atoi(argv[++i])) >= 1) {}
-    else if (flag == "--scale" && i + 1 < argc && (k = std::atoi(argv[++i])) >= 1) {}
-    else {
-      std::fprintf(stderr, "usage: qt_tick_loop [--seconds S] [--period MS] [--at X,Y] [--scale K]\n");
-      return 2;
-    }
-  }
+  brizel::bench::LoopOptions options;
+  if (!brizel::bench::ReadLoopOptions(argc, argv, "qt_tick_loop", false, options)) return 2;
   setenv("QT_NO_GLIB", "1", 0);
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
@@ -87,10 +73,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qt_tick_loop: needs Qt's xcb platform\n");
     return 1;
   }
-  brizel::bench::HeadTickWork head(c, at_x, at_y, k, "qt_tick_loop");
+  brizel::bench::HeadTickWork head(c, options.x, options.y, options.k, "qt_tick_loop");
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                    [c] { xcb_flush(c); });
-  Ticker ticker(head, period_ms, seconds);
+  Ticker ticker(head, options.period_ms, options.seconds);
   QApplication::exec();
   std::printf("frames=%ld\nelapsed_s=%.3f\n", ticker.frames(), ticker.elapsed());
   return 0;

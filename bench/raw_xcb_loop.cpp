@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "bench/head_tick_work.h"
 
@@ -37,30 +36,18 @@ std::int64_t NowNs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 10;
-  bool free_running = false;
-  int at_x = 200, at_y = 200;
-  int k = 1;
-  int period_ms = 10;
-  for (int i = 1; i < argc; ++i) {
-    const std::string flag = argv[i];
-    if (flag == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-    else if (flag == "--at" && i + 1 < argc && std::sscanf(argv[++i], "%d,%d", &at_x, &at_y) == 2) {}
-    else if (flag == "--free") free_running = true;
-    else if (flag == "--period" && i + 1 < argc && (period_ms = std::atoi(argv[++i])) >= 1) {}
-    else if (flag == "--scale" && i + 1 < argc && (k = std::atoi(argv[++i])) >= 1) {}
-    else {
-      std::fprintf(stderr, "usage: raw_xcb_loop [--seconds S] [--period MS] [--at X,Y] [--free] [--scale K]\n");
-      return 2;
-    }
-  }
+  brizel::bench::LoopOptions options;
+  if (!brizel::bench::ReadLoopOptions(argc, argv, "raw_xcb_loop", true, options)) return 2;
+  const double seconds = options.seconds;
+  const bool free_running = options.free_running;
+  const int period_ms = options.period_ms;
 
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) {
     std::fprintf(stderr, "raw_xcb_loop: cannot open the display\n");
     return 1;
   }
-  brizel::bench::HeadTickWork head(c, at_x, at_y, k, "raw_xcb_loop");
+  brizel::bench::HeadTickWork head(c, options.x, options.y, options.k, "raw_xcb_loop");
 
   const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
   const std::int64_t start_ns = NowNs();
