@@ -138,7 +138,8 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
 // over a window of time. The top speed asks for 1 ms and gets the timers'
 // 10 ms floor: one sweep of the 96 positions a second. A busy machine can only
 // slow the fan, never speed it up: so no window of counting may go above the
-// pace, and the best of up to three windows must reach it.
+// pace, and the best of the windows of up to a minute must reach it (a shared
+// machine's host now and then slows every process for tens of seconds).
 struct PaceCase {
   const char* name;
   int speed;
@@ -161,7 +162,7 @@ TEST_P(SpinPace, TheHeadChangesItsOutlineAtTheSpeedsPace) {
   std::this_thread::sleep_for(700ms);  // past the start-up's single 500 ms spin-down tick
   double best = 0;
   std::string counted;
-  for (int window = 0; window < 3 && best < c.least; ++window) {
+  for (int window = 0; window < 20 && best < c.least; ++window) {
     ShapeChanges changes(f.server().display(), f.fan().head);
     const auto start = std::chrono::steady_clock::now();
     const int count = changes.UntilQuiet(3s, 3s);
