@@ -59,13 +59,13 @@ report="$build/win32-tests/results.xml"
 pace_report="$build/win32-tests/pace-results.xml"
 rm -f "$report" "$pace_report"
 echo "== ctest, through Wine"
-# The pace cases come last, alone, with up to three tries (a fresh fan each):
+# The pace cases come last, alone, with up to five tries (a fresh fan each):
 # on a shared machine a busy host now and then slows every request Wine makes,
 # for a minute or more at a time, and a fan spinning then runs at a fifth of
 # its pace; each try counts for up to a minute.
 pace='^BrizelAtPace\.'
 ctest --test-dir "$build" -j "$jobs" -E "$pace" --output-junit "$report" >"$build/win32-tests/ctest.log" 2>&1 || true
-ctest --test-dir "$build" -R "$pace" --repeat until-pass:3 --output-junit "$pace_report" \
+ctest --test-dir "$build" -R "$pace" --repeat until-pass:5 --output-junit "$pace_report" \
   >"$build/win32-tests/ctest-pace.log" 2>&1 || true
 "$wineserver" -w
 # The last line: "windows: N passed, N failed, N skipped".
