@@ -23,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "bench/head_tick_work.h"
 

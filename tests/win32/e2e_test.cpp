@@ -301,14 +301,18 @@ class Brizel : public ::testing::Test {
 };
 
 // The region data of the window's outline as the window system holds it.
+// A region's data, as GetRegionData gives it.
+std::vector<unsigned char> RegionBytes(HRGN region) {
+  std::vector<unsigned char> bytes(GetRegionData(region, 0, nullptr));
+  if (!bytes.empty()) GetRegionData(region, static_cast<DWORD>(bytes.size()),
+                                    reinterpret_cast<RGNDATA*>(bytes.data()));
+  return bytes;
+}
+
 std::vector<unsigned char> OutlineBytes(HWND window) {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   std::vector<unsigned char> bytes;
-  if (GetWindowRgn(window, region) != ERROR) {
-    bytes.resize(GetRegionData(region, 0, nullptr));
-    if (!bytes.empty()) GetRegionData(region, static_cast<DWORD>(bytes.size()),
-                                      reinterpret_cast<RGNDATA*>(bytes.data()));
-  }
+  if (GetWindowRgn(window, region) != ERROR) bytes = RegionBytes(region);
   DeleteObject(region);
   return bytes;
 }
@@ -336,8 +340,7 @@ class BrizelAtPace : public Brizel {
     for (int frame = 0; frame < brizel::anim::kFrameCount; ++frame) {
       if (step[frame] < 0) continue;
       HRGN region = SlotRegion(frame);
-      std::vector<unsigned char> bytes(GetRegionData(region, 0, nullptr));
-      GetRegionData(region, static_cast<DWORD>(bytes.size()), reinterpret_cast<RGNDATA*>(bytes.data()));
+      std::vector<unsigned char> bytes = RegionBytes(region);
       DeleteObject(region);
       for (const auto& [known, known_step] : steps_)
         ASSERT_TRUE(known != bytes || known_step == step[frame]) << "frame " << frame;
