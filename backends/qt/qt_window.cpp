@@ -90,7 +90,10 @@ QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, F
   // focus would otherwise take it from what the user was typing into. Not a
   // tool window: Qt makes one transient for its hidden group leader, and a
   // manager may then hide it while another program is active (KWin does).
-  native_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+  // Under a manager that would tile it, a window no manager takes in.
+  if (x11_.Unmanaged()) flags |= Qt::BypassWindowManagerHint;
+  native_->setFlags(flags);
   // Shown without asking for the focus (_NET_WM_USER_TIME 0).
   native_->setProperty("_q_showWithoutActivating", true);
   native_->setTitle(QString::fromStdString(spec.title));
@@ -136,6 +139,7 @@ QtWindow::~QtWindow() {
     return;
   }
   if (created_) {
+    x11_.ForgetKeptAbove(Xid());
     frames_.Forget(Xid());
     x11_.ForgetWindow(Xid());
   }
@@ -253,6 +257,14 @@ void QtWindow::SetImageVisible(int index, bool visible) {
 bool QtWindow::ImageVisible(int index) const { return parts_.ImageVisible(index); }
 
 void QtWindow::MakeTopMost() {
+  if (x11_.Unmanaged()) {
+    // No manager keeps it above: it raises itself whenever another window
+    // comes over it.
+    topmost_ = true;
+    x11_.KeepAbove(Xid());
+    Show();
+    return;
+  }
   const bool mapped = native_->isVisible();
   if (!topmost_) {
     topmost_ = true;

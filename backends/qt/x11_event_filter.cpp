@@ -34,13 +34,22 @@ bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* messa
       return false;
     case XCB_PROPERTY_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-      if (e->atom == x11_.DesktopAtom() && e->state == XCB_PROPERTY_NEW_VALUE && paints_.Owns(e->window))
-        x11_.DesktopChanged(e->window);
+      if (e->state != XCB_PROPERTY_NEW_VALUE || !paints_.Owns(e->window)) return false;
+      if (e->atom == x11_.DesktopAtom()) x11_.DesktopChanged(e->window);
+      else if (e->atom == x11_.NetWmStateAtom()) x11_.StateChanged(e->window);
       return false;
     }
-    case XCB_CONFIGURE_NOTIFY:
-      frames_.OnConfigure(*reinterpret_cast<const xcb_configure_notify_event_t*>(event));
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+      if (e->event != e->window) x11_.OnRootChild(e->window);  // from the root's substructure
+      frames_.OnConfigure(*e);
       return false;
+    }
+    case XCB_MAP_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      if (e->event != e->window) x11_.OnRootChild(e->window);
+      return false;
+    }
     case XCB_GE_GENERIC: {
       const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
       const std::uint8_t xinput = x11_.XInputOpcode();

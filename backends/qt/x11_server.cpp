@@ -79,6 +79,8 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   screen_ = xcb_setup_roots_iterator(setup).data;
   const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
   has_shape_ = shape && shape->present;
+  supporting_wm_check_ = Atom("_NET_SUPPORTING_WM_CHECK");
+  unmanaged_ = ChooseUnmanaged();
   surface_ = ChooseSurface();
   visual_ = Argb() ? ArgbVisual(screen_) : nullptr;
   depth_ = visual_ ? 32 : screen_->root_depth;
@@ -115,8 +117,8 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   skip_pager_ = Atom("_NET_WM_STATE_SKIP_PAGER");
   above_ = Atom("_NET_WM_STATE_ABOVE");
   sticky_ = Atom("_NET_WM_STATE_STICKY");
+  demands_attention_ = Atom("_NET_WM_STATE_DEMANDS_ATTENTION");
   net_wm_desktop_ = Atom("_NET_WM_DESKTOP");
-  supporting_wm_check_ = Atom("_NET_SUPPORTING_WM_CHECK");
   compton_shadow_ = Atom("_COMPTON_SHADOW");
 }
 
@@ -141,7 +143,15 @@ X11Server::Surface X11Server::ChooseSurface() {
       connection_, xcb_get_selection_owner(connection_, Atom(selection.c_str())), nullptr);
   const bool composited = owner && owner->owner != XCB_NONE;
   std::free(owner);
-  return composited ? Surface::kArgbShaped : Surface::kShaped;
+  if (!composited) return Surface::kShaped;
+  // GNOME's mutter draws a window cut at every tick with now and then a few
+  // pixels of its outline before; it draws the window whole when its
+  // outline is in its pixels, and passes clicks by the window's input shape
+  // through its frame. (openbox passes none through its frames: under
+  // picom the windows stay cut.)
+  const std::string manager = WindowManagerName();
+  if (manager == "GNOME Shell" || manager.rfind("Mutter", 0) == 0) return Surface::kArgbInputShape;
+  return Surface::kArgbShaped;
 }
 
 X11Server::~X11Server() {

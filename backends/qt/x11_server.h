@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "art/picture_id.h"
@@ -152,6 +153,26 @@ class X11Server {
   bool RootPlaceOf(xcb_window_t window, QPoint* place);
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
+  // What the running window manager calls itself (_NET_WM_NAME of its check
+  // window); empty when none runs or it says nothing.
+  std::string WindowManagerName();
+
+  // Windows the window manager leaves alone (override-redirect), chosen once,
+  // before the first window is made: under a manager that tiles every window
+  // it takes in, the fan's windows are placed, sized and kept above by the
+  // program itself.
+  bool Unmanaged() const { return unmanaged_; }
+  // An unmanaged window raised now and whenever another program's window is
+  // mapped or restacked above it; windows kept above later stand above it.
+  void KeepAbove(xcb_window_t window);
+  void ForgetKeptAbove(xcb_window_t window);
+  // A top-level window was mapped or restacked (SubstructureNotify on the root).
+  void OnRootChild(xcb_window_t window);
+  // One of the fan's windows changed its _NET_WM_STATE (a PropertyNotify).
+  void StateChanged(xcb_window_t window);
+  xcb_atom_t NetWmStateAtom() const { return net_wm_state_; }
+  // The window was made by this connection (a menu, a dialog, the fan's own).
+  bool Ours(xcb_window_t window) const;
 
   // Sends what is held, then everything buffered for the server. Whatever
   // else is asked of the server sends what is held first, so the order of
@@ -196,6 +217,11 @@ class X11Server {
   void Upload(art::PictureId id, Uploaded& slot);
   void UseForeground(std::uint32_t pixel);
   Surface ChooseSurface();
+  bool ChooseUnmanaged();
+  void RaiseKeptAbove();
+  bool unmanaged_ = false;
+  bool watching_stacking_ = false;
+  std::vector<xcb_window_t> kept_above_;  // bottom to top
   // With the input shape alone, each cut window draws through a GC of its
   // own, clipped to its outline.
   struct ClippedGc {
@@ -244,7 +270,7 @@ class X11Server {
   };
   std::vector<DesktopAsks> desktop_asks_;
   xcb_atom_t net_wm_state_ = 0, skip_taskbar_ = 0, skip_pager_ = 0, above_ = 0,
-             sticky_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0, compton_shadow_ = 0;
+             sticky_ = 0, demands_attention_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0, compton_shadow_ = 0;
 };
 
 }  // namespace brizel::platform::qt

@@ -62,17 +62,27 @@ std::uint32_t X11Server::EventMask(xcb_window_t window) {
 }
 void X11Server::KeepContentsOnExpose(xcb_window_t window) {
   SendHeld();
+  // A window manager's frame takes each new outline from the window a moment
+  // after the window is cut, and clips what the window draws meanwhile to
+  // the frame's old outline: without a store of its own, a spinning head
+  // would show only what two outlines have in common, in slivers. Kept in
+  // the window's own store, what the frame's new outline uncovers is there
+  // already. Windows no manager frames need none, and nor do those cut by
+  // their input shape alone (their outline is in their pixels): the server's
+  // cost there stays as it was.
+  const bool framed_cuts = !unmanaged_ && surface_ == Surface::kShaped && WindowManagerRuns();
+  const std::uint32_t store = framed_cuts ? XCB_BACKING_STORE_ALWAYS : XCB_BACKING_STORE_NOT_USEFUL;
   // Under a compositor a window keeps its contents when covered; when it is
   // mapped, its box starts out transparent rather than as a copy of what
   // lay beneath, which would show round the outline where shapes are not
   // honoured.
   if (Argb()) {
-    const std::uint32_t transparent[] = {0};
-    xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXEL, transparent);
+    const std::uint32_t values[] = {0, store};
+    xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXEL | XCB_CW_BACKING_STORE, values);
     return;
   }
-  const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE};
-  xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, values);
+  const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, store};
+  xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP | XCB_CW_BACKING_STORE, values);
 }
 void X11Server::DropPointerCrossings(xcb_window_t window) {
   SendHeld();

@@ -426,5 +426,188 @@ INSTANTIATE_TEST_SUITE_P(X11, EveryDesktop,
                                          WindowManager::kOpenboxPicom, WindowManager::kWeston),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
+// The spinning head as a person sees it. A window manager that copies each
+// new outline to its frame a moment late, or a compositor that draws the
+// window with an old outline, shows only what two frames have in common: the
+// blades in slivers, in nearly every picture of the screen, while the same
+// desktop at rest looks right.
+struct MotionCase {
+  WindowManager manager;
+  int k;  // the scale
+};
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << NameOf(c.manager) << " at " << c.k << "x"; }
+
+// Pixels of the head's box at `head` that differ from head frame `frame`
+// drawn at scale k over `beneath`, inside the base's outline the base's
+// picture: those inside the frame's or the base's outline (`inside`) each
+// channel within 2, those outside within `outside_tolerance`.
+struct FrameMatch {
+  int inside = 0, outside = 0;
+  bool whole() const { return inside == 0 && outside == 0; }
+};
+FrameMatch MatchFrame(const std::vector<std::uint32_t>& shot, int x0, int y0, int width, Place head, Place base,
+                      const std::vector<bool>& base_in, int frame, int k, std::uint32_t beneath,
+                      int outside_tolerance) {
+  const std::vector<bool> head_in = PixelsOf(SlotRectsTimes(frame, k), kFanWidth * k, kFanHeight * k);
+  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(0));
+  const art::Image& stand = art::DecodedPicture(art::PictureId::kBase0);
+  auto near = [](std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+      if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > tolerance)
+        return false;
+    }
+    return true;
+  };
+  FrameMatch m;
+  const int height = static_cast<int>(shot.size()) / width;
+  for (int py = 0; py < head.height; ++py) {
+    for (int px = 0; px < head.width; ++px) {
+      const int sx = head.x + px - x0, sy = head.y + py - y0;
+      if (sx < 0 || sy < 0 || sx >= width || sy >= height) {
+        ++m.outside;
+        continue;
+      }
+      const std::uint32_t seen = shot[static_cast<std::size_t>(sy) * width + sx];
+      const int bx = head.x + px - base.x, by = head.y + py - base.y;
+      const bool in_base = bx >= 0 && by >= 0 && bx < base.width && by < base.height &&
+                           base_in[static_cast<std::size_t>(by) * base.width + bx];
+      if (head_in[static_cast<std::size_t>(py) * head.width + px]) {
+        const int cx = 35 * (frame / 3) + px / k, cy = 35 * (frame % 3) + py / k;
+        if (!near(seen, sheet.At(cx, cy) & 0xffffffu, 2)) ++m.inside;
+      } else if (in_base) {
+        if (!near(seen, stand.At(bx / k, by / k) & 0xffffffu, 2)) ++m.inside;
+      } else if (!near(seen, beneath, outside_tolerance)) {
+        ++m.outside;
+      }
+    }
+  }
+  return m;
+}
+
+class EveryDesktopInMotion : public testing::TestWithParam<MotionCase> {};
+
+TEST_P(EveryDesktopInMotion, EachPictureOfTheSpinningHeadShowsOneWholeFrame) {
+  const MotionCase c = GetParam();
+  if (c.manager == WindowManager::kWeston && !std::getenv("BRIZEL_PRIVATE_TMP")) {
+    const PrivateRun run = RerunWithPrivateTmp();
+    if (!run.ran) GTEST_SKIP() << "no mount and network namespace of its own here (unshare): " << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    return;
+  }
+  Desktop desktop(c.manager, "1280x800x24");
+  if (!desktop.ok() && MayFailToStart(c.manager)) GTEST_SKIP() << desktop.server().failure();
+  ASSERT_TRUE(desktop.ok()) << desktop.server().failure();
+  Display& x = desktop.x();
+  XServer& s = desktop.server();
+  // The pointer well away from the fan.
+  s.Xdotool({"mousemove", "1200", "760"});
+  // Spinning at 最強, the head held at one angle, saved at 300, 200 pixels (at 1x).
+  const std::string spinning =
+      "[FAN]\nSPEED=0\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=12\nHEI=2\n"
+      "[Location]\nLeft=4500\nTop=3000\n";
+  BrizelRun run(s.display(), {"--scale", std::to_string(c.k)}, spinning);
+  const std::optional<Fan> found = WaitForFan(x, run.pid(), c.k);
+  ASSERT_TRUE(found) << "the fan never showed; stderr: " << run.Errors();
+  const Fan fan = *found;
+  // Where the windows stand: read again until the fan shows whole, as a
+  // window manager may still be placing them.
+  Place head, base;
+  std::vector<bool> base_in;
+  int x0 = 0, y0 = 0, width = 0, height = 0;
+  auto locate = [&] {
+    head = x.PlaceOf(fan.head);
+    base = x.PlaceOf(fan.base);
+    base_in = PixelsOf(OutlineOf(x, fan.base), base.width, base.height);
+    x0 = std::max(0, head.x - 20);
+    y0 = std::max(0, head.y - 10);
+    width = head.width + 40;
+    height = head.height + 20;
+  };
+  locate();
+  // Weston lays a soft shadow under each window's box, which shows, lighter,
+  // through the guard's gaps.
+  // Compositors dither the desktop a little.
+  const int outside_tolerance = c.manager == WindowManager::kWeston ? 64 : x.CompositorRuns() ? 8 : 2;
+  // The frame nearest to what a picture of the screen shows.
+  struct Nearest {
+    FrameMatch match;
+    int frame = -1;
+  };
+  auto nearest = [&](const std::vector<std::uint32_t>& shot) {
+    const std::uint32_t beneath = shot[static_cast<std::size_t>(head.y - y0 + 10 * c.k) * width + 2];
+    Nearest n;
+    int least = 1 << 30;
+    for (int frame = 0; frame < 27; ++frame) {
+      const FrameMatch m = MatchFrame(shot, x0, y0, width, head, base, base_in, frame, c.k, beneath,
+                                      outside_tolerance);
+      if (m.inside + m.outside < least) {
+        least = m.inside + m.outside;
+        n = Nearest{m, frame};
+      }
+    }
+    return n;
+  };
+  // Once the window manager has taken the windows in and a compositor draws them.
+  ASSERT_TRUE(WaitUntil([&] {
+    locate();
+    const std::vector<std::uint32_t> shot = s.Import(x0, y0, width, height);
+    return !shot.empty() && nearest(shot).match.whole();
+  }, 30s)) << "no picture of the screen shows the fan whole: "
+            << [&] {
+                 const std::vector<std::uint32_t> shot = s.Import(x0, y0, width, height);
+                 if (shot.empty()) return std::string("none could be taken");
+                 KeepScreen(shot, width, std::string(NameOf(c.manager)) + "-in-motion");
+                 const Nearest n = nearest(shot);
+                 return "the nearest frame " + std::to_string(n.frame) + " has " + std::to_string(n.match.inside) +
+                        " pixels wrong inside the outlines, " + std::to_string(n.match.outside) + " outside";
+               }();
+  // KWin on a software renderer draws now and then a picture in which a few
+  // pixels of the frame before remain (up to 18 at 1x), whichever way the
+  // window is cut; a frame in slivers lacks a hundred and more.
+  const int near_miss = c.manager == WindowManager::kKwin ? 24 * c.k * c.k : 0;
+  constexpr int kPictures = 24;
+  int whole = 0, taken = 0;
+  std::vector<int> frames_seen;
+  std::string worst;
+  for (int i = 0; i < kPictures; ++i) {
+    const std::vector<std::uint32_t> shot = s.Import(x0, y0, width, height);
+    if (shot.empty()) continue;
+    ++taken;
+    const Nearest n = nearest(shot);
+    const FrameMatch best = n.match;
+    const int best_frame = n.frame;
+    if (best.whole() || (best.outside == 0 && best.inside <= near_miss)) {
+      ++whole;
+      if (std::find(frames_seen.begin(), frames_seen.end(), best_frame) == frames_seen.end())
+        frames_seen.push_back(best_frame);
+    } else if (worst.empty()) {
+      worst = "picture " + std::to_string(i) + ": nearest frame " + std::to_string(best_frame) + " with " +
+              std::to_string(best.inside) + " pixels wrong inside the outlines, " +
+              std::to_string(best.outside) + " outside";
+      KeepScreen(shot, width, std::string(NameOf(c.manager)) + "-in-motion");
+    }
+  }
+  EXPECT_EQ(taken, kPictures) << "pictures of the screen could not be taken";
+  EXPECT_EQ(whole, taken) << "of " << taken << " pictures of the spinning head, " << taken - whole
+                          << " show no whole frame; the first: " << worst;
+  // The blades turn: a still fan would pass the rest.
+  EXPECT_GE(frames_seen.size(), 2u) << "the pictures show one frame only: the head is not spinning";
+  EXPECT_TRUE(x.Mapped(fan.head)) << "the head went";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11, EveryDesktopInMotion,
+    testing::Values(MotionCase{WindowManager::kNone, 1}, MotionCase{WindowManager::kNone, 2},
+                    MotionCase{WindowManager::kOpenbox, 1}, MotionCase{WindowManager::kOpenbox, 2},
+                    MotionCase{WindowManager::kIcewm, 1}, MotionCase{WindowManager::kFluxbox, 1},
+                    MotionCase{WindowManager::kXfwm4, 1}, MotionCase{WindowManager::kMutter, 1},
+                    MotionCase{WindowManager::kMutter, 2}, MotionCase{WindowManager::kKwin, 1},
+                    MotionCase{WindowManager::kWeston, 1}, MotionCase{WindowManager::kI3, 1},
+                    MotionCase{WindowManager::kI3, 2}),
+    [](const auto& info) {
+      return std::string(NameOf(info.param.manager)) + "At" + std::to_string(info.param.k) + "x";
+    });
+
+
 }  // namespace
 }  // namespace brizel::x11test

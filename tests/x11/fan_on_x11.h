@@ -105,7 +105,9 @@ inline std::optional<Fan> WaitForFan(Display& x, pid_t pid, int k = 1) {
   const bool found = WaitUntil([&] {
     fan = Fan{};
     for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
-      if (!x.Mapped(w) || x.OverrideRedirect(w)) continue;
+      // (Menus are windows of other sizes; under a tiling manager the fan's
+      // own windows are ones no manager takes in.)
+      if (!x.Mapped(w)) continue;
       const Place p = x.PlaceOf(w);
       if (p.width != kFanWidth * k || p.height != kFanHeight * k) continue;
       const std::vector<Rect> shape = OutlineOf(x, w);

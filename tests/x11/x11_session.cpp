@@ -154,6 +154,7 @@ const char* NameOf(WindowManager manager) {
     case WindowManager::kOpenboxPicom: return "OpenboxPicomShadows";
     case WindowManager::kOpenboxXcompmgr: return "OpenboxXcompmgrShadows";
     case WindowManager::kWeston: return "WestonXwayland";
+    case WindowManager::kI3: return "I3";
   }
   return "?";
 }
@@ -353,6 +354,16 @@ bool XServer::StartWindowManager(WindowManager manager, const std::string& displ
       deadline = 120s;
       break;
     case WindowManager::kIcewm: argv = {"icewm"}; break;
+    case WindowManager::kI3: {
+      // Debian's own configuration, less its first-run dialog.
+      std::istringstream stock(ReadFile("/etc/i3/config"));
+      std::ofstream config(home_ + "/i3.config");
+      for (std::string line; std::getline(stock, line);) {
+        if (line.find("i3-config-wizard") == std::string::npos) config << line << '\n';
+      }
+      argv = {"i3", "-c", home_ + "/i3.config"};
+      break;
+    }
     case WindowManager::kFluxbox: {
       // fluxbox sets the wallpaper with fbsetbg, which, finding no program
       // to do it with, says so in a window of its own in the middle of the

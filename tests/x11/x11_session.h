@@ -25,10 +25,11 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds dead
 // The window managers the tests run under (all Debian packages), and the
 // desktops that composite: GNOME's mutter and KDE's KWin on X11, openbox with
 // a compositor that draws shadows, and Weston with Xwayland, nested in the
-// Xvfb (its X server is Xwayland's, its picture the Xvfb's).
+// Xvfb (its X server is Xwayland's, its picture the Xvfb's); and i3, which
+// tiles every window it takes in.
 enum class WindowManager {
   kNone, kOpenbox, kIcewm, kFluxbox, kXfwm4,
-  kMutter, kKwin, kOpenboxPicom, kOpenboxXcompmgr, kWeston
+  kMutter, kKwin, kOpenboxPicom, kOpenboxXcompmgr, kWeston, kI3
 };
 const char* NameOf(WindowManager manager);
 // The desktops a CI machine may not manage to start: their tests skip, saying why.
