@@ -376,6 +376,8 @@ TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSe
   const std::vector<xcb_window_t> fan_windows{fan.head, fan.base};
   for (xcb_window_t w : fan_windows) {
     EXPECT_TRUE(x.Mapped(w)) << "window " << w << " was hidden when the other program became active";
+    // A window that never takes the focus never asks for the person's attention (KWin adds it).
+    EXPECT_FALSE(Has(x.NetWmState(w), "_NET_WM_STATE_DEMANDS_ATTENTION")) << "window " << w;
     const xcb_window_t focus = x.InputFocus();
     EXPECT_TRUE(focus != w && focus != x.TopLevelOf(w)) << "the fan has the focus";
   }
