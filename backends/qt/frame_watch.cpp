@@ -40,6 +40,7 @@ void FrameWatch::OnReparent(const xcb_reparent_notify_event_t& e) {
     if (entry.window != e.window) continue;
     const xcb_window_t top = e.parent == root_ ? 0 : TopAncestor(e.window);
     entry.frame = top == e.window ? 0 : top;
+    x11_.SetFrame(entry.window, entry.frame);
     if (entry.frame) {
       const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
       xcb_change_window_attributes(connection_, entry.frame, XCB_CW_EVENT_MASK, mask);

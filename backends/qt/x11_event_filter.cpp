@@ -29,6 +29,9 @@ bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* messa
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY:
       return paints_.Owns(reinterpret_cast<const xcb_enter_notify_event_t*>(event)->event);
+    case XCB_DESTROY_NOTIFY:
+      x11_.OnDestroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+      return false;
     case XCB_REPARENT_NOTIFY:
       frames_.OnReparent(*reinterpret_cast<const xcb_reparent_notify_event_t*>(event));
       return false;

@@ -142,16 +142,17 @@ X11Server::Surface X11Server::ChooseSurface() {
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
       connection_, xcb_get_selection_owner(connection_, Atom(selection.c_str())), nullptr);
   const bool composited = owner && owner->owner != XCB_NONE;
+  if (composited) {
+    compositor_ = owner->owner;
+    const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_change_window_attributes(connection_, compositor_, XCB_CW_EVENT_MASK, mask);
+  }
   std::free(owner);
-  if (!composited) return Surface::kShaped;
-  // GNOME's mutter draws a window cut at every tick with now and then a few
-  // pixels of its outline before; it draws the window whole when its
-  // outline is in its pixels, and passes clicks by the window's input shape
-  // through its frame. (openbox passes none through its frames: under
-  // picom the windows stay cut.)
-  const std::string manager = WindowManagerName();
-  if (manager == "GNOME Shell" || manager.rfind("Mutter", 0) == 0) return Surface::kArgbInputShape;
-  return Surface::kArgbShaped;
+  // A compositor draws a window by the outline of its frame, which the
+  // window manager copies from the window a moment after each cut: a window
+  // cut at every tick would show, now and then, only what two outlines have
+  // in common. Its outline is in its pixels instead, and its input shape.
+  return composited ? Surface::kArgbInputShape : Surface::kShaped;
 }
 
 X11Server::~X11Server() {

@@ -54,6 +54,11 @@ class X11Server {
   //    transparent.
   enum class Surface { kShaped, kArgbShaped, kArgbInputShape };
   Surface surface() const { return surface_; }
+  // A window was destroyed (DestroyNotify): when it was the compositor's
+  // selection window, the compositor has stopped, and a window whose outline
+  // is in its pixels alone would show as a box. The windows are cut by their
+  // bounding shape from then on, at once to the outline each has.
+  void OnDestroyed(xcb_window_t window);
   bool Argb() const { return surface_ != Surface::kShaped; }
   int scale() const { return scale_; }
 
@@ -100,6 +105,11 @@ class X11Server {
   bool EndQuietCuts(bool cuts_due, PaintQueue& paints);
   // The window is going: nothing is asked of it any more.
   void ForgetWindow(xcb_window_t window);
+  // A window manager has put the window into `frame` (0: back on the root).
+  // With the input shape alone, the frame takes the window's input shape as
+  // well: a manager's frame passes no clicks through by itself (openbox's),
+  // and would catch those beside the outline.
+  void SetFrame(xcb_window_t window, xcb_window_t frame);
   // The events this connection has selected on the window.
   std::uint32_t EventMask(xcb_window_t window);
 
@@ -217,6 +227,7 @@ class X11Server {
   void Upload(art::PictureId id, Uploaded& slot);
   void UseForeground(std::uint32_t pixel);
   Surface ChooseSurface();
+  xcb_window_t compositor_ = 0;  // the compositor's selection window, watched
   bool ChooseUnmanaged();
   void RaiseKeptAbove();
   bool unmanaged_ = false;
@@ -229,7 +240,19 @@ class X11Server {
     xcb_gcontext_t gc;
     std::uint32_t foreground;
     bool foreground_set;
+    // The last cut (prepared outlines outlive it), for a frame that comes later.
+    const xcb_rectangle_t* rects = nullptr;
+    int count = 0;
+    std::uint8_t ordering = 0;
   };
+  // The frames round the windows cut by their input shape alone, and where
+  // the window lies in its frame.
+  struct Framed {
+    xcb_window_t window, frame;
+    std::int16_t dx, dy;
+  };
+  std::vector<Framed> framed_;
+  void CutFrameInput(const Framed& framed, const xcb_rectangle_t* rects, int count, std::uint8_t ordering);
   std::vector<ClippedGc> clipped_;
   // The GC for drawing on the window, its foreground `pixel` when `fill`.
   xcb_gcontext_t GcFor(xcb_window_t window, bool fill, std::uint32_t pixel);

@@ -162,12 +162,64 @@ void X11Server::CutInputShape(const Held& cut) {
   }
   xcb_set_clip_rectangles(connection_, cut.ordering, c->gc, 0, 0,
                           static_cast<std::uint32_t>(cut.count), cut.rects);
+  c->rects = cut.rects;
+  c->count = cut.count;
+  c->ordering = cut.ordering;
+  for (const Framed& f : framed_) {
+    if (f.window == cut.window) CutFrameInput(f, cut.rects, cut.count, cut.ordering);
+  }
+}
+void X11Server::CutFrameInput(const Framed& f, const xcb_rectangle_t* rects, int count,
+                              std::uint8_t ordering) {
+  xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, ordering, f.frame, f.dx, f.dy,
+                       static_cast<std::uint32_t>(count), rects);
+}
+void X11Server::SetFrame(xcb_window_t window, xcb_window_t frame) {
+  SendHeld();
+  framed_.erase(std::remove_if(framed_.begin(), framed_.end(),
+                               [window](const Framed& f) { return f.window == window; }),
+                framed_.end());
+  if (!frame || surface_ != Surface::kArgbInputShape) return;
+  xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+      connection_, xcb_translate_coordinates(connection_, window, frame, 0, 0), nullptr);
+  if (!at) return;
+  const Framed f{window, frame, at->dst_x, at->dst_y};
+  std::free(at);
+  framed_.push_back(f);
+  for (const ClippedGc& c : clipped_) {
+    if (c.window == window && c.rects) CutFrameInput(f, c.rects, c.count, c.ordering);
+  }
 }
 void X11Server::SendHeld() {
   // Counted afresh: nothing sent here holds anything.
   const int count = held_count_;
   held_count_ = 0;
   for (int i = 0; i < count; ++i) Send(held_[i]);
+}
+
+}  // namespace brizel::platform::qt
+
+namespace brizel::platform::qt {
+
+void X11Server::OnDestroyed(xcb_window_t window) {
+  if (!compositor_ || window != compositor_) return;
+  compositor_ = 0;
+  if (surface_ != Surface::kArgbInputShape) return;
+  SendHeld();
+  surface_ = Surface::kArgbShaped;
+  for (const ClippedGc& c : clipped_) {
+    if (c.rects) {
+      xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, c.ordering, c.window, 0, 0,
+                           static_cast<std::uint32_t>(c.count), c.rects);
+    }
+    // Clicks go by the outline again, and the window draws unclipped.
+    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, c.window, 0, 0, XCB_NONE);
+    xcb_free_gc(connection_, c.gc);
+  }
+  for (const Framed& f : framed_) xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, f.frame, 0, 0, XCB_NONE);
+  clipped_.clear();
+  framed_.clear();
+  xcb_flush(connection_);
 }
 
 }  // namespace brizel::platform::qt

@@ -43,6 +43,9 @@ void X11Server::ForgetWindow(xcb_window_t window) {
   clipped_.erase(std::remove_if(clipped_.begin(), clipped_.end(),
                                 [window](const ClippedGc& c) { return c.window == window; }),
                  clipped_.end());
+  framed_.erase(std::remove_if(framed_.begin(), framed_.end(),
+                               [window](const Framed& f) { return f.window == window; }),
+                framed_.end());
   desktop_asks_.erase(std::remove_if(desktop_asks_.begin(), desktop_asks_.end(),
                                      [window](const DesktopAsks& a) { return a.window == window; }),
                       desktop_asks_.end());

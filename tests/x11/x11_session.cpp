@@ -422,6 +422,13 @@ XServer::~XServer() {
   }
 }
 
+void XServer::StopCompositor() {
+  // The compositor is the first of the others started with the desktop.
+  if (others_.empty()) return;
+  StopGroup(others_.front());
+  others_.erase(others_.begin());
+}
+
 void XServer::Kill() {
   if (xvfb_ <= 0) return;
   kill(xvfb_, SIGKILL);

@@ -75,6 +75,8 @@ class XServer {
   int Xdotool(const std::vector<std::string>& args) const;
   // The X server dies (SIGKILL), as when the session's server crashes.
   void Kill();
+  // The compositor the desktop started with ends, the window manager runs on.
+  void StopCompositor();
   // Adds resource lines ("Xft.dpi: 192") to the server's resource database, as
   // a desktop's settings do; 0 when xrdb took them.
   int MergeResources(const std::string& lines) const;
