@@ -76,7 +76,8 @@ void X11Server::MarkPlacedByProgram(xcb_window_t window, QRect geometry) {
 }
 void X11Server::AskForAllDesktops(xcb_window_t window) {
   SendHeld();
-  if (!WindowManagerRuns()) return;
+  // (A window no manager takes in stands on every workspace by itself.)
+  if (unmanaged_ || !WindowManagerRuns()) return;
   SendToWindowManager(window, net_wm_desktop_, {0xFFFFFFFFu, 1 /* from an application */});
 }
 void X11Server::SendToWindowManager(xcb_window_t window, xcb_atom_t type,

@@ -391,14 +391,19 @@ TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSe
   EXPECT_GT(gaps, 50) << "little shows through the guard";
 
   // Every workspace: the fan stays.
+  // i3 keeps no empty workspace to switch to by EWMH: it is asked itself.
+  auto switch_to = [&](int desktop) {
+    if (manager == WindowManager::kI3) s.Run({"i3-msg", "-q", "workspace", std::to_string(desktop + 1)});
+    else s.Xdotool({"set_desktop", std::to_string(desktop)});
+  };
   if (workspaces) {
-    s.Xdotool({"set_desktop", "1"});
+    switch_to(1);
     EXPECT_TRUE(WaitUntil([&] { return x.CurrentDesktop() == 1; }, 5s)) << "the workspace did not change";
     std::this_thread::sleep_for(500ms);
     WaitUntil([&] { return look(&gaps, &inside_wrong) >= 0 && inside_wrong == 0; }, 5s);
     EXPECT_EQ(inside_wrong, 0) << "the fan is not whole on the second workspace";
     for (xcb_window_t w : fan_windows) EXPECT_TRUE(x.Mapped(w)) << "window " << w << " is gone on workspace 2";
-    s.Xdotool({"set_desktop", "0"});
+    switch_to(0);
     WaitUntil([&] { return x.CurrentDesktop() == 0; }, 5s);
   } else {
     std::cout << NameOf(manager) << " has no workspaces for X windows: that check is left out\n";
@@ -425,7 +430,8 @@ INSTANTIATE_TEST_SUITE_P(X11, EveryDesktop,
                          testing::Values(WindowManager::kOpenbox, WindowManager::kIcewm,
                                          WindowManager::kFluxbox, WindowManager::kXfwm4,
                                          WindowManager::kMutter, WindowManager::kKwin,
-                                         WindowManager::kOpenboxPicom, WindowManager::kWeston),
+                                         WindowManager::kOpenboxPicom, WindowManager::kWeston,
+                                         WindowManager::kI3, WindowManager::kSway),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 // A compositor that stops while the fan stands: the fan, drawn with its
@@ -642,7 +648,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MotionCase{WindowManager::kMutter, 2}, MotionCase{WindowManager::kKwin, 1},
                     MotionCase{WindowManager::kOpenboxPicom, 1}, MotionCase{WindowManager::kOpenboxPicom, 2},
                     MotionCase{WindowManager::kWeston, 1}, MotionCase{WindowManager::kI3, 1},
-                    MotionCase{WindowManager::kI3, 2}),
+                    MotionCase{WindowManager::kI3, 2}, MotionCase{WindowManager::kSway, 1}),
     [](const auto& info) {
       return std::string(NameOf(info.param.manager)) + "At" + std::to_string(info.param.k) + "x";
     });

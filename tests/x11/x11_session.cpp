@@ -155,16 +155,21 @@ const char* NameOf(WindowManager manager) {
     case WindowManager::kOpenboxXcompmgr: return "OpenboxXcompmgrShadows";
     case WindowManager::kWeston: return "WestonXwayland";
     case WindowManager::kI3: return "I3";
+    case WindowManager::kSway: return "SwayXwayland";
   }
   return "?";
 }
 
 bool MayFailToStart(WindowManager manager) {
   return manager == WindowManager::kMutter || manager == WindowManager::kKwin ||
-         manager == WindowManager::kWeston;
+         manager == WindowManager::kWeston || manager == WindowManager::kSway;
 }
 
 XServer::XServer(WindowManager manager, const std::string& screen) {
+  if (manager == WindowManager::kSway) {
+    if (!StartSway() && failure_.empty()) failure_ = "sway did not start" + ManagerErrors();
+    return;
+  }
   // Xvfb picks a free display number itself and writes it to the pipe.
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -273,6 +278,62 @@ bool XServer::StartWeston(const std::string& outer) {
   return true;
 }
 
+// sway refuses to run as root: it runs as nobody, in a home of its own, and
+// lets root's X clients onto its Xwayland.
+const std::vector<std::string> kAsNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+
+bool XServer::StartSway() {
+  for (const char* program : {"sway", "Xwayland", "grim", "swaybg", "setpriv", "xhost"}) {
+    if (!Installed(program)) {
+      failure_ = std::string(program) + " is not installed";
+      return false;
+    }
+  }
+  char pattern[] = "/tmp/brizel-wm-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  home_ = pattern;
+  const std::string runtime = home_ + "/runtime";
+  fs::create_directories(runtime);
+  std::ofstream(home_ + "/config")
+      << "output HEADLESS-1 resolution 1280x800 bg #2040a0 solid_color\n"
+      << "xwayland enable\n"
+      << "exec sh -c 'xhost +si:localuser:root >/dev/null && echo $DISPLAY > " << home_
+      << "/display.new && mv " << home_ << "/display.new " << home_ << "/display'\n";
+  for (const std::string& path : {home_, runtime, home_ + "/config"}) {
+    if (chown(path.c_str(), 65534, 65534) != 0) return false;
+  }
+  fs::permissions(home_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec, fs::perm_options::replace);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  std::vector<std::string> argv = kAsNobody;
+  argv.insert(argv.end(), {"sway", "-c", home_ + "/config"});
+  window_manager_ = Spawn(argv, "", {{"HOME", home_}, {"XDG_RUNTIME_DIR", runtime}, {"WLR_BACKENDS", "headless"},
+                                     {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"}},
+                          home_, home_ + "/stderr.txt");
+  std::string display;
+  WaitUntil([&] {
+    display = ReadFile(home_ + "/display");
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
+    return !display.empty();
+  }, 30s);
+  if (display.empty()) {
+    failure_ = "sway opened no X display for Xwayland" + ManagerErrors();
+    return false;
+  }
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(runtime, ignored)) {
+    const std::string name = entry.path().filename();
+    if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos) wayland_ = name;
+  }
+  Display probe(display);
+  if (!probe.ok() || !WaitUntil([&] { return probe.WindowManagerRuns(); }, 30s)) {
+    failure_ = "sway's X window manager did not start" + ManagerErrors();
+    return false;
+  }
+  display_ = display;
+  return true;
+}
+
 pid_t XServer::Start(const std::vector<std::string>& argv) {
   const pid_t pid = Spawn(argv, display_, {}, "", "");
   if (pid > 0) others_.push_back(pid);
@@ -287,10 +348,24 @@ std::vector<std::uint32_t> XServer::Import(int x, int y, int width, int height) 
   const std::string path = std::string(pattern) + ".ppm";
   const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" +
                            std::to_string(x) + "+" + std::to_string(y);
-  const pid_t pid = Spawn({"import", "-window", "root", "-crop", crop, "-depth", "8", "ppm:" + path},
-                          screen_display(), {}, "", "");
+  // Under sway, what it shows is read by grim as sway's own user.
+  const std::string grim_shot = home_ + "/shot.ppm";
+  std::vector<std::string> grim = kAsNobody;
+  grim.insert(grim.end(), {"grim", "-t", "ppm", "-g",
+                           std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+                               std::to_string(height),
+                           grim_shot});
+  const pid_t pid =
+      wayland_.empty()
+          ? Spawn({"import", "-window", "root", "-crop", crop, "-depth", "8", "ppm:" + path}, screen_display(), {},
+                  "", "")
+          : Spawn(grim, "", {{"XDG_RUNTIME_DIR", home_ + "/runtime"}, {"WAYLAND_DISPLAY", wayland_}}, home_, "");
   int raw = 0;
   if (pid > 0) waitpid(pid, &raw, 0);
+  if (!wayland_.empty()) {
+    std::error_code ignored;
+    fs::rename(grim_shot, path, ignored);
+  }
   const std::string ppm = ReadFile(path);
   unlink(pattern);
   unlink(path.c_str());
@@ -330,7 +405,8 @@ bool XServer::StartWindowManager(WindowManager manager, const std::string& displ
   fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
   switch (manager) {
     case WindowManager::kNone:
-    case WindowManager::kWeston: return true;
+    case WindowManager::kWeston:
+    case WindowManager::kSway: return true;  // started on no Xvfb of this kind
     case WindowManager::kOpenbox: argv = {"openbox", "--sm-disable"}; break;
     case WindowManager::kOpenboxPicom:
       argv = {"openbox", "--sm-disable"};

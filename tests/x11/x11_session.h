@@ -25,11 +25,11 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds dead
 // The window managers the tests run under (all Debian packages), and the
 // desktops that composite: GNOME's mutter and KDE's KWin on X11, openbox with
 // a compositor that draws shadows, and Weston with Xwayland, nested in the
-// Xvfb (its X server is Xwayland's, its picture the Xvfb's); and i3, which
-// tiles every window it takes in.
+// Xvfb (its X server is Xwayland's, its picture the Xvfb's); and the tiling
+// ones: i3 on Xvfb, sway headless with its Xwayland (its picture read with grim).
 enum class WindowManager {
   kNone, kOpenbox, kIcewm, kFluxbox, kXfwm4,
-  kMutter, kKwin, kOpenboxPicom, kOpenboxXcompmgr, kWeston, kI3
+  kMutter, kKwin, kOpenboxPicom, kOpenboxXcompmgr, kWeston, kI3, kSway
 };
 const char* NameOf(WindowManager manager);
 // The desktops a CI machine may not manage to start: their tests skip, saying why.
@@ -84,6 +84,7 @@ class XServer {
  private:
   bool StartWindowManager(WindowManager manager, const std::string& display);
   bool StartWeston(const std::string& display);
+  bool StartSway();
   // The window manager's stderr, last lines, for failure().
   std::string ManagerErrors() const;
 
@@ -91,6 +92,7 @@ class XServer {
   std::vector<pid_t> others_;  // compositors, programs: each in a process group of its own
   std::string display_, screen_display_, failure_;
   std::string home_;  // the window manager's own home, for its settings
+  std::string wayland_;  // sway's Wayland display, for grim
 };
 
 class BrizelRun {
