@@ -5,30 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The menu's Japanese needs one Japanese font; IPAex Gothic is a light one.
-RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev
-              libxcb-shape0-dev fonts-ipaexfont-gothic xvfb x11-utils)
-# fonts-ipaexfont-mincho: the Mincho face the version dialog's title asks for.
-TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xdotool openbox libsm-dev x11-xserver-utils
-               xserver-xorg-core xserver-xorg-video-dummy
-               icewm fluxbox xfwm4 xfconf dbus-daemon mutter kwin-x11 picom weston xwayland
-               xterm imagemagick
-               g++-mingw-w64-x86-64 wine64 wine clang libclang-rt-14-dev
-               build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db
-               libarchive-tools fonts-ipaexfont-mincho python3)
-
 say() { echo "brizel: $*"; }
 
+# The Debian packages (BRIZEL_RUN_PACKAGES, BRIZEL_TEST_PACKAGES) and how
+# many jobs run side by side (BRIZEL_JOBS).
 . tests/lib/packages.sh
+. tests/lib/jobs.sh
 
 # The program alone (the run preset: no tests, no benchmarks).
 build_run() {
   cmake --preset run >/dev/null
-  cmake --build --preset run
+  cmake --build --preset run -j "$BRIZEL_JOBS"
 }
 
 run() {
-  ensure_packages brizel "${RUN_PACKAGES[@]}" || exit 1
+  ensure_packages brizel $BRIZEL_RUN_PACKAGES || exit 1
   build_run
   local exe=build/run/programs/linux/brizel arg
   # A usage or the version is printed without a display.
@@ -66,8 +57,6 @@ run() {
 # The last line sums up all phases.
 LOGS=build/test-logs
 PASSED=0 FAILED=0 SKIPPED=0
-# Tests run side by side: every X11 test has an X server of its own.
-JOBS=$(nproc); [ "$JOBS" -gt 6 ] && JOBS=6; [ "$JOBS" -lt 2 ] && JOBS=2
 
 counted() {  # PHASE PASSED FAILED SKIPPED
   PASSED=$((PASSED + $2)) FAILED=$((FAILED + $3)) SKIPPED=$((SKIPPED + $4))
@@ -81,7 +70,7 @@ build() {
   local preset=$1 log="$LOGS/$1-build.log"
   say "$preset: building (log: $log)"
   if { cmake --preset "$preset" -DBRIZEL_WERROR=ON &&
-       cmake --build --preset "$preset" -- --quiet; } >"$log" 2>&1; then
+       cmake --build --preset "$preset" -j "$BRIZEL_JOBS" -- --quiet; } >"$log" 2>&1; then
     return 0
   fi
   tail -n 60 "$log"
@@ -90,12 +79,13 @@ build() {
 }
 
 # ctest_phase NAME PRESET: the counts from ctest's JUnit report, with the
-# output of each failed test.
+# output of each failed test. Tests run side by side: every X11 test has an
+# X server of its own.
 ctest_phase() {
   local name=$1 preset=$2 log="$LOGS/$1.log" report="$PWD/$LOGS/$1.xml"
   say "$name: running the tests (log: $log)"
   rm -f "$report"
-  ctest --preset "$preset" -j "$JOBS" --output-junit "$report" >"$log" 2>&1 || true
+  ctest --preset "$preset" -j "$BRIZEL_JOBS" --output-junit "$report" >"$log" 2>&1 || true
   tests/lib/test_summary.py "$name" "$report" >"$LOGS/$1.summary" || true
   grep -v "^$name: [0-9]* passed" "$LOGS/$1.summary" || true
   script_phase "$name" "$LOGS/$1.summary"
@@ -114,20 +104,21 @@ script_phase() {
 }
 
 test_all() {
-  ensure_packages brizel "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" || exit 1
+  # shellcheck disable=SC2086 # one word a package
+  ensure_packages brizel $BRIZEL_TEST_PACKAGES || exit 1
   mkdir -p "$LOGS"
   # The logic, settings and art tests once more under AddressSanitizer and
   # UBSan: nothing may index outside a table, whatever the settings file holds.
   build sanitize && ctest_phase sanitize sanitize
-  # The settings text layer and the number parser under libFuzzer, a short
-  # fixed number of inputs each (bench/fuzz.sh runs them for longer).
+  # The settings text layer and the number parser under libFuzzer (the fuzz
+  # preset), a short fixed number of inputs each (bench/fuzz.sh runs them for
+  # longer).
   say "fuzz: the fuzz targets, 20000 inputs each (log: $LOGS/fuzz.log)"
   tests/fuzz/run_fuzz.sh -runs=20000 >"$LOGS/fuzz.log" 2>&1 || tail -n 40 "$LOGS/fuzz.log"
   script_phase fuzz "$LOGS/fuzz.log"
-  # Windows: cross-built, its tests run under Wine.
+  # Windows: cross-built (the windows-tests preset), its tests run under Wine.
   say "windows: building and running the tests under Wine (log: $LOGS/windows.log)"
-  BRIZEL_INSTALL_DEPS=0 BRIZEL_WERROR=ON BRIZEL_WIN_BUILD="$PWD/build/windows-tests" \
-    tests/win32/run_wine_tests.sh >"$LOGS/windows.log" 2>&1 || tail -n 60 "$LOGS/windows.log"
+  BRIZEL_INSTALL_DEPS=0 BRIZEL_WERROR=ON tests/win32/run_wine_tests.sh >"$LOGS/windows.log" 2>&1 || tail -n 60 "$LOGS/windows.log"
   script_phase windows "$LOGS/windows.log"
   # The run preset without the test packages, the install rules, the Debian
   # package and the Windows ZIP.

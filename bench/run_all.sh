@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Every benchmark of the spinning fan, and one table of the figures.
 #
-#   bench/run_all.sh [--long] [--pin] [--rounds N] [--build DIR]
+#   bench/run_all.sh [--long] [--pin] [--rounds N] [--build DIR] [--no-wine]
 #
-# Builds what is missing (in build-bench beside this folder unless --build
-# names another), runs the sim benchmark of the tick (time and allocations
-# per tick), then bench/x11_bench.sh on X servers of its own, and prints a
-# markdown table: figure, target, pass or fail. The speed-0 figures are taken
-# again at scale 2, the loop doing the same work at that scale. About 3.5 minutes; --long
-# samples the memory over 10 minutes instead of 1; --pin and --rounds go to
-# x11_bench.sh.
+# Builds what is missing (with the linux preset, in build/linux, unless
+# --build names another build folder), runs the sim benchmark of the tick
+# (time and allocations per tick), then bench/x11_bench.sh on X servers of
+# its own, then bench/wine_bench.sh (brizel.exe's pace under Wine, built with
+# the windows-tests preset; --no-wine leaves it out), and prints a markdown
+# table: figure, target, pass or fail. The speed-0 figures are taken again at
+# scale 2, the loop doing the same work at that scale. About 5 minutes;
+# --long samples the memory over 10 minutes instead of 1; --pin and --rounds
+# go to x11_bench.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-build="$root/build-bench"
+build=""
+wine=1
 long=()   # what goes on to x11_bench.sh
 shared=() # what goes on to its run at scale 2 as well
 long_run=""
@@ -23,7 +26,8 @@ while [ $# -gt 0 ]; do
     --pin) long+=("$1"); shared+=("$1") ;;
     --rounds) long+=(--rounds "$2"); shared+=(--rounds "$2"); shift ;;
     --build) build="$2"; shift ;;
-    *) echo "usage: $0 [--long] [--pin] [--rounds N] [--build DIR]" >&2; exit 2 ;;
+    --no-wine) wine="" ;;
+    *) echo "usage: $0 [--long] [--pin] [--rounds N] [--build DIR] [--no-wine]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -33,17 +37,19 @@ work="$(mktemp -d /tmp/fanbench-all.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
 # --- build --------------------------------------------------------------------
-if [ ! -f "$build/build.ninja" ]; then
-  say "configuring $build"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIZEL_BENCH=ON \
-    > "$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
+. "$root/tests/lib/jobs.sh"
+if [ -z "$build" ]; then
+  build="$root/build/linux"
+  say "configuring $build (the linux preset)"
+  (cd "$root" && cmake --preset linux) > "$work/configure.log" 2>&1 ||
+    { cat "$work/configure.log" >&2; exit 1; }
 fi
 targets=(brizel)
 for t in sim_tick_bench x11_shape_watch raw_xcb_loop qt_tick_loop; do
   ninja -C "$build" -t targets all 2>/dev/null | grep "^$t:" >/dev/null && targets+=("$t")
 done
 say "building ${targets[*]}"
-cmake --build "$build" --target "${targets[@]}" > "$work/build.log" 2>&1 ||
+cmake --build "$build" -j "$BRIZEL_JOBS" --target "${targets[@]}" > "$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log" >&2; exit 1; }
 
 results="$work/results"
@@ -90,6 +96,17 @@ if [ -x "$build/bench/x11_shape_watch" ] && command -v Xvfb >/dev/null; then
   fi
 else
   say "the X11 measurements need Xvfb and the bench tools built with xcb and xcb-shape"
+fi
+
+# --- brizel.exe under Wine ----------------------------------------------------------
+if [ -n "$wine" ]; then
+  say "brizel.exe's pace under Wine (about a minute, more for its first build)"
+  if "$here/wine_bench.sh" --out "$work/wine" > "$work/wine.log" 2>&1; then
+    cat "$work/wine" >> "$results"
+  else
+    tail -n 30 "$work/wine.log" >&2
+    status=1
+  fi
 fi
 
 # --- the table -------------------------------------------------------------------
@@ -168,6 +185,14 @@ if [ -n "$(get program_total_us)" ]; then
   ratio_notes program_qt_ "CPU ratio brizel : Qt loop"
 else
   echo "| CPU per tick, brizel : raw loop | — | ≤ 1.15 | — |"
+fi
+wine_best=$(get wine_speed0_best_rate)
+if [ -n "$wine_best" ]; then
+  wine_verdict=$(awk -v b="$wine_best" -v u="$(get wine_speed0_outlines_of_no_frame)" \
+    'BEGIN { print (b <= 104 && b >= 80 && u == 0 ? "pass" : "FAIL") }')
+  echo "| under Wine: outline changes per second at speed 0, best of $(get wine_speed0_windows) windows of 3 s (median, least) | $wine_best ($(get wine_speed0_median_rate), $(get wine_speed0_least_rate)) | best 80–104, no outline of no frame | $wine_verdict |"
+elif [ -n "$wine" ]; then
+  echo "| under Wine: outline changes per second at speed 0 | — | 80–104 | — |"
 fi
 rate2=$(get scale2_speed0_rate)
 echo "| at scale 2: outline changes per second at speed 0 (10 s) | $(or_dash "$rate2") | 92–104 | $(in_pace "$rate2") |"

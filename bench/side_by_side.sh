@@ -7,16 +7,16 @@
 #   bench/side_by_side.sh [--rounds N] [--build DIR] PROGRAM PROGRAM...
 #
 # A PROGRAM may be given as VAR=VALUE:PATH to run it with VAR set, for the
-# same build drawn two ways (BRIZEL_SURFACE=argb:build-bench/programs/linux/brizel).
+# same build drawn two ways (BRIZEL_SURFACE=argb:build/linux/programs/linux/brizel).
 #
 # Per round and program: the client's CPU and its X server's per outline
 # change (10 s, after 2 s of warm-up), and the outline changes a second; then
 # each program's median and its ratio to the first program's, round by round.
-# --build names the build holding bench/x11_shape_watch (default build-bench).
+# --build names the build holding bench/x11_shape_watch (default build/linux, the linux preset's).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../tests/lib/xvfb.sh"
-build="$here/../build-bench"
+build="$here/../build/linux"
 rounds=5
 while [ $# -gt 0 ]; do
   case "$1" in

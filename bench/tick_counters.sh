@@ -8,7 +8,7 @@
 #
 # PROGRAM defaults to DIR/programs/linux/brizel; VAR=VALUE:PATH runs PATH with
 # VAR set. --build names the build holding bench/raw_xcb_loop and
-# bench/x11_shape_watch (default build-bench). Per tick: cycles and
+# bench/x11_shape_watch (default build/linux, the linux preset's). Per tick: cycles and
 # instructions in user space and in the kernel, and the user-space misses of
 # the instruction and data TLBs; then each one's median over the rounds and
 # each program's ratio to the loop. Installs Debian's linux-perf when missing.
@@ -19,7 +19,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../tests/lib/xvfb.sh"
 . "$here/../tests/lib/packages.sh"
-build="$here/../build-bench"
+build="$here/../build/linux"
 rounds=3
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ $# -gt 0 ] || set -- "$build/programs/linux/brizel"
-ensure_packages tick_counters linux-perf || exit 1
+ensure_packages tick_counters $BRIZEL_COUNTER_PACKAGES || exit 1
 raw_bin="$build/bench/raw_xcb_loop"
 watch_bin="$build/bench/x11_shape_watch"
 for tool in "$raw_bin" "$watch_bin"; do

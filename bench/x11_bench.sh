@@ -15,7 +15,7 @@
 #             same work at that scale
 #   --speed0-only  part 1 alone, the memory sampled only while the rounds run
 #   --build   the build directory holding programs/linux/brizel and bench/ tools
-#             (default: build-bench beside this folder)
+#             (default: build/linux, the linux preset's)
 #   --out     where to write the figures as key=value lines (default: stdout)
 #
 # What it measures, in this order:
@@ -34,7 +34,7 @@
 # ticks every 10 ms too.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$here/../build-bench"
+build="$here/../build/linux"
 out=""
 rounds=3
 pin=0
@@ -69,7 +69,7 @@ command -v Xvfb >/dev/null || { echo "x11_bench: Xvfb is not installed" >&2; exi
 
 # oneko for scale, xtrace and strace to count requests and writes: Debian's.
 . "$here/../tests/lib/packages.sh"
-ensure_packages x11_bench oneko xtrace strace || exit 1
+ensure_packages x11_bench $BRIZEL_BENCH_PACKAGES || exit 1
 oneko_bin=/usr/games/oneko
 
 # The program runs as a copy named "fanbench" (its settings file follows its

@@ -33,6 +33,10 @@ class QtTimer final : public Timer {
   // within `ms` from any moment.
   static bool AnyRunsEvery(int ms);
 
+  // The object whose Qt timer is the ticks: what its event dispatcher has
+  // registered for it is what this timer asked of Qt.
+  const QObject& TickingObject() const { return *ticker_; }
+
  private:
   // The QObject whose timer events are the ticks.
   class Ticker final : public QObject {

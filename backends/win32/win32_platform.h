@@ -59,6 +59,9 @@ class Win32Platform final : public Platform, private DpiListener {
   bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
   bool ClaimSettings(const std::string& path) override;
 
+  // The timers, for a test to read back what they asked of the system.
+  const TimerSet& Timers() const { return timers_; }
+
  private:
   // Handles every queued message (through IsDialogMessage for `dialog`) and
   // then the timers that are due; false when WM_QUIT came (it is posted

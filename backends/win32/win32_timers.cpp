@@ -39,6 +39,8 @@ struct TimerSet::Slot {
   bool enabled = false;
   bool armed = false;  // enabled with an interval above 0
   LONGLONG due = 0;    // performance-counter time of the next run
+  LONGLONG period = 0;  // its period in performance-counter ticks while armed
+  UINT window_timer_ms = 0;  // what SetTimer was last asked for; 0 once killed
   bool alive = true;
   UINT_PTR id = 0;  // the window timer's id: index in slots_ + 1
   // While its tick runs: when that tick was due, at which period.
@@ -66,6 +68,7 @@ class TimerSet::SetTimer final : public Timer {
     set_.Arm(slot);
   }
   int Interval() const override { return set_.slots_[index_]->interval; }
+  std::size_t Index() const { return index_; }
   void SetEnabled(bool enabled) override {
     Slot& slot = Get();
     slot.enabled = enabled;
@@ -131,9 +134,12 @@ void TimerSet::Arm(Slot& slot) {
   slot.armed = slot.alive && slot.enabled && slot.interval > 0;
   if (!slot.armed) {
     KillTimer(window_, slot.id);
+    slot.window_timer_ms = 0;
+    slot.period = 0;
     return;
   }
   const LONGLONG now = Now(), period = PeriodTicks(slot.interval, ticks_per_second_);
+  slot.period = period;
   slot.due = now + period;
   // Armed again inside its own tick at the period it ticked at (a tick that
   // switches its timer off and on so that it never ticks inside itself): the
@@ -146,7 +152,20 @@ void TimerSet::Arm(Slot& slot) {
     if (beat > now - period) slot.due = std::max(beat, now);
   }
   // USER_TIMER_MINIMUM is kTimerFloorMs: both 10 ms.
-  ::SetTimer(window_, slot.id, static_cast<UINT>(TimerPeriodMs(slot.interval)), nullptr);
+  slot.window_timer_ms = static_cast<UINT>(TimerPeriodMs(slot.interval));
+  ::SetTimer(window_, slot.id, slot.window_timer_ms, nullptr);
+}
+
+std::vector<int> TimerSet::SystemPeriods(const Timer& timer) const {
+  const auto* own = dynamic_cast<const SetTimer*>(&timer);
+  if (!own) return {};
+  const Slot& slot = *slots_[own->Index()];
+  std::vector<int> periods;
+  if (slot.window_timer_ms > 0) periods.push_back(static_cast<int>(slot.window_timer_ms));
+  if (slot.armed) {
+    periods.push_back(static_cast<int>((slot.period * 1000 + ticks_per_second_ / 2) / ticks_per_second_));
+  }
+  return periods;
 }
 
 void TimerSet::Run(std::size_t index) {

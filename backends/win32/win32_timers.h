@@ -47,6 +47,13 @@ class TimerSet {
   // due now, for input alone when none is running).
   void WaitForInputOrNextDue();
 
+  // What the set asks of the system for `timer` (one it made), in ms: the
+  // period of its window timer (SetTimer) and of its own loop's waits on the
+  // waitable timer; none while it does not run.
+  std::vector<int> SystemPeriods(const Timer& timer) const;
+  // Whether the system's timer resolution is raised to 1 ms (timeBeginPeriod).
+  bool ResolutionRaised() const { return fast_timers_ > 0; }
+
  private:
   class SetTimer;
   friend class SetTimer;

@@ -45,6 +45,10 @@ class ContractBackend {
   virtual void Pass(int ms) = 0;
   // The backend's clock, in milliseconds.
   virtual std::int64_t NowMs() = 0;
+  // Whether that clock is virtual (it moves only as the test runs the loop),
+  // so that ticks over it can be counted exactly. A real clock times nothing:
+  // there the cases read back what the system's timers were asked for.
+  virtual bool VirtualClock() { return false; }
 
   // --- what the window system itself says (read back, not asked of the platform) ---
   // The window's place and size on the screen, in pixels.
@@ -53,6 +57,10 @@ class ContractBackend {
   virtual bool ShownOnScreen(platform::Window& window) = 0;
   // The window's outline as the window system cuts it, in window pixels.
   virtual std::vector<PixelRect> OutlineOnScreen(platform::Window& window) = 0;
+  // The periods, in ms, of the system's timers that the backend keeps running
+  // for `timer` (none while it is idle), read back from the backend or the
+  // window system, not timed. A backend on a virtual clock has none.
+  virtual std::vector<int> SystemTimerPeriods(platform::Timer&) { return {}; }
   // The primary screen's size in pixels, and how many monitors there are.
   virtual PixelBox PrimaryScreen() = 0;
   virtual int MonitorCount() = 0;

@@ -1,8 +1,8 @@
 // What a timer promises on every backend: run on sim in virtual time, on qt
-// under Xvfb and on win32 under Wine in real time. Ticks are counted over a
-// window of time, with bounds that a loaded machine holds (ticks come late or
-// are missed, never early), and that a timer ticking faster than its period
-// breaks.
+// under Xvfb and on win32 under Wine in real time. On the virtual clock the
+// ticks are counted exactly; on a real one nothing is timed: the cases read
+// back the periods the backend asked of the system's timers, and check only
+// that a running timer ticks and an idle one does not.
 #include "tests/contract/contract.h"
 
 #include <algorithm>
@@ -45,19 +45,34 @@ void OffAndOnAround(Timer& timer, Ticks& listener, std::function<void()> work = 
   };
 }
 
-// `ticks` over `elapsed_ms` of a timer of `period_ms`: never more than the
-// period allows, and at least half of that.
-void ExpectPace(int ticks, int period_ms, std::int64_t elapsed_ms, const char* what) {
+// `ticks` over `elapsed_ms` of a timer of `period_ms`. On the virtual clock,
+// exactly one a period; on a real clock, none for an idle timer and some for
+// a running one (how many is the bench's to measure).
+void ExpectPace(ContractBackend& b, int ticks, int period_ms, std::int64_t elapsed_ms,
+                const char* what) {
   SCOPED_TRACE(what);
   if (period_ms == 0) {
     EXPECT_EQ(ticks, 0) << "an idle timer ticked";
+  } else if (b.VirtualClock()) {
+    EXPECT_EQ(ticks, elapsed_ms / period_ms) << "not one tick every " << period_ms << " ms over "
+                                             << elapsed_ms << " ms";
+  } else {
+    EXPECT_GT(ticks, 0) << "a timer of " << period_ms << " ms never ticked";
+  }
+}
+
+// The system's timers behind `timer` all run at `period_ms`; none runs for
+// an idle one. (A backend on the virtual clock has none: its counts say it.)
+void ExpectAsked(ContractBackend& b, Timer& timer, int period_ms, const char* what) {
+  if (b.VirtualClock()) return;
+  SCOPED_TRACE(what);
+  const std::vector<int> periods = b.SystemTimerPeriods(timer);
+  if (period_ms == 0) {
+    EXPECT_TRUE(periods.empty()) << "a system timer runs for an idle timer";
     return;
   }
-  const std::int64_t due = elapsed_ms / period_ms;
-  EXPECT_LE(ticks, due + 1) << "faster than every " << period_ms << " ms over " << elapsed_ms
-                            << " ms";
-  EXPECT_GE(ticks, due / 2) << "far slower than every " << period_ms << " ms over "
-                            << elapsed_ms << " ms";
+  EXPECT_FALSE(periods.empty()) << "no system timer runs for it";
+  for (int period : periods) EXPECT_EQ(period, period_ms) << "the system's timer is asked for";
 }
 
 // Runs the loop for `ms` and says how long that took on the backend's clock.
@@ -78,9 +93,12 @@ void AtInterval(ContractBackend& b, int interval, bool off_and_on) {
   timer->SetInterval(interval);
   timer->SetEnabled(true);
   EXPECT_EQ(timer->Interval(), interval);
+  ExpectAsked(b, *timer, TimerPeriodMs(interval), "enabled");
   const std::int64_t took = TimedRun(b, kWindowMs);
+  ExpectAsked(b, *timer, TimerPeriodMs(interval), "after its ticks");
   timer->SetEnabled(false);
-  ExpectPace(listener.ticks, TimerPeriodMs(interval), took, "running");
+  ExpectAsked(b, *timer, 0, "disabled");
+  ExpectPace(b, listener.ticks, TimerPeriodMs(interval), took, "running");
   EXPECT_EQ(listener.inside_itself, 0);
   EXPECT_EQ(timer->Interval(), interval);
 }
@@ -89,18 +107,20 @@ void EnableAndDisable(ContractBackend& b) {
   Ticks listener;
   auto timer = b.Under().CreateTimer(&listener);
   timer->SetInterval(20);
+  ExpectAsked(b, *timer, 0, "not enabled");
   b.RunFor(100);
   EXPECT_EQ(listener.ticks, 0) << "ticked before it was enabled";
 
   timer->SetInterval(0);
   timer->SetEnabled(true);
+  ExpectAsked(b, *timer, 0, "at interval 0");
   b.RunFor(100);
   EXPECT_TRUE(timer->Enabled());
   EXPECT_EQ(listener.ticks, 0) << "ticked at interval 0";
 
   timer->SetInterval(20);  // enabled already: this starts it
-  ExpectPace(listener.ticks, 20, TimedRun(b, 200), "enabled at 20 ms");
-  EXPECT_GT(listener.ticks, 0);
+  ExpectAsked(b, *timer, 20, "enabled at 20 ms");
+  ExpectPace(b, listener.ticks, 20, TimedRun(b, 200), "enabled at 20 ms");
 
   timer->SetEnabled(false);
   const int stopped_at = listener.ticks;
@@ -109,28 +129,29 @@ void EnableAndDisable(ContractBackend& b) {
 
   timer->SetEnabled(true);
   timer->SetInterval(0);
+  ExpectAsked(b, *timer, 0, "enabled at interval 0");
   b.RunFor(100);
   EXPECT_EQ(listener.ticks, stopped_at) << "ticked at interval 0 while enabled";
 }
 
-// Enabling an enabled timer starts its countdown afresh.
+// Enabling an enabled timer starts its countdown afresh: on the virtual
+// clock, it is due 113 ms after the second enabling, not the first. (A real
+// clock cannot say which countdown a tick ended: there it ticks, at 113 ms.)
 void EnablingAgainRestartsTheCountdown(ContractBackend& b) {
   Ticks listener;
   auto timer = b.Under().CreateTimer(&listener);
   timer->SetInterval(113);
   timer->SetEnabled(true);
-  const std::int64_t first = b.NowMs();
   b.RunFor(60);
   timer->SetEnabled(true);
-  const std::int64_t again = b.NowMs();
-  b.RunFor(static_cast<int>(std::max<std::int64_t>(0, first + 150 - b.NowMs())));
-  const std::int64_t now = b.NowMs();
-  // Only where the first countdown has run out and the second has not.
-  if (now - first >= 113 && now - again < 113) {
+  ExpectAsked(b, *timer, 113, "enabled again");
+  if (b.VirtualClock()) {
+    b.RunFor(90);
     EXPECT_EQ(listener.ticks, 0) << "due 113 ms after the first enabling, not the second";
+    b.RunFor(23);
+    EXPECT_EQ(listener.ticks, 1) << "not due 113 ms after the second enabling";
   }
-  b.RunFor(200);
-  EXPECT_GT(listener.ticks, 0);
+  EXPECT_TRUE(RunUntil(b, [&] { return listener.ticks > 0; }));
 }
 
 // A tick changes its own interval, as each spin-down tick does, and at last
@@ -152,13 +173,15 @@ void IntervalChangedInItsOwnTick(ContractBackend& b) {
   set_in_next_tick = 40;
   ASSERT_TRUE(next_tick());
   EXPECT_EQ(timer->Interval(), 40);
+  ExpectAsked(b, *timer, 40, "at 40 ms, set in its tick");
   const int at_40 = listener.ticks;
-  ExpectPace(listener.ticks - at_40, 40, TimedRun(b, kWindowMs), "at 40 ms, set in its tick");
+  ExpectPace(b, listener.ticks - at_40, 40, TimedRun(b, kWindowMs), "at 40 ms, set in its tick");
 
   set_in_next_tick = 0;
   ASSERT_TRUE(next_tick());
   EXPECT_EQ(timer->Interval(), 0);
   EXPECT_TRUE(timer->Enabled());
+  ExpectAsked(b, *timer, 0, "at 0, set in its tick");
   const int stopped_at = listener.ticks;
   b.RunFor(150);
   EXPECT_EQ(listener.ticks, stopped_at) << "ticked after its tick set interval 0";
@@ -172,9 +195,10 @@ void ATickRunsTheEventLoopInside(ContractBackend& b) {
   auto outer_timer = b.Under().CreateTimer(&outer);
   int outer_ticks_with_inner_inside = 0;
   OffAndOnAround(*outer_timer, outer, [&] {
+    // Until the other timer has ticked, or a deadline that only ends a hang.
     const int before = inner.ticks;
     const std::int64_t start = b.NowMs();
-    while (b.NowMs() - start < 35) {
+    while (inner.ticks == before && b.NowMs() - start < 5000) {
       b.Pass(1);
       b.Under().ProcessPendingEvents();
     }
@@ -203,8 +227,10 @@ void TwoTimersSideBySide(ContractBackend& b) {
   fast_timer->SetEnabled(true);
   slow_timer->SetEnabled(true);
   const std::int64_t took = TimedRun(b, kWindowMs);
-  ExpectPace(fast.ticks, 10, took, "the 1 ms timer");
-  ExpectPace(slow.ticks, 20, took, "the 20 ms timer beside it");
+  ExpectAsked(b, *fast_timer, 10, "the 1 ms timer");
+  ExpectAsked(b, *slow_timer, 20, "the 20 ms timer beside it");
+  ExpectPace(b, fast.ticks, 10, took, "the 1 ms timer");
+  ExpectPace(b, slow.ticks, 20, took, "the 20 ms timer beside it");
   EXPECT_LE(slow.ticks, fast.ticks);
 }
 
@@ -223,7 +249,7 @@ void DestroyedInItsOwnTick(ContractBackend& b) {
   const std::int64_t took = TimedRun(b, 200);
   EXPECT_EQ(doomed.ticks, 1);
   EXPECT_EQ(doomed_timer, nullptr);
-  ExpectPace(other.ticks, 10, took, "a timer beside it");
+  ExpectPace(b, other.ticks, 10, took, "a timer beside it");
 }
 
 // A timer destroyed before it was due never ticks.
@@ -232,6 +258,7 @@ void DestroyedBeforeItTicks(ContractBackend& b) {
   auto timer = b.Under().CreateTimer(&listener);
   timer->SetInterval(1);
   timer->SetEnabled(true);
+  ExpectAsked(b, *timer, 10, "before it is destroyed");
   timer.reset();
   b.RunFor(100);
   EXPECT_EQ(listener.ticks, 0);

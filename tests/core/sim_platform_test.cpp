@@ -79,6 +79,7 @@ ContractBackend* TheBackend(std::string*) {
     void RunFor(int ms) override { sim.AdvanceBy(ms); }
     void Pass(int ms) override { sim.Spend(ms); }
     std::int64_t NowMs() override { return sim.now(); }
+    bool VirtualClock() override { return true; }
     static const sim::SimWindow& Of(platform::Window& w) { return static_cast<sim::SimWindow&>(w); }
     PixelBox PlaceOnScreen(platform::Window& w) override {
       return {Of(w).left_px(), Of(w).top_px(), Of(w).width_px(), Of(w).height_px()};

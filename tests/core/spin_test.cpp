@@ -62,6 +62,30 @@ TEST_F(SpinTest, SpinDownFrom80And40Milliseconds) {
                               109, 110, 111, 112, 113, 0}));
 }
 
+// The pace of each speed over one second of the virtual clock: the top speed
+// asks for 1 ms and ticks at the timers' 10 ms floor, a hundred steps and a
+// hundred outlines a second (no two positions in a row share an outline); the
+// others tick as they ask.
+TEST_F(SpinTest, StepsASecondAtEverySpeed) {
+  struct Pace {
+    int interval_asked, steps;
+  };
+  const Pace pace[4] = {{1, 100}, {20, 50}, {40, 25}, {80, 12}};
+  for (int speed = 0; speed < 4; ++speed) {
+    SCOPED_TRACE(speed);
+    StartSpinning(speed);
+    EXPECT_EQ(timer2().Interval(), pace[speed].interval_asked);
+    AdvanceToNextTick(timer2());  // the second counted from a tick
+    const int ticks = Ticks(timer2()), steps = fan().nPos, cuts = head().outline_changes();
+    sim.AdvanceBy(1000);
+    EXPECT_EQ(Ticks(timer2()) - ticks, pace[speed].steps);
+    // Positions 1 to 96, round and round.
+    EXPECT_EQ((fan().nPos - steps + 96) % 96, pace[speed].steps % 96);
+    EXPECT_EQ(head().outline_changes() - cuts, pace[speed].steps);
+    EXPECT_EQ(Ticks(timer1()), 1) << "a spin-down tick beside the spin";  // the start-up's one
+  }
+}
+
 TEST_F(SpinTest, SpinDownTickCountsFromEverySpeed) {
   const int expected[4] = {57, 30, 21, 11};
   // The first spin-down tick comes one speed interval after power-off, the

@@ -1,15 +1,14 @@
 #!/usr/bin/env python3
-"""The counts of one test phase, from the JUnit reports that ctest writes.
+"""The counts of one test phase, from the JUnit report that ctest writes.
 
-    test_summary.py NAME REPORT.xml [REPORT.xml...]
+    test_summary.py NAME REPORT.xml
 
 Prints the output of each failed test, then one line:
 "NAME: N passed, N failed, N skipped". A test that was skipped on purpose
 (GoogleTest's GTEST_SKIP, a skip return code) counts as skipped; one that
 could not run at all (its program missing, say) counts as failed, as ctest
-counts it. A missing or unreadable report is one failed test. The counts of
-several reports (a phase run by more than one ctest) are added up. Exits 0
-when nothing failed, 1 otherwise.
+counts it. A missing or unreadable report is one failed test. Exits 0 when
+nothing failed, 1 otherwise.
 """
 import sys
 import xml.etree.ElementTree as ET
@@ -28,28 +27,27 @@ def outcome(case):
     return "passed"
 
 
-def main(name, reports):
+def main(name, report):
     counts = {"passed": 0, "failed": 0, "skipped": 0}
-    for report in reports:
-        try:
-            cases = ET.parse(report).getroot().iter("testcase")
-            for case in cases:
-                result = outcome(case)
-                counts[result] += 1
-                if result == "failed":
-                    print(f"--- FAILED: {case.get('name')}")
-                    out = case.findtext("system-out") or ""
-                    lines = out.rstrip("\n").splitlines()
-                    print("\n".join(lines[-80:]))
-        except (OSError, ET.ParseError) as error:
-            print(f"{name}: no report from ctest ({error})")
-            counts["failed"] += 1
+    try:
+        cases = ET.parse(report).getroot().iter("testcase")
+        for case in cases:
+            result = outcome(case)
+            counts[result] += 1
+            if result == "failed":
+                print(f"--- FAILED: {case.get('name')}")
+                out = case.findtext("system-out") or ""
+                lines = out.rstrip("\n").splitlines()
+                print("\n".join(lines[-80:]))
+    except (OSError, ET.ParseError) as error:
+        print(f"{name}: no report from ctest ({error})")
+        counts["failed"] += 1
     print(f"{name}: {counts['passed']} passed, {counts['failed']} failed, "
           f"{counts['skipped']} skipped")
     return 1 if counts["failed"] else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2:]))
+    sys.exit(main(sys.argv[1], sys.argv[2]))

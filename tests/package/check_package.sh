@@ -16,14 +16,14 @@
 #   bytes of brizel.exe and of the ZIP from two copies of the tree in two
 #   folders.
 #   tests/package/check_package.sh [windows build folder]
-# Runs as root or as anyone else. Debian packages: those of ./brizel.sh run,
-# and debhelper dpkg-dev lintian desktop-file-utils appstream libgtest-dev
-# libarchive-tools g++-mingw-w64-x86-64 (./brizel.sh test installs them).
+# Runs as root or as anyone else. Debian packages: those of ./brizel.sh test
+# (BRIZEL_TEST_PACKAGES in tests/lib/packages.sh), which installs them.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 windows_build=${1:+$(cd "$1" && pwd)}
-jobs=$(nproc); [ "$jobs" -gt 6 ] && jobs=6
+. "$root/tests/lib/jobs.sh"
+jobs=$BRIZEL_JOBS
 version=$(sed -n 's/^project(brizel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/brizel-package.XXXXXX")
 chmod 755 "$work"

@@ -6,11 +6,8 @@
 
 #include "backends/win32/windows_api.h"
 
-#include <mmsystem.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "anim/frames.h"
 #include "app/fan_state.h"
 #include "app/version.h"
 #include "art/picture_id.h"
@@ -299,142 +295,6 @@ class Brizel : public ::testing::Test {
   PROCESS_INFORMATION process_{};
   HWND head_ = nullptr, base_ = nullptr, remote_ = nullptr;
 };
-
-// The region data of the window's outline as the window system holds it.
-// A region's data, as GetRegionData gives it.
-std::vector<unsigned char> RegionBytes(HRGN region) {
-  std::vector<unsigned char> bytes(GetRegionData(region, 0, nullptr));
-  if (!bytes.empty()) GetRegionData(region, static_cast<DWORD>(bytes.size()),
-                                    reinterpret_cast<RGNDATA*>(bytes.data()));
-  return bytes;
-}
-
-std::vector<unsigned char> OutlineBytes(HWND window) {
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  std::vector<unsigned char> bytes;
-  if (GetWindowRgn(window, region) != ERROR) bytes = RegionBytes(region);
-  DeleteObject(region);
-  return bytes;
-}
-
-// The pace cases run alone (ctest runs nothing beside them): they count what
-// the fan does over a window of time, and other Wine programs on the same
-// wineserver would slow it.
-class BrizelAtPace : public Brizel {
- protected:
-  static constexpr int kBladeSteps = 3;  // the sequence turns the blades one step a tick
-
-  void SetUp() override {
-    Brizel::SetUp();
-    // Each outline's blade step, from the program's own sequence: position p
-    // shows the blades at step p % 3, so every tick moves the step on by one,
-    // whatever the head does. Two outlines alike must be at the same step.
-    auto fan = std::make_unique<brizel::app::FanState>();
-    brizel::anim::Build_Frame_Tables(*fan);
-    std::vector<int> step(brizel::anim::kFrameCount, -1);
-    for (int position = 0; position < brizel::anim::kSequenceLength; ++position) {
-      const int frame = static_cast<int>(fan->sngSeq[position]);
-      ASSERT_TRUE(step[frame] < 0 || step[frame] == position % kBladeSteps) << "frame " << frame;
-      step[frame] = position % kBladeSteps;
-    }
-    for (int frame = 0; frame < brizel::anim::kFrameCount; ++frame) {
-      if (step[frame] < 0) continue;
-      HRGN region = SlotRegion(frame);
-      std::vector<unsigned char> bytes = RegionBytes(region);
-      DeleteObject(region);
-      for (const auto& [known, known_step] : steps_)
-        ASSERT_TRUE(known != bytes || known_step == step[frame]) << "frame " << frame;
-      steps_.emplace_back(std::move(bytes), step[frame]);
-    }
-  }
-
-  // The blade step the outline shows; -1 for an outline of no frame.
-  int StepOf(const std::vector<unsigned char>& outline) const {
-    for (const auto& [bytes, step] : steps_)
-      if (bytes == outline) return step;
-    return -1;
-  }
-
-  struct Count {
-    int changes = 0, unknown = 0, unread = 0;
-    double seconds = 0, longest_gap_ms = 0;
-    double Rate() const { return changes / seconds; }
-  };
-  // The head's outline read back about every millisecond for 3 s. A change
-  // counts the ticks it shows by the blade step: one step on is one tick, two
-  // steps on two (a tick made up at once after a late one comes within a
-  // millisecond of it), the same step in another outline three. So a reader
-  // that the machine holds back for less than three ticks misses none, and
-  // the count is never above what the fan did.
-  Count CountOutlineChanges() {
-    LARGE_INTEGER frequency, start, before, now;
-    QueryPerformanceFrequency(&frequency);
-    auto seconds_between = [&](const LARGE_INTEGER& a, const LARGE_INTEGER& b) {
-      return static_cast<double>(b.QuadPart - a.QuadPart) / frequency.QuadPart;
-    };
-    Count count;
-    std::vector<unsigned char> last = OutlineBytes(head_);
-    int last_step = StepOf(last);
-    QueryPerformanceCounter(&start);
-    before = start;
-    while (seconds_between(start, before) < 3) {
-      Sleep(1);
-      std::vector<unsigned char> outline = OutlineBytes(head_);
-      QueryPerformanceCounter(&now);
-      count.longest_gap_ms = std::max(count.longest_gap_ms, 1000 * seconds_between(before, now));
-      before = now;
-      if (outline.empty()) {  // the window system gave no outline this time
-        ++count.unread;
-        continue;
-      }
-      if (outline == last) continue;
-      const int step = StepOf(outline);
-      if (step < 0 || last_step < 0) {
-        ++count.changes;
-        if (step < 0) ++count.unknown;
-      } else {
-        const int ahead = (step - last_step + kBladeSteps) % kBladeSteps;
-        count.changes += ahead == 0 ? kBladeSteps : ahead;
-      }
-      last = std::move(outline);
-      last_step = step;
-    }
-    count.seconds = seconds_between(start, before);
-    return count;
-  }
-
-  std::vector<std::pair<std::vector<unsigned char>, int>> steps_;  // outline, blade step
-};
-
-// The top speed asks for 1 ms and gets the timers' 10 ms floor: the head's
-// outline changes about a hundred times a second (no two positions in a row
-// share an outline). A busy machine can only slow the fan, never speed it up:
-// so no window of counting may go above the pace, and the best of the windows
-// of up to a minute must reach it. (Under Wine every tick makes some seventy
-// requests of the wineserver, each a wake-up of another process: when the
-// machine's host is busy, tens of seconds at a time go by at a lower pace.)
-TEST_F(BrizelAtPace, AtTheTopSpeedTheHeadChangesItsOutlineAboutAHundredTimesASecond) {
-  WriteFile(ini_, "[FAN]\r\nSPEED=0\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=0\r\n[KUBI]\r\n"
-                  "SWITCH=0\r\nSTART=1\r\nEND=96\r\nHEI=2\r\n");
-  Start();
-  Sleep(700);  // past the start-up's single 500 ms spin-down tick
-  timeBeginPeriod(1);  // a Sleep(1) of about 1 ms
-  double best = 0;
-  std::string counted;
-  for (int window = 0; window < 20 && best < 80; ++window) {
-    const Count c = CountOutlineChanges();
-    counted += std::to_string(c.changes) + " ticks in " + std::to_string(c.seconds) + " s (reads at most " +
-               std::to_string(static_cast<int>(c.longest_gap_ms)) + " ms apart, " +
-               std::to_string(c.unread) + " unread, " + std::to_string(c.unknown) + " of no frame); ";
-    EXPECT_EQ(c.unknown, 0) << "outlines of no frame: " << counted;
-    EXPECT_LE(c.Rate(), 104) << counted;
-    best = std::max(best, c.Rate());
-  }
-  timeEndPeriod(1);
-  std::printf("%s\n", counted.c_str());  // what each window counted, in the test's log
-  RecordProperty("outline_changes_per_second", std::to_string(best));
-  EXPECT_GE(best, 80) << counted;
-}
 
 TEST_F(Brizel, FirstRunWritesTheEightDefaultsInOrder) {
   Start();

@@ -210,6 +210,42 @@ struct Ticker : TimerListener {
   }
 };
 
+// The system's timer resolution is raised to 1 ms (timeBeginPeriod) while a
+// timer is set faster than the default system tick of 15.6 ms, and given
+// back when none is; the window timer and the set's own waits are asked for
+// the timer's period, floored to 10 ms. Read back, not timed.
+TEST(Win32Timers, AFastTimerRaisesTheResolutionAndAsksForItsFlooredPeriod) {
+  const TimerSet& timers = ThePlatform().Timers();
+  ASSERT_FALSE(timers.ResolutionRaised());
+  Ticker fast_ticks, slow_ticks;
+  auto fast = ThePlatform().CreateTimer(&fast_ticks);
+  auto slow = ThePlatform().CreateTimer(&slow_ticks);
+  slow->SetInterval(20);
+  slow->SetEnabled(true);
+  EXPECT_FALSE(timers.ResolutionRaised()) << "at 20 ms";
+  EXPECT_EQ(timers.SystemPeriods(*slow), (std::vector<int>{20, 20}));
+  struct Case {
+    int interval, period;
+    bool raised;
+  };
+  for (const Case& c : {Case{1, 10, true}, Case{9, 10, true}, Case{10, 10, true}, Case{15, 15, true},
+                        Case{16, 16, false}, Case{80, 80, false}}) {
+    SCOPED_TRACE(c.interval);
+    fast->SetInterval(c.interval);
+    fast->SetEnabled(true);
+    EXPECT_EQ(timers.ResolutionRaised(), c.raised);
+    EXPECT_EQ(timers.SystemPeriods(*fast), (std::vector<int>{c.period, c.period}))
+        << "the window timer's and the own loop's";
+    fast->SetEnabled(false);
+    EXPECT_TRUE(timers.SystemPeriods(*fast).empty()) << "disabled";
+  }
+  fast->SetInterval(1);
+  EXPECT_TRUE(timers.ResolutionRaised());
+  fast.reset();
+  EXPECT_FALSE(timers.ResolutionRaised()) << "given back when the fast timer goes";
+  EXPECT_EQ(timers.SystemPeriods(*slow), (std::vector<int>{20, 20}));
+}
+
 // What an open popup menu shows, read from inside its own loop.
 struct MenuItem {
   std::string caption;  // "-" for a separator
@@ -705,6 +741,9 @@ ContractBackend* TheBackend(std::string*) {
     }
     void Pass(int ms) override { Sleep(static_cast<DWORD>(ms)); }
     std::int64_t NowMs() override { return SteadyClockMs(); }
+    std::vector<int> SystemTimerPeriods(platform::Timer& timer) override {
+      return ThePlatform().Timers().SystemPeriods(timer);
+    }
     static HWND Of(platform::Window& w) { return platform::win32::Hwnd(w); }
     PixelBox PlaceOnScreen(platform::Window& w) override {
       RECT rect{};

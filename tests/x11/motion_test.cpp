@@ -1,5 +1,4 @@
-// The real program in motion: the base dragged, the blades spinning at each speed and slowing
-// down after power-off.
+// The real program in motion: the base dragged, the blades slowing down after power-off.
 #include "fan_on_x11.h"
 
 namespace brizel::x11test {
@@ -133,60 +132,16 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
       << "the stopped head does not paint what was uncovered";
 }
 
-
-// The pace a person sees: the head's outline changes counted at the X server
-// over a window of time. The top speed asks for 1 ms and gets the timers'
-// 10 ms floor: one sweep of the 96 positions a second. A busy machine can only
-// slow the fan, never speed it up: so no window of counting may go above the
-// pace, and the best of the windows of up to a minute must reach it (a shared
-// machine's host now and then slows every process for tens of seconds).
-struct PaceCase {
-  const char* name;
-  int speed;
-  double least, most;  // outline changes a second
-};
-
-void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
-
-class SpinPace : public testing::TestWithParam<PaceCase> {};
-
+// The pace of each speed is measured by the bench (bench/x11_bench.sh), not here.
 std::string SpinningSettings(int speed) {
   return "[FAN]\nSPEED=" + std::to_string(speed) +
          "\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n";
 }
 
-TEST_P(SpinPace, TheHeadChangesItsOutlineAtTheSpeedsPace) {
-  const PaceCase& c = GetParam();
-  RunningFan f;
-  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, SpinningSettings(c.speed)));
-  std::this_thread::sleep_for(700ms);  // past the start-up's single 500 ms spin-down tick
-  double best = 0;
-  std::string counted;
-  for (int window = 0; window < 20 && best < c.least; ++window) {
-    ShapeChanges changes(f.server().display(), f.fan().head);
-    const auto start = std::chrono::steady_clock::now();
-    const int count = changes.UntilQuiet(3s, 3s);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = count / seconds;
-    counted += std::to_string(count) + " outline changes in " + std::to_string(seconds) + " s; ";
-    EXPECT_LE(rate, c.most) << counted;
-    best = std::max(best, rate);
-  }
-  RecordProperty("outline_changes_per_second", std::to_string(best));
-  EXPECT_GE(best, c.least) << counted;
-}
-
-INSTANTIATE_TEST_SUITE_P(Speeds, SpinPace,
-                         testing::Values(PaceCase{"Strongest", 0, 92, 104},
-                                         PaceCase{"Strong", 1, 45, 52}),
-                         [](const testing::TestParamInfo<PaceCase>& info) {
-                           return std::string(info.param.name);
-                         });
-
 // Power off from the top speed: the spin-down cuts the head at each of its
-// 57 ticks, then it stands still. The spin timer may tick a few times more
-// between the counting's start and the menu's choice reaching the program.
+// 57 ticks, then it stands still. (The spin timer may tick a few times more
+// between the counting's start and the menu's choice reaching the program;
+// how many is a matter of time, which the tests do not measure.)
 TEST(PowerFromTheMenu, OffFromTheTopSpeedTheSpinDownEndsAfter57Ticks) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, SpinningSettings(0)));
@@ -199,14 +154,9 @@ TEST(PowerFromTheMenu, OffFromTheTopSpeedTheSpinDownEndsAfter57Ticks) {
   ASSERT_NE(WaitForMenu(x, f.run().pid()), 0u);
   s.Xdotool({"key", "Down", "Down"});  // to "電源", below the speed submenu
   ShapeChanges off(s.display(), f.fan().head);
-  const auto start = std::chrono::steady_clock::now();
   s.Xdotool({"key", "Return"});
-  const double chosen_after_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const int count = off.UntilQuiet(1500ms, 15s);
-  const int spin_ticks_at_most = static_cast<int>(chosen_after_ms / 10) + 3;
   EXPECT_GE(count, 57) << "fewer outline changes than spin-down ticks";
-  EXPECT_LE(count, 57 + spin_ticks_at_most) << "choosing took " << chosen_after_ms << " ms";
   ShapeChanges stopped(s.display(), f.fan().head);
   EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
 }

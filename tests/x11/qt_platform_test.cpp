@@ -7,6 +7,7 @@
 #include <ostream>
 #include <xcb/shape.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -26,6 +27,7 @@
 #include "art/xpm.h"
 #include "backends/qt/qt_dialog.h"
 #include "backends/qt/qt_platform.h"
+#include "backends/qt/qt_timer.h"
 #include "backends/qt/qt_window.h"
 #include "backends/qt/x11_outlines.h"
 #include "shape/outline_art.h"
@@ -598,6 +600,20 @@ ContractBackend* TheBackend(std::string* why_not) {
     }
     void Pass(int ms) override { usleep(static_cast<useconds_t>(ms) * 1000); }
     std::int64_t NowMs() override { return SteadyClockMs(); }
+    // The Qt timers registered for the timer's object, as Qt's event
+    // dispatcher lists them; each must be a precise one, kept to the
+    // millisecond (a coarse one may come 5 % early or late).
+    std::vector<int> SystemTimerPeriods(platform::Timer& timer) override {
+      const auto& qt_timer = dynamic_cast<platform::qt::QtTimer&>(timer);
+      std::vector<int> periods;
+      const auto registered = QAbstractEventDispatcher::instance()->registeredTimers(
+          const_cast<QObject*>(&qt_timer.TickingObject()));
+      for (const QAbstractEventDispatcher::TimerInfo& info : registered) {
+        EXPECT_EQ(info.timerType, ::Qt::PreciseTimer) << "a Qt timer of " << info.interval << " ms";
+        periods.push_back(info.interval);
+      }
+      return periods;
+    }
     x11test::Display& X() { return *QtDesktop::display; }
     PixelBox PlaceOnScreen(platform::Window& w) override {
       const x11test::Place place = X().PlaceOf(x11test::XidOf(w));

@@ -335,11 +335,9 @@ TEST(OneFanPerFile, ASecondStartOnTheSameFileSaysSoAndEnds) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false));
   const std::string before = f.run().Settings();
-  const auto started = std::chrono::steady_clock::now();
   BrizelRun second(f.server().display(), {"3"}, BrizelRun::OwnDirectory{f.run().directory()}, {});
   const std::optional<int> status = second.WaitForExit(5s);
   ASSERT_TRUE(status.has_value()) << "the second fan runs on";
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
   EXPECT_NE(*status, 0);
   const std::string errors = second.Errors();
   EXPECT_EQ(errors, "brizel: a fan already runs on " + f.run().SettingsPath() + "; this one ends\n");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "anim/power.h"
 #include "art/pictures.h"
 #include "art/xpm.h"
 #include "platform/twips.h"
@@ -54,8 +55,9 @@ bool InRects(const brizel::shape::ArtOutline& outline, int x, int y) {
   return false;
 }
 
-// The remote with its buttons and lamps on it; `held` is the button held
-// down (-1 for none), which sinks by 8 twips.
+// The remote with its buttons and lamps on it, at the weakest speed (the
+// first lamp lit, the others dim, in the program's own colours); `held` is
+// the button held down (-1 for none), which sinks by 8 twips.
 Image RemoteWithControls(bool pressed, int held) {
   Image img = DecodedPicture(pressed ? PictureId::kRemotePressed : PictureId::kRemote);
   struct Control {
@@ -83,7 +85,7 @@ Image RemoteWithControls(bool pressed, int held) {
         const double dx = x + 0.5 - r, dy = y + 0.5 - r;
         if (dx * dx + dy * dy <= r * r)
           img.argb[static_cast<std::size_t>(c.top + y) * img.width + c.left + x] =
-              lamp == 0 ? 0xFF00FF00u : 0xFF006000u;
+              0xFF000000u | (lamp == 0 ? brizel::anim::kLampLit : brizel::anim::kLampDim);
       }
   }
   return img;
