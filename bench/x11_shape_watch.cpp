@@ -6,9 +6,9 @@
 //   x11_shape_watch (--pid PID | --any) [--seconds 10] [--warmup 2] [--wait 15]
 //                   [--cpu PID]...
 //
-// The windows are the top-level windows whose _NET_WM_PID is PID, or with
-// --any every top-level window (for a client that names no pid, on a server
-// of its own). After the warm-up, the window whose outline changed most is
+// The windows are the top-level windows whose _NET_WM_PID is PID (inside a
+// window manager's frame too), or with --any every top-level window (for a
+// client that names no pid, on a server of its own). After the warm-up, the window whose outline changed most is
 // the one counted. Prints key=value lines: window, x and y (its place on the
 // screen), events, elapsed_s, rate_per_s, mean_period_ms (from the server's
 // timestamps), max_gap_ms, and cpu_ms_<pid> for each --cpu.
@@ -44,22 +44,31 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
-std::vector<xcb_window_t> WindowsOf(xcb_connection_t* c, xcb_window_t root, xcb_atom_t pid_atom,
-                                    uint32_t pid) {
-  std::vector<xcb_window_t> found;
-  auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-  if (!tree) return found;
+// The windows of `pid` among `parent`'s children and, for a window manager's
+// frames, their children in turn, down to `depth` levels.
+void CollectWindowsOf(xcb_connection_t* c, xcb_window_t parent, xcb_atom_t pid_atom, uint32_t pid, int depth,
+                      std::vector<xcb_window_t>& found) {
+  auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
+  if (!tree) return;
   const xcb_window_t* children = xcb_query_tree_children(tree);
   const int n = xcb_query_tree_children_length(tree);
   for (int i = 0; i < n; ++i) {
     auto* prop = xcb_get_property_reply(
         c, xcb_get_property(c, 0, children[i], pid_atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    if (pid == 0 || (prop && xcb_get_property_value_length(prop) == 4 &&
-                     *static_cast<uint32_t*>(xcb_get_property_value(prop)) == pid))
+    const bool has_pid = prop && xcb_get_property_value_length(prop) == 4;
+    if (pid == 0 || (has_pid && *static_cast<uint32_t*>(xcb_get_property_value(prop)) == pid))
       found.push_back(children[i]);
+    else if (!has_pid && depth > 1)
+      CollectWindowsOf(c, children[i], pid_atom, pid, depth - 1, found);
     std::free(prop);
   }
   std::free(tree);
+}
+
+std::vector<xcb_window_t> WindowsOf(xcb_connection_t* c, xcb_window_t root, xcb_atom_t pid_atom,
+                                    uint32_t pid) {
+  std::vector<xcb_window_t> found;
+  CollectWindowsOf(c, root, pid_atom, pid, pid == 0 ? 1 : 3, found);
   return found;
 }
 
