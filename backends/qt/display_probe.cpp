@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/texts.h"
+
 namespace brizel::platform::qt {
 
 DisplayProbe::DisplayProbe(int argc, char** argv) {
@@ -29,6 +31,8 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
       display = argv[i + 1];
     }
   }
+  const Language language =
+      LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   connection_ = xcb_connect(display, nullptr);
   if (!connection_ || xcb_connection_has_error(connection_)) {
     ok_ = false;
@@ -36,13 +40,11 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!name || !*name) && wayland && *wayland) {
       // A Wayland session without Xwayland: say what the fan needs.
-      std::fputs("brizel: the fan needs X11 or Xwayland, and this Wayland session has no X display "
-                 "(DISPLAY is not set): turn Xwayland on (GNOME and KDE start it when a program asks; "
-                 "Weston wants xwayland=true in weston.ini) or log in to an X11 session\n",
-                 stderr);
+      std::fprintf(stderr, "%s\n", SayLine(Text::kNoXwayland, language).c_str());
       return;
     }
-    std::fprintf(stderr, "brizel: cannot open the X display \"%s\"\n", name ? name : "");
+    std::fprintf(stderr, "%s\n",
+                 SayLine(Text::kCannotOpenDisplay, language, {name ? name : ""}).c_str());
   }
 }
 

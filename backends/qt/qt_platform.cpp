@@ -39,7 +39,7 @@ QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
 }  // namespace
 
 QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
-    : arguments_(std::move(arguments)), scale_(std::max(1, scale)),
+    : notices_(std::max(1, scale)), arguments_(std::move(arguments)), scale_(std::max(1, scale)),
       exe_(backend::SplitExePath(ReadExePath(), "/")) {
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
@@ -122,14 +122,20 @@ void QtPlatform::ProcessPendingEvents() {
   paints_.Deliver();
 }
 
-int QtPlatform::Run() { return QApplication::exec(); }
+int QtPlatform::Run() {
+  // The fan stands by now: said once, over it.
+  notices_.CheckJapaneseFont();
+  return QApplication::exec();
+}
 
 void QtPlatform::ExitProcess(int code) {
   if (x11_) x11_->Flush();
   std::_Exit(code);
 }
 
-void QtPlatform::SetSessionListener(SessionListener* listener) { session_->SetListener(listener); }
+void QtPlatform::SetSessionListener(SessionListener* listener) {
+  session_->SetListener(notices_.Wrap(listener));
+}
 
 int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
   return ShowPopupMenu(root, Native(owner).NativeWindowHandle(), scale_);
@@ -185,6 +191,10 @@ bool QtPlatform::WriteSettings(const std::vector<SettingWrite>& writes,
   return settings_.Write(writes, path);
 }
 
-bool QtPlatform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
+bool QtPlatform::ClaimSettings(const std::string& path) {
+  if (!settings_.Claim(path)) return false;
+  notices_.WatchClaim(settings_.ClaimSocket());
+  return true;
+}
 
 }  // namespace brizel::platform::qt

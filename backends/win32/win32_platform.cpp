@@ -190,7 +190,7 @@ void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggest
 }
 
 void Win32Platform::SetSessionListener(SessionListener* listener) {
-  Win32Window::SetSessionListener(listener);
+  Win32Window::SetSessionListener(notices_.Wrap(listener));
 }
 
 int Win32Platform::PopupMenu(const MenuNode& root, Window& owner) {
@@ -270,6 +270,11 @@ bool Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
   return settings_.Write(writes, path);
 }
 
-bool Win32Platform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
+bool Win32Platform::ClaimSettings(const std::string& path) {
+  if (!settings_.Claim(path)) return false;
+  // A second start on the same file finds this program by the claim's name.
+  if (!settings_.claim_name().empty()) SetWindowTextW(dialog_owner_, settings_.claim_name().c_str());
+  return true;
+}
 
 }  // namespace brizel::platform::win32
