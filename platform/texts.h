@@ -132,8 +132,9 @@ inline constexpr std::pair<const char*, const char*> kReasons[] = {
     {"Not a directory", "フォルダーではありません"},
     {"Is a directory", "フォルダーです"},
     {"Too many levels of symbolic links", "シンボリックリンクが循環しています"},
-    {"Access denied.", "アクセスが拒否されました。"},
-    {"Access is denied.", "アクセスが拒否されました。"},
+    {"the program's path cannot be written in an entry", "プログラムのパスをエントリーに書けません"},
+    {"Access is denied", "アクセスが拒否されました"},
+    {"Access denied", "アクセスが拒否されました"},
 };
 
 // The text in `language`, each "%N" replaced by the Nth of `args`.

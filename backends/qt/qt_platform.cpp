@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "backends/common/monitors.h"
+#include "backends/qt/login_start.h"
 #include "backends/qt/qt_dialog.h"
 #include "backends/qt/qt_menu.h"
 #include "backends/qt/qt_pictures.h"
@@ -180,6 +181,15 @@ std::string QtPlatform::CommandLine() const {
 std::string QtPlatform::ExeDirectory() const { return exe_.directory; }
 
 std::string QtPlatform::ExeName() const { return exe_.name; }
+
+bool QtPlatform::StartsAtLogin() const { return AutostartEntryExists(); }
+
+bool QtPlatform::SetStartAtLogin(bool start) {
+  std::string why;
+  if (SetAutostartEntry(start, ReadExePath(), &why)) return true;
+  notices_.Tell(Notice{Text::kAutostartFailed, AutostartEntryPath(), why});
+  return false;
+}
 
 std::string QtPlatform::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& path) {

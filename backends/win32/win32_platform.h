@@ -56,6 +56,8 @@ class Win32Platform final : public Platform, private DpiListener {
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
   char PathSeparator() const override { return '\\'; }
+  bool StartsAtLogin() const override;
+  bool SetStartAtLogin(bool start) override;
 
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;

@@ -1,6 +1,11 @@
 // The real program's menus and its version dialog.
 #include "fan_on_x11.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
 namespace brizel::x11test {
 namespace {
 
@@ -21,6 +26,59 @@ TEST(MainMenu, ItemsAreChosenWithTheLeftButtonOnly) {
   const std::optional<int> status = run.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "the left button did not choose the item";
   EXPECT_EQ(*status, 0);
+}
+
+// The output of `command` (through the shell) and its status.
+std::pair<std::string, int> Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {"", -1};
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  return {out, pclose(pipe)};
+}
+
+// "ログイン時に起動", above "バージョン情報": checked, it writes an entry in
+// the user's autostart folder that desktop-file-validate accepts and whose
+// Exec starts this very program; chosen again, the entry is gone. Nothing
+// else lands in the folder.
+TEST(MainMenu, TheStartAtLoginWritesAnEntryThatStartsThisProgramAndRemovesIt) {
+  char folder[] = "/tmp/brizel-autostart.XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string config = folder;
+  const std::string entry = config + "/autostart/org.example.brizel.desktop";
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, "", false, {{"XDG_CONFIG_HOME", config}}));
+  auto choose = [&] {
+    xcb_window_t menu = 0;
+    OpenMenu(f, &menu);
+    ASSERT_NE(menu, 0u);
+    f.server().Xdotool({"key", "Up", "Up", "Up", "Return"});
+    WaitUntil([&] { return !f.x().Mapped(menu); }, 3s);
+  };
+  ASSERT_NO_FATAL_FAILURE(choose());
+  ASSERT_TRUE(WaitUntil([&] { return std::ifstream(entry).good(); }, 3s)) << "no entry " << entry;
+  const auto [verdict, status] = Output("desktop-file-validate '" + entry + "' 2>&1");
+  EXPECT_EQ(status, 0) << verdict;
+  EXPECT_EQ(verdict, "");
+  std::ifstream in(entry);
+  std::string exec;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Exec=", 0) == 0) exec = line.substr(5);
+  }
+  const std::string program = f.run().directory() + "/brizel";
+  EXPECT_EQ(exec, "\"" + program + "\"");
+  // The program as the session would start it, asked for its version.
+  const auto [version, version_status] = Output(exec + " --version");
+  EXPECT_EQ(version_status, 0);
+  EXPECT_EQ(version.rfind("brizel ", 0), 0u) << version;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config + "/autostart"),
+                          std::filesystem::directory_iterator()), 1);
+
+  ASSERT_NO_FATAL_FAILURE(choose());
+  EXPECT_TRUE(WaitUntil([&] { return !std::ifstream(entry).good(); }, 3s)) << "the entry stays";
+  EXPECT_FALSE(f.run().WaitForExit(0ms).has_value());
+  std::filesystem::remove_all(config);
 }
 
 class VersionDialog : public testing::TestWithParam<WindowManager> {};
