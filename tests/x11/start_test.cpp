@@ -36,6 +36,26 @@ INSTANTIATE_TEST_SUITE_P(X11, WithoutDisplay,
                                                        "brizel: the fan needs X11 or Xwayland"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A display of 8 bits a pixel (a palette), where nothing of the fan could be
+// painted: one line naming its depth, status 1, nothing written; and under a
+// Japanese locale that line is Japanese.
+TEST(PaletteDisplay, SaysSoInOneLineAndEndsWithOne) {
+  XServer server(false, "1280x800x8");
+  ASSERT_TRUE(server.ok()) << server.failure();
+  for (const auto& [lang, says] :
+       {std::pair<std::string, std::string>{"C", "brizel: this display has 8 bits a pixel"},
+        {"ja_JP.UTF-8", "brizel: この画面（8 ビット）には扇風機を描けません"}}) {
+    BrizelRun run(server.display(), {}, "", {{"LC_ALL", lang}});
+    const std::optional<int> status = run.WaitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << "the fan runs on a palette display";
+    EXPECT_EQ(*status, 1);
+    const std::string errors = run.Errors();
+    EXPECT_EQ(errors.rfind(says, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(run.Settings(), "");
+  }
+}
+
 // The command line: help and version wherever they stand, an unknown option
 // refused with the usage; none of them opens a window or writes a setting.
 
