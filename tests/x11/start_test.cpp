@@ -1,6 +1,9 @@
 // Starting the real program: without a display, its options, and the first run.
 #include "fan_on_x11.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace brizel::x11test {
 namespace {
 
@@ -54,6 +57,32 @@ TEST(PaletteDisplay, SaysSoInOneLineAndEndsWithOne) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_EQ(run.Settings(), "");
   }
+}
+
+// Where fontconfig knows no font for Japanese (DejaVu alone here), every
+// caption of the menu would be a box: the fan says so once, in a message box
+// and in one line, naming the package to install, and runs on.
+TEST(NoJapaneseFont, IsSaidOnceNamingWhatToInstall) {
+  char folder[] = "/tmp/brizel-fonts.XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string conf = std::string(folder) + "/fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                         "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>"
+                      << folder << "</cachedir></fontconfig>\n";
+  XServer server(false);
+  ASSERT_TRUE(server.ok()) << server.failure();
+  Display x(server.display());
+  BrizelRun run(server.display(), {}, "", {{"FONTCONFIG_FILE", conf}, {"LC_ALL", "C"}});
+  ASSERT_TRUE(WaitUntil([&] { return MessageBoxOf(x, run.pid()) != 0; })) << run.Errors();
+  EXPECT_EQ(AnswerMessageBox(x, server, run.pid()), 1);
+  ASSERT_TRUE(WaitForFan(x, run.pid()).has_value()) << "the fan did not come up";
+  EXPECT_FALSE(run.WaitForExit(300ms).has_value()) << run.Errors();
+  EXPECT_EQ(MessageBoxOf(x, run.pid()), 0u) << "said twice";
+  const std::string errors = run.Errors();
+  EXPECT_EQ(errors.find("brizel: no font for Japanese"), errors.rfind("brizel: ")) << errors;
+  EXPECT_NE(errors.find("fonts-ipaexfont-gothic"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("fonts-japanese-gothic"), std::string::npos) << errors;
+  std::filesystem::remove_all(folder);
 }
 
 // The command line: help and version wherever they stand, an unknown option
