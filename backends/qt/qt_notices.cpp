@@ -3,9 +3,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -38,20 +41,37 @@ void Notices::Tell(Text text) {
   ShowBox(Say(text, Language::kJapanese));
 }
 
-SessionListener* Notices::Wrap(SessionListener* listener) {
+void Notices::SetListener(SessionListener* listener) {
   listener_ = listener;
-  return listener ? this : nullptr;
+  if (!listener_) return;
+  if (waiting_save_) {
+    waiting_save_ = false;
+    QTimer::singleShot(0, &context_, [this] { SaveRequested(); });
+  }
+  if (waiting_end_ >= 0) {
+    const int code = waiting_end_;
+    waiting_end_ = -1;
+    QTimer::singleShot(0, &context_, [this, code] { EndRequested(code); });
+  }
+}
+
+void Notices::CloseOpenBox() {
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
 }
 
 void Notices::EndRequested(int code) {
   from_outside_ = true;
+  CloseOpenBox();
   if (listener_) listener_->EndRequested(code);
+  else if (waiting_end_ < 0) waiting_end_ = code;
 }
 
 void Notices::SaveRequested() {
   // The session may go on, but a logout is under way: no box until it has.
   from_outside_ = true;
+  CloseOpenBox();
   if (listener_) listener_->SaveRequested();
+  else waiting_save_ = true;
   from_outside_ = false;
 }
 

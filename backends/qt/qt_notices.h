@@ -28,9 +28,12 @@ class Notices final : public SessionListener {
   // The same for a text of the table with nothing to name.
   void Tell(Text text);
 
-  // The fan's own listener, behind this one: an end or save it hears came
-  // from outside.
-  SessionListener* Wrap(SessionListener* listener);
+  // The session's listener from the start: an end or save it hears came
+  // from outside, and closes a box that is open (a box at start-up holds
+  // no end up). They reach `listener`, the fan's, once there is one, from
+  // the loop.
+  SessionListener& Watch() { return *this; }
+  void SetListener(SessionListener* listener);
 
   // From now on a connection to the claim's listening socket `fd` (a second
   // start on the same settings file) brings every shown window forward.
@@ -44,12 +47,15 @@ class Notices final : public SessionListener {
   void EndRequested(int code) override;
   void SaveRequested() override;
   void ShowBox(const std::string& text);
+  static void CloseOpenBox();
 
   int scale_;
   Language language_;
   bool from_outside_ = false;
   bool font_checked_ = false;
   SessionListener* listener_ = nullptr;
+  int waiting_end_ = -1;  // an end that came before the fan's listener: its code
+  bool waiting_save_ = false;
   std::unique_ptr<QSocketNotifier> claim_;
   QObject context_;
 };

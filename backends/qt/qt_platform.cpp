@@ -51,6 +51,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     }
   }
   session_ = std::make_unique<SessionWatch>();
+  session_->SetListener(&notices_.Watch());
   screens_ = std::make_unique<ScreensWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(PictureIcon(art::PictureId::kIcon));
@@ -134,9 +135,7 @@ void QtPlatform::ExitProcess(int code) {
   std::_Exit(code);
 }
 
-void QtPlatform::SetSessionListener(SessionListener* listener) {
-  session_->SetListener(notices_.Wrap(listener));
-}
+void QtPlatform::SetSessionListener(SessionListener* listener) { notices_.SetListener(listener); }
 
 int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
   return ShowPopupMenu(root, Native(owner).NativeWindowHandle(), scale_);

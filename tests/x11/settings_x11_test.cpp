@@ -316,6 +316,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AFullDisk", InPlace::kFileOnAFullDisk, {"No space left on device"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A box at start-up holds up no end: SIGTERM while the start says it cannot
+// read the file (a folder stands in its place) closes the box, and the fan
+// ends as a signal ends it, with no box more.
+TEST_F(SettingsOnDesktop, ASignalWhileAStartUpBoxIsOpenEndsTheFan) {
+  ASSERT_EQ(mkdir(SettingsPath().c_str(), 0755), 0);
+  BrizelRun run(server_.display(), {}, BrizelRun::OwnDirectory{directory_}, {});
+  ASSERT_TRUE(WaitUntil([&] { return MessageBoxOf(*display_, run.pid()) != 0; })) << run.Errors();
+  kill(run.pid(), SIGTERM);
+  const std::optional<int> status = run.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value()) << "the box held the end up";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(MessageBoxOf(*display_, run.pid()), 0u);
+}
+
 // An installed copy (one beside its manual page, as the package lays it
 // down) keeps its settings in $XDG_CONFIG_HOME/brizel/ alone, whoever runs
 // it (these tests run as root): nothing is written beside it, and a file
