@@ -700,7 +700,27 @@ TEST_F(Brizel, ASecondStartOnTheSameFileSaysSoAndEnds) {
   Start();
   PROCESS_INFORMATION first = process_;
   process_ = {};
+  // A topmost window of another program over the running fan's head: the
+  // second start brings the fan above it before its box shows.
+  const RECT head = WindowPlace(head_);
+  HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE,
+                               head.left, head.top, head.right - head.left, head.bottom - head.top,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(cover);
+  auto head_above_cover = [&] {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == head_) return true;
+      if (w == cover) return false;
+    }
+    return false;
+  };
+  ASSERT_FALSE(head_above_cover());
   Launch(L"3");
+  WaitForWindow(L"#32770");
+  bool forward = false;
+  for (DWORD waited = 0; waited < kPatience && !(forward = head_above_cover()); waited += 50) Sleep(50);
+  EXPECT_TRUE(forward) << "the running fan did not come forward";
+  DestroyWindow(cover);
   const std::wstring text = AnswerMessageBox();
   EXPECT_NE(text.find(L"Brizel はもう動いています（設定ファイル " + ini_ + L"）"), std::wstring::npos)
       << text;
