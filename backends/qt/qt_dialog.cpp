@@ -206,6 +206,8 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
 void ShowMessage(const std::string& text, int scale) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brizel"), QString::fromStdString(text),
                   QMessageBox::Ok);
+  // Above other windows as the fan is, or the fan could cover it.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   // Its text and button k times their size at 96 dpi, as the dialogs' are.
   QFont font = box.font();
   const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;

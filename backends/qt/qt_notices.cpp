@@ -35,12 +35,6 @@ void Notices::Tell(const Notice& notice) {
   ShowBox(NoticeText(notice, Language::kJapanese));
 }
 
-void Notices::Tell(Text text) {
-  std::fprintf(stderr, "%s\n", SayLine(text, language_).c_str());
-  std::fflush(stderr);
-  ShowBox(Say(text, Language::kJapanese));
-}
-
 void Notices::SetListener(SessionListener* listener) {
   listener_ = listener;
   if (!listener_) return;

@@ -25,8 +25,6 @@ class Notices final : public SessionListener {
   Language language() const { return language_; }
   // The line on standard error, and the box unless the end came from outside.
   void Tell(const Notice& notice);
-  // The same for a text of the table with nothing to name.
-  void Tell(Text text);
 
   // The session's listener from the start: an end or save it hears came
   // from outside, and closes a box that is open (a box at start-up holds
