@@ -233,7 +233,9 @@ bool Win32Platform::SetStartAtLogin(bool start) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
   std::wstring why = length ? std::wstring(words, length) : L"error " + std::to_wstring(error);
   if (words) LocalFree(words);
-  while (!why.empty() && (why.back() == L'\n' || why.back() == L'\r' || why.back() == L'.')) why.pop_back();
+  while (!why.empty() && (why.back() == L'\n' || why.back() == L'\r' || why.back() == L'.')) {
+    why.pop_back();
+  }
   notices_.Tell(Notice{Text::kAutostartFailed,
                        "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", Narrow(why)},
                 {});
