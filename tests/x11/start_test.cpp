@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace brizel::x11test {
 namespace {
@@ -38,6 +39,19 @@ INSTANTIATE_TEST_SUITE_P(X11, WithoutDisplay,
                                          NoDisplayCase{"WaylandWithoutXwayland", "", "wayland-0",
                                                        "brizel: the fan needs X11 or Xwayland"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under a Japanese locale the terminal is answered in Japanese: the usage,
+// and the refusal of an unknown option.
+TEST(JapaneseLocale, TheCommandLineIsAnsweredInJapanese) {
+  for (const auto& [args, out, err] :
+       {std::tuple<std::vector<std::string>, std::string, std::string>{{"--help"}, "使い方: brizel", ""},
+        {{"--bogus"}, "", "brizel: 知らないオプションです: \"--bogus\"\n使い方: brizel"}}) {
+    BrizelRun run("", args, "", {{"LC_ALL", "ja_JP.UTF-8"}});
+    ASSERT_TRUE(run.WaitForExit(5s).has_value());
+    EXPECT_EQ(run.Output().rfind(out, 0), 0u) << run.Output();
+    EXPECT_EQ(run.Errors().rfind(err, 0), 0u) << run.Errors();
+  }
+}
 
 // A display of 8 bits a pixel (a palette), where nothing of the fan could be
 // painted: one line naming its depth, status 1, nothing written; and under a
