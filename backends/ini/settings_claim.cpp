@@ -55,7 +55,8 @@ SettingsClaim::~SettingsClaim() {
 bool SettingsClaim::Claim(const std::string& file) {
   const std::string name = ClaimName(file);
   if (socket_ >= 0 && name == held_) return true;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking: a second start never waits on a holder that does not accept.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return true;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
