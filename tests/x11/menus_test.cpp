@@ -132,7 +132,7 @@ TEST_P(VersionDialog, OpensCentredAboveTheFanWithOnlyACloseButtonAndEnterClosesI
     for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
                                "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE",
                                "_NET_WM_ACTION_FULLSCREEN"}) {
-      // icewm and xfwm4 offer full screen to any window that has a title
+      // icewm and xfwm4 offer full screen to every window, whatever it asks
       // (the dialog, made so, comes back to its size at once).
       const bool offered_to_all = manager == WindowManager::kIcewm || manager == WindowManager::kXfwm4;
       if (offered_to_all && std::string(action) == "_NET_WM_ACTION_FULLSCREEN") continue;
