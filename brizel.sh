@@ -30,12 +30,13 @@ run() {
     exec "$exe" "$@"
   fi
   say "no display here; running the fan on a virtual display (Xvfb) for 5 seconds"
-  local shot="$PWD/build/run/brizel-screenshot.png" scratch status=0
-  scratch=$(mktemp -d)
+  local shot="$PWD/build/run/brizel-screenshot.png" status=0
+  # Not local: the EXIT trap runs after this function has returned.
+  RUN_SCRATCH=$(mktemp -d)
   . tests/lib/xvfb.sh
-  trap 'xvfb_stop; rm -rf "$scratch"' EXIT
-  xvfb_start "$scratch" || exit 1
-  export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$scratch}"
+  trap 'xvfb_stop; rm -rf "$RUN_SCRATCH"' EXIT
+  xvfb_start "$RUN_SCRATCH" || exit 1
+  export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$RUN_SCRATCH}"
   DISPLAY="$XVFB_DISPLAY" "$exe" "$@" &
   local fan=$!
   for _ in $(seq 50); do kill -0 "$fan" 2>/dev/null || break; sleep 0.1; done

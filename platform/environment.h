@@ -55,6 +55,12 @@ class Environment {
   virtual char PathSeparator() const = 0;
   // Ends the process at once, without any window's close handling.
   [[noreturn]] virtual void ExitProcess(int code) = 0;
+  // Whether this very copy of the program starts with the user's session:
+  // its entry in the system's list of what starts at login exists.
+  virtual bool StartsAtLogin() const = 0;
+  // Makes that entry, for the running executable, or removes it; nothing
+  // else is written. False, having told the user why, when it could not be.
+  virtual bool SetStartAtLogin(bool start) = 0;
   // From now on the session's requests go to `listener`. One that came
   // before (while the program was starting) reaches it from the event loop
   // where the window system lets the program live on that long.

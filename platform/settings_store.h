@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/texts.h"
+
 namespace brizel::platform {
 
 // The longest value a read returns: what a 511-character profile buffer
@@ -23,17 +25,14 @@ struct SettingWrite {
   std::string value;
 };
 
-// What the layers tell the user of the settings file, each in one line.
-inline std::string SaveFailedText(const std::string& file, const std::string& why) {
-  return "brizel: the settings could not be saved to " + file + ": " + why;
+// What the layers tell the user of the settings file (platform/texts.h).
+inline Notice SaveFailedText(const std::string& file, const std::string& why) {
+  return {Text::kSaveFailed, file, why};
 }
-inline std::string ReadFailedText(const std::string& file, const std::string& why) {
-  return "brizel: the settings file " + file + " cannot be read: " + why +
-         "; running on the defaults";
+inline Notice ReadFailedText(const std::string& file, const std::string& why) {
+  return {Text::kReadFailed, file, why};
 }
-inline std::string AlreadyRunningText(const std::string& file) {
-  return "brizel: a fan already runs on " + file + "; this one ends";
-}
+inline Notice AlreadyRunningText(const std::string& file) { return {Text::kAlreadyRunning, file, {}}; }
 
 class SettingsStore {
  public:

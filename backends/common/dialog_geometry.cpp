@@ -17,6 +17,15 @@ PixelBox DialogControlBox(const platform::DialogControl& control, int k) {
           TwipsToPixels(control.width) * k, TwipsToPixels(control.height) * k};
 }
 
+PixelBox DialogControlBox(const platform::DialogSpec& dialog, const platform::DialogControl& control,
+                          int k) {
+  const PixelBox client = DialogClientBox(dialog, k);
+  PixelBox box = DialogControlBox(control, k);
+  box.left = std::max(0, std::min(box.left, client.width - box.width));
+  box.top = std::max(0, std::min(box.top, client.height - box.height));
+  return box;
+}
+
 PixelBox DialogLineBox(const platform::DialogControl& line, const PixelBox& client, int k) {
   PixelBox box = DialogControlBox(line, k);
   if (line.width <= 0) box.width = std::max(0, client.width - box.left);

@@ -14,6 +14,11 @@ struct PixelBox {
 PixelBox DialogClientBox(const platform::DialogSpec& dialog, int k);
 // A control's box: its place and size to the nearest pixel.
 PixelBox DialogControlBox(const platform::DialogControl& control, int k);
+// The same, moved up and to the left by what would lie beyond the drawing
+// area's bottom and right edge (not past its top or left): a label made
+// taller than the room below it keeps its last line's descenders inside.
+PixelBox DialogControlBox(const platform::DialogSpec& dialog, const platform::DialogControl& control,
+                          int k);
 // The pixels a line control fills: a line with no width runs to the right
 // edge of the drawing area; a box at least as wide as high holds a
 // horizontal line, any other a vertical one; `line_pixels` thick (at least 1).

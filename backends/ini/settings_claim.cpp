@@ -55,7 +55,8 @@ SettingsClaim::~SettingsClaim() {
 bool SettingsClaim::Claim(const std::string& file) {
   const std::string name = ClaimName(file);
   if (socket_ >= 0 && name == held_) return true;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking: a second start never waits on a holder that does not accept.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return true;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -64,9 +65,12 @@ bool SettingsClaim::Claim(const std::string& file) {
   const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
     const bool taken = errno == EADDRINUSE;
+    // The holder hears of the second start by the connection alone.
+    if (taken) connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
     close(fd);
     return !taken;
   }
+  listen(fd, 4);
   if (socket_ >= 0) close(socket_);
   socket_ = fd;
   held_ = name;

@@ -4,13 +4,10 @@
 
 namespace brizel::ini {
 
-SettingsOnDisk::SettingsOnDisk(std::ostream& notices, WritableProbe is_writable)
-    : notices_(notices), is_writable_(std::move(is_writable)) {}
+SettingsOnDisk::SettingsOnDisk(platform::NoticeSink notices, WritableProbe is_writable)
+    : notices_(std::move(notices)), is_writable_(std::move(is_writable)) {}
 
-void SettingsOnDisk::Notice(const std::string& line) {
-  notices_ << line << '\n';
-  notices_.flush();
-}
+void SettingsOnDisk::Notice(const platform::Notice& notice) { notices_(notice); }
 
 SettingsFiles SettingsOnDisk::Prepare(const std::string& path) {
   SettingsFiles files = SettingsFilesFor(path, is_writable_, IsInstalledCopy(path));
@@ -38,8 +35,8 @@ bool SettingsOnDisk::Write(const std::vector<platform::SettingWrite>& writes,
   std::string why;
   if (WriteProfileStringsToFile(writes, files.write, read_from, &why)) return true;
   // Each failure once a run: the start-up's saves and the exit's fail alike.
-  const std::string line = platform::SaveFailedText(files.write.empty() ? path : files.write, why);
-  if (reported_.insert(line).second) Notice(line);
+  const platform::Notice notice = platform::SaveFailedText(files.write.empty() ? path : files.write, why);
+  if (reported_.insert(notice.file + '\n' + notice.why).second) Notice(notice);
   return false;
 }
 

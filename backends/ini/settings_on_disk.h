@@ -6,7 +6,6 @@
 // too, and the claim that keeps a second program off the same file.
 #pragma once
 
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@ namespace brizel::ini {
 
 class SettingsOnDisk {
  public:
-  explicit SettingsOnDisk(std::ostream& notices, WritableProbe is_writable = IsWritablePath);
+  explicit SettingsOnDisk(platform::NoticeSink notices, WritableProbe is_writable = IsWritablePath);
 
   // `path` is the settings file beside the program; an installed copy
   // (IsInstalledCopy) keeps its settings in the per-user file alone.
@@ -28,12 +27,14 @@ class SettingsOnDisk {
   // False, having said so, when another program holds the file that `path`
   // stands for.
   bool Claim(const std::string& path);
+  // The claim's socket, listening while this program holds the file; -1 none.
+  int ClaimSocket() const { return claim_.socket(); }
 
  private:
   SettingsFiles Prepare(const std::string& path);
-  void Notice(const std::string& line);
+  void Notice(const platform::Notice& notice);
 
-  std::ostream& notices_;
+  platform::NoticeSink notices_;
   WritableProbe is_writable_;
   std::set<std::string> swept_;    // write files whose stale temporaries are gone
   std::set<std::string> reported_; // unreadable files and failed saves already named

@@ -5,8 +5,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "platform/texts.h"
 
 namespace brizel::platform::qt {
+namespace {
+
+// The root window's depth when the fan cannot draw on its visual (not
+// TrueColor, or fewer than 15 bits); 0 when it can.
+int RootDepthIfUnusable(xcb_connection_t* connection, int screen_number) {
+  auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
+  if (!screens.rem) return 0;
+  const xcb_screen_t* screen = screens.data;
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (v.data->visual_id != screen->root_visual) continue;
+      const bool usable = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && screen->root_depth >= 15;
+      return usable ? 0 : screen->root_depth;
+    }
+  }
+  return screen->root_depth;  // no visual for the root at all
+}
+
+}  // namespace
 
 DisplayProbe::DisplayProbe(int argc, char** argv) {
   // Pixels are the program's own: Qt scales nothing, whatever the screen's dpi.
@@ -29,21 +52,32 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
       display = argv[i + 1];
     }
   }
-  connection_ = xcb_connect(display, nullptr);
-  if (!connection_ || xcb_connection_has_error(connection_)) {
-    ok_ = false;
-    const char* name = display ? display : std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!name || !*name) && wayland && *wayland) {
-      // A Wayland session without Xwayland: say what the fan needs.
-      std::fputs("brizel: the fan needs X11 or Xwayland, and this Wayland session has no X display "
-                 "(DISPLAY is not set): turn Xwayland on (GNOME and KDE start it when a program asks; "
-                 "Weston wants xwayland=true in weston.ini) or log in to an X11 session\n",
-                 stderr);
-      return;
+  const Language language =
+      LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  int screen_number = 0;
+  connection_ = xcb_connect(display, &screen_number);
+  if (connection_ && !xcb_connection_has_error(connection_)) {
+    // Qt and the fan's pictures draw on a TrueColor root of 16 bits a pixel
+    // or more; on a palette display every paint would fail, each with a
+    // warning of Qt's, over an unpainted fan: said once, and the fan ends.
+    const int depth = RootDepthIfUnusable(connection_, screen_number);
+    if (depth > 0) {
+      ok_ = false;
+      std::fprintf(stderr, "%s\n",
+                   SayLine(Text::kCannotDraw, language, {std::to_string(depth)}).c_str());
     }
-    std::fprintf(stderr, "brizel: cannot open the X display \"%s\"\n", name ? name : "");
+    return;
   }
+  ok_ = false;
+  const char* name = display ? display : std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!name || !*name) && wayland && *wayland) {
+    // A Wayland session without Xwayland: say what the fan needs.
+    std::fprintf(stderr, "%s\n", SayLine(Text::kNoXwayland, language).c_str());
+    return;
+  }
+  std::fprintf(stderr, "%s\n",
+               SayLine(Text::kCannotOpenDisplay, language, {name ? name : ""}).c_str());
 }
 
 DisplayProbe::~DisplayProbe() {

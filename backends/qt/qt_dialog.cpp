@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 #include "backends/common/dialog_geometry.h"
 #include "backends/qt/qt_pictures.h"
@@ -51,8 +54,8 @@ QFont ControlFont(const DialogControl& c, int scale) {
 QRect ToQRect(const backend::PixelBox& box) { return QRect(box.left, box.top, box.width, box.height); }
 
 // Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
-QRect ControlRect(const DialogControl& c, int scale) {
-  return ToQRect(backend::DialogControlBox(c, scale));
+QRect ControlRect(const DialogSpec& spec, const DialogControl& c, int scale) {
+  return ToQRect(backend::DialogControlBox(spec, c, scale));
 }
 
 void CentreOnScreen(QWidget& widget) {
@@ -64,7 +67,7 @@ void CentreOnScreen(QWidget& widget) {
   }
 }
 
-// Puts the dialog back on the screen whenever it is minimised.
+// Puts the dialog back on the screen, at its size, whenever it is minimised.
 class StaysUnminimised : public QObject {
  public:
   explicit StaysUnminimised(QWidget& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
@@ -72,7 +75,9 @@ class StaysUnminimised : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::WindowStateChange && dialog_.isMinimized()) {
+    // Nor full screen or maximised, where a window manager offers it all the same.
+    if (event->type() == QEvent::WindowStateChange &&
+        (dialog_.isMinimized() || dialog_.isFullScreen() || dialog_.isMaximized())) {
       QTimer::singleShot(0, &dialog_, [this] { dialog_.showNormal(); });
     }
     return false;
@@ -81,6 +86,30 @@ class StaysUnminimised : public QObject {
  private:
   QWidget& dialog_;
 };
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+      nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+
+// A dialog that offers closing alone. The motif hints take away what most
+// window managers would offer besides moving and closing; openbox lets them
+// take away neither minimising nor full screen from a dialog, only from a
+// toolbar, so the dialog is a toolbar first (a manager that knows no
+// toolbars takes the dialog). Set before the window is mapped, where Qt
+// leaves the type alone.
+void OfferOnlyClosing(X11Server& x11, xcb_window_t window) {
+  x11.AllowOnlyMoveAndClose(window);
+  xcb_connection_t* connection = x11.connection();
+  const xcb_atom_t types[] = {InternAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                              InternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG")};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                      InternAtom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, types);
+}
 
 }  // namespace
 
@@ -124,14 +153,14 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
             k == 1 ? picture : picture.scaled(picture.size() * k, Qt::IgnoreAspectRatio,
                                               Qt::FastTransformation)));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        image->setGeometry(ControlRect(c, k));
+        image->setGeometry(ControlRect(spec, c, k));
         break;
       }
       case DialogControl::Kind::kLabel: {
         auto* label = new QLabel(QString::fromStdString(c.text), &dialog);
         label->setFont(ControlFont(c, k));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(ControlRect(c, k));
+        label->setGeometry(ControlRect(spec, c, k));
         break;
       }
       case DialogControl::Kind::kLine: {
@@ -149,7 +178,7 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
       case DialogControl::Kind::kButton: {
         auto* button = new QPushButton(QString::fromStdString(c.text), &dialog);
         button->setFont(ControlFont(c, k));
-        button->setGeometry(ControlRect(c, k));
+        button->setGeometry(ControlRect(spec, c, k));
         if (first_button) QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
         if (c.default_button || (first_button && !default_button)) {
           if (default_button) default_button->setDefault(false);
@@ -167,7 +196,7 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
   // Not in the taskbar: the dialog has no owner window to hang from. Above
   // other windows as the fan is, or the fan would cover its middle.
   x11.AddNetWmStateToUnmapped(xid, true, true);
-  x11.AllowOnlyMoveAndClose(xid);
+  OfferOnlyClosing(x11, xid);
   // A window manager that minimises it all the same would leave a modal
   // dialog nobody can reach (it has no taskbar button): it comes back at once.
   StaysUnminimised keep_up(dialog);
@@ -177,6 +206,8 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
 void ShowMessage(const std::string& text, int scale) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brizel"), QString::fromStdString(text),
                   QMessageBox::Ok);
+  // Above other windows as the fan is, or the fan could cover it.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   // Its text and button k times their size at 96 dpi, as the dialogs' are.
   QFont font = box.font();
   const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "backends/common/monitors.h"
+#include "backends/qt/login_start.h"
 #include "backends/qt/qt_dialog.h"
 #include "backends/qt/qt_menu.h"
 #include "backends/qt/qt_pictures.h"
@@ -39,7 +40,7 @@ QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
 }  // namespace
 
 QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
-    : arguments_(std::move(arguments)), scale_(std::max(1, scale)),
+    : notices_(std::max(1, scale)), arguments_(std::move(arguments)), scale_(std::max(1, scale)),
       exe_(backend::SplitExePath(ReadExePath(), "/")) {
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
@@ -50,6 +51,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     }
   }
   session_ = std::make_unique<SessionWatch>();
+  session_->SetListener(&notices_.Watch());
   screens_ = std::make_unique<ScreensWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(PictureIcon(art::PictureId::kIcon));
@@ -122,14 +124,18 @@ void QtPlatform::ProcessPendingEvents() {
   paints_.Deliver();
 }
 
-int QtPlatform::Run() { return QApplication::exec(); }
+int QtPlatform::Run() {
+  // The fan stands by now: said once, over it.
+  notices_.CheckJapaneseFont();
+  return QApplication::exec();
+}
 
 void QtPlatform::ExitProcess(int code) {
   if (x11_) x11_->Flush();
   std::_Exit(code);
 }
 
-void QtPlatform::SetSessionListener(SessionListener* listener) { session_->SetListener(listener); }
+void QtPlatform::SetSessionListener(SessionListener* listener) { notices_.SetListener(listener); }
 
 int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
   return ShowPopupMenu(root, Native(owner).NativeWindowHandle(), scale_);
@@ -175,6 +181,15 @@ std::string QtPlatform::ExeDirectory() const { return exe_.directory; }
 
 std::string QtPlatform::ExeName() const { return exe_.name; }
 
+bool QtPlatform::StartsAtLogin() const { return AutostartEntryExists(); }
+
+bool QtPlatform::SetStartAtLogin(bool start) {
+  std::string why;
+  if (SetAutostartEntry(start, ReadExePath(), &why)) return true;
+  notices_.Tell(Notice{Text::kAutostartFailed, AutostartEntryPath(), why});
+  return false;
+}
+
 std::string QtPlatform::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& path) {
   return settings_.Read(section, key, path);
@@ -185,6 +200,10 @@ bool QtPlatform::WriteSettings(const std::vector<SettingWrite>& writes,
   return settings_.Write(writes, path);
 }
 
-bool QtPlatform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
+bool QtPlatform::ClaimSettings(const std::string& path) {
+  if (!settings_.Claim(path)) return false;
+  notices_.WatchClaim(settings_.ClaimSocket());
+  return true;
+}
 
 }  // namespace brizel::platform::qt

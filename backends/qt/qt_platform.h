@@ -6,7 +6,6 @@
 // QApplication, on a display that PrepareDisplay let through.
 #pragma once
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/platform.h"
 #include "backends/qt/frame_watch.h"
 #include "backends/qt/paint_queue.h"
+#include "backends/qt/qt_notices.h"
 #include "backends/qt/x11_event_filter.h"
 #include "backends/qt/x11_outlines.h"
 
@@ -67,6 +67,8 @@ class QtPlatform final : public Platform {
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
   char PathSeparator() const override { return '/'; }
+  bool StartsAtLogin() const override;
+  bool SetStartAtLogin(bool start) override;
 
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
@@ -78,7 +80,8 @@ class QtPlatform final : public Platform {
   // what is due.
   void BeforeWait();
 
-  ini::SettingsOnDisk settings_{std::cerr};
+  Notices notices_;
+  ini::SettingsOnDisk settings_{[this](const Notice& notice) { notices_.Tell(notice); }};
   std::vector<std::string> arguments_;
   int scale_;
   backend::ExePath exe_;

@@ -210,6 +210,16 @@ void SimPlatform::ShowModalDialog(const platform::DialogSpec& dialog) { dialogs_
 
 void SimPlatform::ShowMessage(const std::string& text) { message_boxes_.push_back(text); }
 
+bool SimPlatform::SetStartAtLogin(bool start) {
+  if (refuse_login_start) {
+    ShowMessage(platform::Say(platform::Text::kAutostartFailed, platform::Language::kJapanese,
+                              {"autostart", "refused"}));
+    return false;
+  }
+  starts_at_login = start;
+  return true;
+}
+
 float SimPlatform::ScreenWidth() const { return PhysicalToTwips(screen_width_px, scale); }
 float SimPlatform::ScreenHeight() const { return PhysicalToTwips(screen_height_px, scale); }
 

@@ -205,6 +205,8 @@ class SimPlatform : public platform::Platform {
   std::string ExeDirectory() const override { return exe_directory; }
   std::string ExeName() const override { return exe_name; }
   char PathSeparator() const override { return path_separator; }
+  bool StartsAtLogin() const override { return starts_at_login; }
+  bool SetStartAtLogin(bool start) override;
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
   bool WriteSettings(const std::vector<platform::SettingWrite>& writes,
@@ -242,6 +244,10 @@ class SimPlatform : public platform::Platform {
   // program holds every one.
   std::vector<std::string> claims;
   bool claimed_elsewhere = false;
+  // The entry that starts the fan at login; with `refuse_login_start`, it
+  // can be neither made nor removed (as the layer reports it, in a message box).
+  bool starts_at_login = false;
+  bool refuse_login_start = false;
 
   // --- time ---
   std::int64_t now() const { return now_; }

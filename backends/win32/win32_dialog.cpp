@@ -37,8 +37,8 @@ RECT ToRect(const backend::PixelBox& box) {
 }
 
 // Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
-RECT ControlRect(const DialogControl& control, int scale) {
-  return ToRect(backend::DialogControlBox(control, scale));
+RECT ControlRect(const DialogSpec& spec, const DialogControl& control, int scale) {
+  return ToRect(backend::DialogControlBox(spec, control, scale));
 }
 
 void PaintDialog(HWND window, const DialogState& state) {
@@ -51,7 +51,7 @@ void PaintDialog(HWND window, const DialogState& state) {
   const backend::PixelBox client_box = backend::DialogClientBox(*state.spec, k);
   for (const DialogControl& control : state.spec->controls) {
     if (control.kind == DialogControl::Kind::kImage) {
-      const RECT rect = ControlRect(control, k);
+      const RECT rect = ControlRect(*state.spec, control, k);
       state.pictures->Draw(dc, control.picture, rect.left, rect.top);
     } else if (control.kind == DialogControl::Kind::kLine) {
       const COLORREF color =
@@ -171,7 +171,7 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
     const bool is_label = control.kind == DialogControl::Kind::kLabel;
     const bool is_button = control.kind == DialogControl::Kind::kButton;
     if (!is_label && !is_button) continue;
-    const RECT rect = ControlRect(control, k);
+    const RECT rect = ControlRect(spec, control, k);
     const int id = kFirstControlId + static_cast<int>(i);
     const std::wstring text = Widen(control.text);
     DWORD child_style = WS_CHILD | WS_VISIBLE;

@@ -10,6 +10,7 @@
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_dialog.h"
 #include "backends/win32/win32_fonts.h"
+#include "backends/win32/win32_login_start.h"
 #include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_window.h"
 
@@ -190,7 +191,7 @@ void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggest
 }
 
 void Win32Platform::SetSessionListener(SessionListener* listener) {
-  Win32Window::SetSessionListener(listener);
+  Win32Window::SetSessionListener(notices_.Wrap(listener));
 }
 
 int Win32Platform::PopupMenu(const MenuNode& root, Window& owner) {
@@ -220,6 +221,26 @@ float Win32Platform::ScreenHeight() const {
 }
 
 std::string Win32Platform::CommandLine() const { return command_line_; }
+
+bool Win32Platform::StartsAtLogin() const { return RunValueExists(); }
+
+bool Win32Platform::SetStartAtLogin(bool start) {
+  DWORD error = 0;
+  if (SetRunValue(start, ModulePath(), &error)) return true;
+  wchar_t* words = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::wstring why = length ? std::wstring(words, length) : L"error " + std::to_wstring(error);
+  if (words) LocalFree(words);
+  while (!why.empty() && (why.back() == L'\n' || why.back() == L'\r' || why.back() == L'.')) {
+    why.pop_back();
+  }
+  notices_.Tell(Notice{Text::kAutostartFailed,
+                       "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", Narrow(why)},
+                {});
+  return false;
+}
 
 namespace {
 
@@ -270,6 +291,11 @@ bool Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
   return settings_.Write(writes, path);
 }
 
-bool Win32Platform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
+bool Win32Platform::ClaimSettings(const std::string& path) {
+  if (!settings_.Claim(path)) return false;
+  // A second start on the same file finds this program by the claim's name.
+  if (!settings_.claim_name().empty()) SetWindowTextW(dialog_owner_, settings_.claim_name().c_str());
+  return true;
+}
 
 }  // namespace brizel::platform::win32

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "backends/win32/win32_pictures.h"
+#include "backends/win32/win32_notices.h"
 #include "backends/win32/win32_outlines.h"
 #include "backends/win32/win32_settings_file.h"
 #include "backends/win32/win32_timers.h"
@@ -23,6 +24,8 @@ class Win32Platform final : public Platform, private DpiListener {
   // onto a monitor of another scale; one the user chose holds.
   explicit Win32Platform(HINSTANCE instance);
   int scale() const { return scale_; }
+  // The language of a line on standard error: the user's.
+  Language language() const { return notices_.language(); }
   ~Win32Platform() override;
 
   std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
@@ -53,6 +56,8 @@ class Win32Platform final : public Platform, private DpiListener {
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
   char PathSeparator() const override { return '\\'; }
+  bool StartsAtLogin() const override;
+  bool SetStartAtLogin(bool start) override;
 
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
@@ -83,7 +88,9 @@ class Win32Platform final : public Platform, private DpiListener {
   const std::int32_t* last_rects_ = nullptr;
   int last_count_ = 0;
   // Told in a message box: a program without a console has nowhere else.
-  SettingsFile settings_{[this](const std::string& line) { ShowMessage(line); }};
+  Win32Notices notices_;
+  SettingsFile settings_{
+      [this](const Notice& notice) { notices_.Tell(notice, settings_.claim_name()); }};
   HICON icon_ = nullptr;
   HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
   PictureBitmaps pictures_{scale_};

@@ -208,8 +208,8 @@ bool SettingsFile::Write(const std::vector<SettingWrite>& writes, const std::str
   const std::wstring& target = files.write;
   // Each failure once a run: the start-up's saves and the exit's fail alike.
   auto fail = [&](const std::string& why) {
-    const std::string line = SaveFailedText(Narrow(target), why);
-    if (reported_saves_.insert(line).second) report_(line);
+    const Notice notice = SaveFailedText(Narrow(target), why);
+    if (reported_saves_.insert(notice.file + '\n' + notice.why).second) report_(notice);
     return false;
   };
   // A file to start from that cannot be read (a folder, too large) is left alone.
@@ -264,6 +264,7 @@ bool SettingsFile::Claim(const std::string& path) {
   for (wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
   wchar_t mutex_name[64];
   swprintf(mutex_name, 64, L"Local\\brizel-settings-%016llx", static_cast<unsigned long long>(hash));
+  claim_name_ = mutex_name;
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name);
   if (!mutex) return true;  // no claim can be made: run as without one
   if (GetLastError() == ERROR_ALREADY_EXISTS) {

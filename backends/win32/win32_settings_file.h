@@ -32,7 +32,7 @@ namespace brizel::platform::win32 {
 
 class SettingsFile {
  public:
-  using Report = std::function<void(const std::string& line)>;
+  using Report = NoticeSink;
   explicit SettingsFile(Report report);
   ~SettingsFile();
   SettingsFile(const SettingsFile&) = delete;
@@ -42,6 +42,8 @@ class SettingsFile {
   bool Write(const std::vector<SettingWrite>& writes, const std::string& path);
   // False, having said so, when another program holds the file `path` stands for.
   bool Claim(const std::string& path);
+  // The name of the claim Claim made or met; empty before it.
+  const std::wstring& claim_name() const { return claim_name_; }
 
  private:
   struct Files {
@@ -60,6 +62,7 @@ class SettingsFile {
   std::set<std::string> reported_saves_;
   std::map<std::wstring, bool> writable_folders_;
   HANDLE claim_ = nullptr;
+  std::wstring claim_name_;
 };
 
 }  // namespace brizel::platform::win32

@@ -2,6 +2,7 @@
 // controls, moves, closes, a new dpi, the end of the session, the items of a
 // menu it opened, and the hidden window's news of the monitors.
 #include "backends/win32/win32_window.h"
+#include "backends/win32/win32_notices.h"
 
 #include <windowsx.h>
 
@@ -157,6 +158,8 @@ LRESULT CALLBACK Win32Window::ClassProc(HWND window, UINT message, WPARAM wparam
     // its news to every window, so the monitors are read when all is done.
     if (message == WM_DISPLAYCHANGE) PostMessageW(window, kMonitorsChanged, 0, 0);
     if (message == kMonitorsChanged && monitor_listener_) monitor_listener_->MonitorsChanged();
+    // A second start on this program's settings file.
+    if (message == ComeForwardMessage()) BringWindowsForward();
     return DefWindowProcW(window, message, wparam, lparam);
   }
   return self->Handle(message, wparam, lparam);

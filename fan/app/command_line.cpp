@@ -45,36 +45,26 @@ std::vector<std::string> Split_Words(std::string_view text) {
 
 std::string Version_Text() { return std::string("brizel ") + kVersion; }
 
-std::string Usage_Text(std::string_view settings_where) {
-  std::string text =
-      "Usage: brizel [--scale N] [COLOUR]\n"
-      "A small electric fan for the desktop, always on top of other windows.\n"
-      "\n"
-      "  COLOUR       0 Basic, 1 Pink, 2 Green, 3 Yellow: the colour of this run,\n"
-      "               kept at exit; without it, the colour of the last run\n"
-      "  --scale N    draw the fan N times its size, 1 to 8 (or BRIZEL_SCALE=N);\n"
-      "               without it, from the display's dots per inch\n"
-      "  -h, --help   print this help and exit\n"
-      "  --version    print the version and exit\n"
-      "\n"
-      "Right-click the fan for its menu; drag it by its base.\n";
+std::string Usage_Text(std::string_view settings_where, platform::Language language) {
+  std::string text = platform::Say(platform::Text::kUsage, language);
   text += settings_where;
   text += '\n';
   return text;
 }
 
-std::string Unknown_Option_Text(std::string_view option, std::string_view settings_where) {
-  return "brizel: unknown option \"" + std::string(option) + "\"\n" + Usage_Text(settings_where);
+std::string Unknown_Option_Text(std::string_view option, std::string_view settings_where,
+                                platform::Language language) {
+  return platform::SayLine(platform::Text::kUnknownOption, language, {option}) + "\n" +
+         Usage_Text(settings_where, language);
 }
 
-std::string Color_Warning(std::string_view command_line) {
+std::string Color_Warning(std::string_view command_line, platform::Language language) {
   if (command_line.empty()) return {};
   if (Begins_With_Number(command_line)) {
     const std::int32_t color = Parse_Long(command_line);
     if (color >= 0 && color <= 3) return {};
   }
-  return "brizel: \"" + std::string(command_line) +
-         "\" is not a colour 0..3 (0 Basic, 1 Pink, 2 Green, 3 Yellow); using 0";
+  return platform::SayLine(platform::Text::kNotAColour, language, {command_line});
 }
 
 }  // namespace brizel::app

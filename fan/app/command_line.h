@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/texts.h"
+
 namespace brizel::app {
 
 enum class Command_Kind { kRun, kHelp, kVersion, kUnknownOption };
@@ -33,18 +35,21 @@ std::vector<std::string> Split_Words(std::string_view text);
 // "brizel 2.2.1".
 std::string Version_Text();
 
-// The usage: how to call the program, the colours by number and name, and
+// The usage (in `language`): how to call the program, the colours by number and name, and
 // `settings_where`, a line saying where the settings file is. Ends in a newline.
-std::string Usage_Text(std::string_view settings_where);
+std::string Usage_Text(std::string_view settings_where,
+                       platform::Language language = platform::Language::kEnglish);
 
 // An unknown option named in one line, then the usage.
-std::string Unknown_Option_Text(std::string_view option, std::string_view settings_where);
+std::string Unknown_Option_Text(std::string_view option, std::string_view settings_where,
+                                platform::Language language = platform::Language::kEnglish);
 
 // The exit status of a run ended by an unknown option.
 inline constexpr int kUsageStatus = 2;
 
 // One line (no newline) telling the user that the text gives no colour
 // 0..3 and the run takes colour 0; empty when it gives one, or is empty.
-std::string Color_Warning(std::string_view command_line);
+std::string Color_Warning(std::string_view command_line,
+                          platform::Language language = platform::Language::kEnglish);
 
 }  // namespace brizel::app

@@ -20,13 +20,15 @@ enum class Told { kAnswer, kRefusal, kWarning };
 using Say = std::function<void(const std::string& text, Told what)>;
 
 // The exit status when `request` is answered without the fan (help,
-// version, an unknown option), told through `say` with `settings_where`,
+// version, an unknown option), told through `say` in `language` with `settings_where`,
 // the line that says where the settings file is; nothing when the fan runs.
 std::optional<int> Answer_Request(const app::Command_Request& request,
-                                  const std::string& settings_where, const Say& say);
+                                  const std::string& settings_where, const Say& say,
+                                  platform::Language language = platform::Language::kEnglish);
 
 // When the fan runs on `command_line`: the one line of the colour rule, told
 // as a warning, where the text gives no colour 0..3.
-void Warn_Of_Colour(const std::string& command_line, const Say& say);
+void Warn_Of_Colour(const std::string& command_line, const Say& say,
+                    platform::Language language = platform::Language::kEnglish);
 
 }  // namespace brizel::startup

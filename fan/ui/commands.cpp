@@ -40,6 +40,7 @@ void Menu_Click(Forms& app, int id) {
     case kMFileNameP: return mFileNameP_Click(app);
     case kMkubi: return mkubi_Click(app);
     case kRimoon: return rimoon_Click(app);
+    case kMlogin: return mlogin_Click(app);
     case kMver: return mver_Click(app);
     case kMend: return mend_Click(app);
     case kMremoend: return mremoend_Click(app);
@@ -48,6 +49,8 @@ void Menu_Click(Forms& app, int id) {
 }
 
 void Popup(Forms& app, MenuNode& menu, platform::Window& owner) {
+  // The check follows the entry, which the person may also have removed by hand.
+  if (&menu == &Menus(app).mpop) Menus(app).mlogin->checked = app.platform.StartsAtLogin();
   const int chosen = app.platform.PopupMenu(menu, owner);
   if (chosen >= 0) Menu_Click(app, chosen);
 }
@@ -125,6 +128,13 @@ void COL_Click(Forms& app, int index) {
   app.platform.ProcessPendingEvents();
   anim::Draw_Frame(app, app.fan.nColor, frame);
   app.frmBase().window().SetPicture(art::BasePicture(app.fan.nColor));
+}
+
+// The entry is made or removed as the check asks; the check then shows
+// what is, also when that failed (the platform has told the person why).
+void mlogin_Click(Forms& app) {
+  app.platform.SetStartAtLogin(!app.platform.StartsAtLogin());
+  Menus(app).mlogin->checked = app.platform.StartsAtLogin();
 }
 
 void mver_Click(Forms& app) { Show_Version(app); }

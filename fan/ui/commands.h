@@ -15,6 +15,7 @@ void mbiyoyo_Click(Forms& app, int index);    // pole height
 void mtimer_Click(Forms& app, int index);     // sleep timer
 void rimoon_Click(Forms& app);                // use of the remote
 void COL_Click(Forms& app, int index);        // colour
+void mlogin_Click(Forms& app);                // start at login
 void mver_Click(Forms& app);                  // version dialog
 void mend_Click(Forms& app);                  // exit
 void mremoend_Click(Forms& app);              // exit from the remote's menu

@@ -48,6 +48,7 @@ MenuTree::MenuTree() {
                      Submenu(kSelcolor, "選べる４色",
                              {Item(kCol0 + 0, "Ｂａｓｉｃ"), Item(kCol0 + 1, "Ｐｉｎｋ"),
                               Item(kCol0 + 2, "Ｇreen"), Item(kCol0 + 3, "Yellow")}),
+                     Item(kMlogin, "ログイン時に起動"),
                      Item(kMver, "バージョン情報"),
                      Item(kSep002, "-"),
                      Item(kMend, "終了"),
@@ -70,6 +71,7 @@ MenuTree::MenuTree() {
   sep001 = by_id_[kSep001];
   selcolor = by_id_[kSelcolor];
   for (int i = 0; i < 4; ++i) COL[i] = by_id_[kCol0 + i];
+  mlogin = by_id_[kMlogin];
   mver = by_id_[kMver];
   sep002 = by_id_[kSep002];
   mend = by_id_[kMend];

@@ -28,7 +28,8 @@ enum MenuId : int {
   kSep001,
   kSelcolor,
   kCol0,  // .. + 3: "Ｂａｓｉｃ", "Ｐｉｎｋ", "Ｇreen", "Yellow"
-  kMver = kCol0 + 4,
+  kMlogin = kCol0 + 4,
+  kMver,
   kSep002,
   kMend,
   kMenuIdCount
@@ -59,6 +60,7 @@ class MenuTree {
   MenuNode* sep001;
   MenuNode* selcolor;
   MenuNode* COL[4];
+  MenuNode* mlogin;
   MenuNode* mver;
   MenuNode* sep002;
   MenuNode* mend;

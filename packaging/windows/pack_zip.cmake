@@ -50,10 +50,18 @@ file(REMOVE ${ZIP})
 
 find_program(BSDTAR bsdtar)
 if(NOT BSDTAR)
+  # `cmake -E tar` reads --mtime as a date, not as seconds since 1970 (CMake
+  # 3.25 refuses "@<seconds>"). The entries then bear the same day and order,
+  # but also this build's access and change times and the builder's user id.
+  if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    string(TIMESTAMP stamp "%Y-%m-%d %H:%M:%S" UTC)  # from SOURCE_DATE_EPOCH
+  else()
+    set(stamp "${RELEASE_DATE} 00:00:00")
+  endif()
   message(WARNING "no bsdtar (Debian: libarchive-tools): ${ZIP} is packed with `cmake -E tar`, "
-    "which stamps it with this build's times and user")
+    "stamped ${stamp} UTC but not the same byte for byte from build to build")
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --mtime=@${epoch}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip "--mtime=${stamp} UTC"
             ${top}/LICENSE.txt ${top}/README.txt ${top}/brizel.exe
     WORKING_DIRECTORY ${parent}
     COMMAND_ERROR_IS_FATAL ANY)

@@ -18,15 +18,19 @@
 #include "backends/qt/qt_platform.h"
 #include "backends/qt/session_watch.h"
 #include "platform/screen_scale.h"
+#include "platform/texts.h"
 
 namespace {
 
 // The scale of the run; takes "--scale N" out of the arguments.
-int ChosenScale(std::vector<std::string>& arguments, const std::string& toolkit_scale_factor) {
+int ChosenScale(std::vector<std::string>& arguments, const std::string& toolkit_scale_factor,
+                brizel::platform::Language language) {
   const int asked = brizel::platform::TakeScaleArgument(arguments);
   if (asked < 0) {
-    std::fprintf(stderr, "brizel: --scale wants a whole number 1..%d; the display's scale is used\n",
-                 brizel::platform::kMaxScale);
+    const std::string largest = std::to_string(brizel::platform::kMaxScale);
+    std::fprintf(stderr, "%s\n",
+                 brizel::platform::SayLine(brizel::platform::Text::kScaleRefused, language, {largest})
+                     .c_str());
   }
   // Xft.dpi when it is set, or else the screen's logical dpi, as Qt reads them.
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -58,30 +62,34 @@ int QtOptionValues(const std::string& argument) {
 // Where the settings file is, as the usage tells it: beside the program, or
 // in the user's configuration folder where that file cannot be replaced; an
 // installed copy's always there.
-std::string SettingsWhere() {
+std::string SettingsWhere(brizel::platform::Language language) {
+  using brizel::platform::Say;
+  using brizel::platform::Text;
   const std::string exe = brizel::platform::qt::ReadExePath();
   const brizel::backend::ExePath path = brizel::backend::SplitExePath(exe, "/");
   const std::string file = brizel::backend::FileBeside(path, '/', ".ini");
   if (!exe.empty() && brizel::ini::IsInstalledCopy(file)) {
-    return "Settings: $XDG_CONFIG_HOME/brizel/" + path.name + ".ini (by default ~/.config/brizel/)";
+    return Say(Text::kSettingsPerUser, language, {"$XDG_CONFIG_HOME/brizel/" + path.name + ".ini"});
   }
-  const std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : file;
-  return "Settings: " + beside +
-         ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"
-         "  cannot be replaced, and from then on.";
+  const std::string beside = exe.empty() ? std::string("brizel.ini") : file;
+  return Say(Text::kSettingsBesideOrPerUser, language, {beside});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   brizel::platform::qt::SessionWatch::BlockEndSignals();
+  // What a terminal shows: Japanese under a Japanese locale, else English.
+  const brizel::platform::Language language = brizel::platform::LanguageOfLocale(
+      std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   // Help and version need no display: answered before anything connects.
   const brizel::app::Command_Request request =
       brizel::app::Read_Request(std::vector<std::string>(argv + 1, argv + argc), QtOptionValues);
   const brizel::startup::Say say = [](const std::string& text, brizel::startup::Told what) {
     std::fputs(text.c_str(), what == brizel::startup::Told::kAnswer ? stdout : stderr);
   };
-  if (const auto status = brizel::startup::Answer_Request(request, SettingsWhere(), say)) {
+  if (const auto status = brizel::startup::Answer_Request(request, SettingsWhere(language), say,
+                                                              language)) {
     return *status;
   }
   auto probe = std::make_unique<brizel::platform::qt::DisplayProbe>(argc, argv);
@@ -93,12 +101,13 @@ int main(int argc, char** argv) {
   brizel::platform::qt::FanApplication application(argc, argv);  // takes Qt's own arguments out of argv
   probe.reset();
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  const int scale = ChosenScale(arguments, toolkit_scale_factor);
+  const int scale = ChosenScale(arguments, toolkit_scale_factor, language);
   brizel::platform::qt::QtPlatform platform(std::move(arguments), scale);
   if (!platform.OnX11()) {
-    std::fprintf(stderr, "brizel: needs an X display (Qt's xcb platform)\n");
+    std::fprintf(stderr, "%s\n",
+                 brizel::platform::SayLine(brizel::platform::Text::kNeedsX11, language).c_str());
     return 1;
   }
-  brizel::startup::Warn_Of_Colour(platform.CommandLine(), say);
+  brizel::startup::Warn_Of_Colour(platform.CommandLine(), say, language);
   return brizel::startup::RunBrizel(platform);
 }

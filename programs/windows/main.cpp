@@ -12,8 +12,11 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   brizel::platform::win32::Win32Platform platform(instance);
+  // A message box speaks Japanese, as the menus do; a console, the user's language.
+  const brizel::platform::Language shown_language = brizel::platform::Language::kJapanese;
   const std::string settings_where =
-      "Settings: " + brizel::platform::FileBesideExe(platform, ".ini");
+      brizel::platform::Say(brizel::platform::Text::kSettingsBeside, shown_language,
+                            {brizel::platform::FileBesideExe(platform, ".ini")});
   const brizel::app::Command_Request request =
       brizel::app::Read_Request(brizel::app::Split_Words(platform.CommandLine()));
   // What has no console goes into a message box; the colour's word is
@@ -27,9 +30,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
     platform.ShowMessage(shown);
   };
-  if (const auto status = brizel::startup::Answer_Request(request, settings_where, say)) {
+  if (const auto status = brizel::startup::Answer_Request(request, settings_where, say, shown_language)) {
     return *status;
   }
-  brizel::startup::Warn_Of_Colour(platform.CommandLine(), say);
+  brizel::startup::Warn_Of_Colour(platform.CommandLine(), say, platform.language());
   return brizel::startup::RunBrizel(platform);
 }

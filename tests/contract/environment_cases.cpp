@@ -51,6 +51,21 @@ void TheScreenIsThePrimaryMonitor(ContractBackend& b) {
   EXPECT_FLOAT_EQ(monitors[0].height, e.ScreenHeight());
 }
 
+// The start at login: made, it is there (and made again, still there);
+// removed, it is gone (and removed again, no failure). The state it found is
+// put back.
+void TheStartAtLoginIsMadeAndRemoved(ContractBackend& b) {
+  platform::Environment& e = b.Under();
+  const bool before = e.StartsAtLogin();
+  for (const bool start : {true, true, false, false, true}) {
+    SCOPED_TRACE(start ? "made" : "removed");
+    EXPECT_TRUE(e.SetStartAtLogin(start));
+    EXPECT_EQ(e.StartsAtLogin(), start);
+  }
+  EXPECT_TRUE(e.SetStartAtLogin(before));
+  EXPECT_EQ(e.StartsAtLogin(), before);
+}
+
 }  // namespace
 
 std::vector<ContractCase> EnvironmentCases() {
@@ -58,6 +73,7 @@ std::vector<ContractCase> EnvironmentCases() {
       {"TheExecutablesFolderAndName", TheExecutablesFolderAndName},
       {"TheFileBesideTheExecutable", TheFileBesideTheExecutable},
       {"TheScreenIsThePrimaryMonitor", TheScreenIsThePrimaryMonitor},
+      {"TheStartAtLoginIsMadeAndRemoved", TheStartAtLoginIsMadeAndRemoved},
   };
 }
 

@@ -174,6 +174,27 @@ TEST(MenuWalk, HiddenItemsAreLeftOutAndAnEmptyMenuShowsNothing) {
   EXPECT_FALSE(backend::MenuShowsAnything(empty));
 }
 
+// A control taller than the room below it (the version dialog's last label
+// runs two pixels past the dialog's bottom) is moved up to end at the
+// bottom edge, at every scale; one inside stays where it is.
+TEST(DialogGeometry, AControlIsKeptInsideTheDrawingArea) {
+  platform::DialogSpec spec;
+  spec.client_width = 3945;
+  spec.client_height = 1125;
+  platform::DialogControl label;
+  label.left = 780, label.top = 930, label.width = 2775, label.height = 225;
+  for (const int k : {1, 2, 3}) {
+    const backend::PixelBox box = backend::DialogControlBox(spec, label, k);
+    EXPECT_EQ(box.top + box.height, 75 * k) << k;
+    EXPECT_EQ(box.height, 15 * k);
+    EXPECT_EQ(box.left, 52 * k);
+  }
+  label.top = 525, label.left = 3800;
+  const backend::PixelBox inside = backend::DialogControlBox(spec, label, 2);
+  EXPECT_EQ(inside.top, 70);
+  EXPECT_EQ(inside.left + inside.width, 263 * 2) << "moved left to the right edge";
+}
+
 TEST(DialogGeometry, LinesRunAcrossOrDownTheirBoxAndAreAtLeastOnePixel) {
   platform::DialogSpec spec;
   spec.client_width = 4500;

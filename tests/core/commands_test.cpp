@@ -22,7 +22,7 @@ TEST(MenuTree, InitialState) {
   EXPECT_EQ(Visible(m.mpop),
             (std::vector<std::string>{"風量", "電源", "-", "首振り", "高さ", "-",
                                       "おやすみタイマー", "リモコンを使う", "-", "選べる４色",
-                                      "バージョン情報", "-", "終了"}));
+                                      "ログイン時に起動", "バージョン情報", "-", "終了"}));
   EXPECT_EQ(Visible(*m.mFile), (std::vector<std::string>{"最強", "強*", "中", "弱"}));
   EXPECT_EQ(Visible(*m.mbiyon), (std::vector<std::string>{"高", "中", "低*"}));
   EXPECT_EQ(Visible(*m.oyatimer),
@@ -39,12 +39,43 @@ TEST_F(FanTest, WithTheRemoteInUseTheMainMenuHidesSpeedPowerAndSwing) {
   Start();
   EXPECT_EQ(Visible(menus().mpop),
             (std::vector<std::string>{"高さ", "おやすみタイマー", "リモコンを使う*", "-",
-                                      "選べる４色", "バージョン情報", "-", "終了"}));
+                                      "選べる４色", "ログイン時に起動", "バージョン情報", "-",
+                                      "終了"}));
   // A hidden item cannot be chosen.
   sim.ChooseInNextPopup(ui::kMFileNameP);
   head().MouseUp(platform::kRightButton);
   EXPECT_EQ(sim.popups().back().chosen, -1);
   EXPECT_EQ(fan().nPower, POWER_OFF);
+}
+
+// "ログイン時に起動": its check shows whether the entry exists each time the
+// menu opens (it may be made or removed by hand meanwhile); choosing it makes
+// or removes the entry. Where that fails the person is told and the check
+// shows what is.
+TEST_F(FanTest, TheStartAtLoginFollowsTheEntryAndChoosingItMakesOrRemovesIt) {
+  Start();
+  const std::size_t saves = sim.saves.size();
+  sim.starts_at_login = true;  // made by hand
+  head().MouseUp(platform::kRightButton);
+  EXPECT_TRUE(menus().mlogin->checked);
+  sim.ChooseInNextPopup(ui::kMlogin);
+  base().MouseUp(platform::kRightButton);
+  EXPECT_FALSE(sim.starts_at_login);
+  EXPECT_FALSE(menus().mlogin->checked);
+  sim.ChooseInNextPopup(ui::kMlogin);
+  head().MouseUp(platform::kRightButton);
+  EXPECT_TRUE(sim.starts_at_login);
+  EXPECT_TRUE(menus().mlogin->checked);
+  EXPECT_TRUE(sim.message_boxes().empty());
+
+  sim.refuse_login_start = true;
+  sim.ChooseInNextPopup(ui::kMlogin);
+  head().MouseUp(platform::kRightButton);
+  EXPECT_TRUE(sim.starts_at_login);
+  EXPECT_TRUE(menus().mlogin->checked);
+  ASSERT_EQ(sim.message_boxes().size(), 1u);
+  EXPECT_NE(sim.message_boxes()[0].find("ログイン時の起動"), std::string::npos);
+  EXPECT_EQ(sim.saves.size(), saves) << "the settings file was written";
 }
 
 TEST_F(FanTest, StartUpSetsTheMarksFromTheSettings) {

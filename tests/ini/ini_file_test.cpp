@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -382,7 +383,8 @@ TEST_F(SettingsFileForTest, AnInstalledCopyKeepsToThePerUserFileAlone) {
 }
 
 // One claim to a settings file: a second is refused, also through a link to
-// the file; another file is free, and so is the file once its claim is gone.
+// the file, and the holder hears of it; another file is free, and so is the
+// file once its claim is gone.
 TEST_F(SettingsFileForTest, ASettingsFileIsClaimedOnceAtATime) {
   const std::string path = Path("exe/brizel.ini");
   PutFile(path, "[FAN]\r\n");
@@ -390,8 +392,12 @@ TEST_F(SettingsFileForTest, ASettingsFileIsClaimedOnceAtATime) {
   auto first = std::make_unique<SettingsClaim>();
   EXPECT_TRUE(first->Claim(path));
   EXPECT_TRUE(first->Claim(path)) << "a claim held already";
+  pollfd heard{first->socket(), POLLIN, 0};
+  EXPECT_EQ(poll(&heard, 1, 0), 0) << "a call before any second start";
   SettingsClaim second;
   EXPECT_FALSE(second.Claim(path));
+  // The holder hears of the refused claim: a call waits on its socket.
+  EXPECT_EQ(poll(&heard, 1, 0), 1);
   EXPECT_FALSE(second.Claim(Path("exe/link.ini")));
   EXPECT_TRUE(second.Claim(Path("exe/fan.ini")));
   first.reset();

@@ -30,6 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The notices as standard error shows them outside a Japanese locale.
+platform::NoticeSink LinesInto(std::ostringstream& out) {
+  return [&out](const platform::Notice& notice) {
+    out << platform::NoticeLine(notice, platform::Language::kEnglish) << '\n';
+  };
+}
+
 constexpr uid_t kNobody = 65534;
 
 // ASCII text as UTF-16LE with its BOM.
@@ -166,7 +173,7 @@ class SettingsFileCase : public testing::TestWithParam<FileCase> {
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     setenv("HOME", root_.c_str(), 1);
     std::ostringstream notices;
-    SettingsOnDisk store(notices);
+    SettingsOnDisk store(LinesInto(notices));
     Seen seen;
     seen.speed_read = store.Read("FAN", "SPEED", Beside());
     store.Write(kSave, Beside());
@@ -287,7 +294,7 @@ TEST(StaleTemporaries, GoAtTheFirstTouchUnlessAWriteHoldsThem) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
   std::ostringstream notices;
-  SettingsOnDisk store(notices);
+  SettingsOnDisk store(LinesInto(notices));
   EXPECT_EQ(store.Read("FAN", "SPEED", path), "2");
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;

@@ -14,7 +14,7 @@
 # - the Windows ZIP, when the Windows build folder is given: one folder, the
 #   release day on every entry, a complete version resource, and the same
 #   bytes of brizel.exe and of the ZIP from two copies of the tree in two
-#   folders.
+#   folders; and where bsdtar is missing, the ZIP still packed with the release day.
 #   tests/package/check_package.sh [windows build folder]
 # Runs as root or as anyone else. Debian packages: those of ./brizel.sh test
 # (BRIZEL_TEST_PACKAGES in tests/lib/packages.sh), which installs them.
@@ -260,6 +260,23 @@ $top/brizel.exe" "$(bsdtar -tf "$zip")"
       key=${pair%%=*} value=${pair#*=}
       same "the version resource's $key" "$value" "$(grep -A1 -x "$key" <<<"$resource" | sed -n 2p)"
     done
+
+    # Where bsdtar is missing the ZIP is still packed, by `cmake -E tar`
+    # (whose --mtime takes a date, not seconds), with the same entries and day.
+    nobsd=$work/no-bsdtar
+    mkdir -p "$nobsd/bin" "$nobsd/zip/$top"
+    ln -s "$(command -v cmake)" "$nobsd/bin/cmake"
+    cp "$work/$top/README.txt" "$work/$top/LICENSE.txt" "$nobsd/zip/$top/"
+    if env -u SOURCE_DATE_EPOCH PATH="$nobsd/bin" cmake -DEXE="$exe" -DFOLDER="$nobsd/zip/$top" \
+         -DZIP="$nobsd/out.zip" -DRELEASE_DATE="$release_date" \
+         -P "$root/packaging/windows/pack_zip.cmake" >"$nobsd/log" 2>&1; then
+      mkdir "$nobsd/out" && (cd "$nobsd/out" && bsdtar -xf "$nobsd/out.zip")
+      same "without bsdtar the ZIP holds the same files, each stamped with the release day" \
+        "$(printf '%s\n' "$top/LICENSE.txt $epoch" "$top/README.txt $epoch" "$top/brizel.exe $epoch")" \
+        "$(cd "$nobsd/out" && find "$top" -type f -exec stat -c '%n %Y' {} + | LC_ALL=C sort)"
+    else
+      fail "without bsdtar the ZIP is packed" "$(tail -5 "$nobsd/log")"
+    fi
   else
     fail "the Windows build made its ZIP" "no $zip"
   fi

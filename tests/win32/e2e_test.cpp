@@ -479,8 +479,8 @@ TEST_F(Brizel, TheRemotesPowerButtonAndMenu) {
             LocationLines(remote));
 }
 
-// With no console to print to, --help and --version answer in a message box,
-// wherever they stand, and an unknown option is named there before the
+// With no console to print to, --help and --version answer in a message box
+// (in Japanese, as the menus), wherever they stand, and an unknown option is named there before the
 // usage; no fan comes up, nothing is written, and closing the box ends the
 // program (2 for the unknown option).
 TEST_F(Brizel, OptionsAnswerInAMessageBox) {
@@ -491,12 +491,12 @@ TEST_F(Brizel, OptionsAnswerInAMessageBox) {
     DWORD code;
   } cases[] = {{L"--version", L"brizel " + std::wstring(version.begin(), version.end()), 0},
                {L"--help", L"3 Yellow", 0},
-               {L" -h", L"Settings: " + folder_ + L"\\brizel.ini", 0},
-               {L"--help 1", L"Usage: brizel", 0},
-               {L"--scale 2 --help", L"Usage: brizel", 0},
+               {L" -h", L"設定: " + folder_ + L"\\brizel.ini", 0},
+               {L"--help 1", L"使い方: brizel", 0},
+               {L"--scale 2 --help", L"使い方: brizel", 0},
                {L"--version --help", L"brizel " + std::wstring(version.begin(), version.end()), 0},
-               {L"--bogus", L"brizel: unknown option \"--bogus\"", 2},
-               {L"1 -x", L"brizel: unknown option \"-x\"", 2}};
+               {L"--bogus", L"brizel: 知らないオプションです: \"--bogus\"", 2},
+               {L"1 -x", L"brizel: 知らないオプションです: \"-x\"", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
     Launch(c.argument);
@@ -555,14 +555,35 @@ TEST_F(Brizel, ACloseOnTheRemotePutsItAway) {
 }
 
 // One fan to a settings file: a second start in the same folder says so in a
-// message box and ends with 1; the first runs on.
+// message box, in Japanese, and ends with 1; the first runs on.
 TEST_F(Brizel, ASecondStartOnTheSameFileSaysSoAndEnds) {
   Start();
   PROCESS_INFORMATION first = process_;
   process_ = {};
+  // A topmost window of another program over the running fan's head: the
+  // second start brings the fan above it before its box shows.
+  const RECT head = WindowPlace(head_);
+  HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE,
+                               head.left, head.top, head.right - head.left, head.bottom - head.top,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(cover);
+  auto head_above_cover = [&] {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == head_) return true;
+      if (w == cover) return false;
+    }
+    return false;
+  };
+  ASSERT_FALSE(head_above_cover());
   Launch(L"3");
+  WaitForWindow(L"#32770");
+  bool forward = false;
+  for (DWORD waited = 0; waited < kPatience && !(forward = head_above_cover()); waited += 50) Sleep(50);
+  EXPECT_TRUE(forward) << "the running fan did not come forward";
+  DestroyWindow(cover);
   const std::wstring text = AnswerMessageBox();
-  EXPECT_NE(text.find(L"brizel: a fan already runs on " + ini_), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"Brizel はもう動いています（設定ファイル " + ini_ + L"）"), std::wstring::npos)
+      << text;
   DWORD code = 0;
   ASSERT_TRUE(WaitForExit(&code)) << "the second fan runs on";
   EXPECT_EQ(code, 1u);
@@ -612,9 +633,9 @@ TEST_F(Brizel, WhatCannotBeReadOrSavedIsToldInAMessageBox) {
   ASSERT_TRUE(CreateDirectoryW(ini_.c_str(), nullptr));
   Launch(L"");
   const std::wstring read = AnswerMessageBox();
-  EXPECT_NE(read.find(L"cannot be read: it is a folder"), std::wstring::npos) << read;
+  EXPECT_NE(read.find(L"を読めません（フォルダーです）"), std::wstring::npos) << read;
   const std::wstring save = AnswerMessageBox();
-  EXPECT_NE(save.find(L"could not be saved to " + ini_), std::wstring::npos) << save;
+  EXPECT_NE(save.find(L"設定を " + ini_ + L" に保存できませんでした"), std::wstring::npos) << save;
   std::vector<HWND> windows;
   for (DWORD waited = 0; waited < kPatience && windows.size() < 2; waited += 50) {
     windows = VisibleWindows(process_.dwProcessId, L"BrizelWindow");

@@ -361,7 +361,9 @@ TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
 // What the layer tells the user, gathered rather than shown in message boxes.
 struct Told {
   std::vector<std::string> lines;
-  platform::win32::SettingsFile store{[this](const std::string& line) { lines.push_back(line); }};
+  platform::win32::SettingsFile store{[this](const platform::Notice& notice) {
+    lines.push_back(platform::NoticeLine(notice, platform::Language::kEnglish));
+  }};
 };
 
 // A read-only file stays as it is, and its settings go to the per-user file

@@ -26,6 +26,7 @@
 #include "platform/twips.h"
 #include "shape/outline_art.h"
 #include "shape/rgn_proc.h"
+#include "message_box.h"
 #include "session_manager.h"
 #include "x11_probe.h"
 #include "x11_session.h"

@@ -1,6 +1,11 @@
 // The real program's menus and its version dialog.
 #include "fan_on_x11.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
 namespace brizel::x11test {
 namespace {
 
@@ -21,6 +26,59 @@ TEST(MainMenu, ItemsAreChosenWithTheLeftButtonOnly) {
   const std::optional<int> status = run.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "the left button did not choose the item";
   EXPECT_EQ(*status, 0);
+}
+
+// The output of `command` (through the shell) and its status.
+std::pair<std::string, int> Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {"", -1};
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  return {out, pclose(pipe)};
+}
+
+// "ログイン時に起動", above "バージョン情報": checked, it writes an entry in
+// the user's autostart folder that desktop-file-validate accepts and whose
+// Exec starts this very program; chosen again, the entry is gone. Nothing
+// else lands in the folder.
+TEST(MainMenu, TheStartAtLoginWritesAnEntryThatStartsThisProgramAndRemovesIt) {
+  char folder[] = "/tmp/brizel-autostart.XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string config = folder;
+  const std::string entry = config + "/autostart/org.example.brizel.desktop";
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, "", false, {{"XDG_CONFIG_HOME", config}}));
+  auto choose = [&] {
+    xcb_window_t menu = 0;
+    OpenMenu(f, &menu);
+    ASSERT_NE(menu, 0u);
+    f.server().Xdotool({"key", "Up", "Up", "Up", "Return"});
+    WaitUntil([&] { return !f.x().Mapped(menu); }, 3s);
+  };
+  ASSERT_NO_FATAL_FAILURE(choose());
+  ASSERT_TRUE(WaitUntil([&] { return std::ifstream(entry).good(); }, 3s)) << "no entry " << entry;
+  const auto [verdict, status] = Output("desktop-file-validate '" + entry + "' 2>&1");
+  EXPECT_EQ(status, 0) << verdict;
+  EXPECT_EQ(verdict, "");
+  std::ifstream in(entry);
+  std::string exec;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Exec=", 0) == 0) exec = line.substr(5);
+  }
+  const std::string program = f.run().directory() + "/brizel";
+  EXPECT_EQ(exec, "\"" + program + "\"");
+  // The program as the session would start it, asked for its version.
+  const auto [version, version_status] = Output(exec + " --version");
+  EXPECT_EQ(version_status, 0);
+  EXPECT_EQ(version.rfind("brizel ", 0), 0u) << version;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config + "/autostart"),
+                          std::filesystem::directory_iterator()), 1);
+
+  ASSERT_NO_FATAL_FAILURE(choose());
+  EXPECT_TRUE(WaitUntil([&] { return !std::ifstream(entry).good(); }, 3s)) << "the entry stays";
+  EXPECT_FALSE(f.run().WaitForExit(0ms).has_value());
+  std::filesystem::remove_all(config);
 }
 
 class VersionDialog : public testing::TestWithParam<WindowManager> {};
@@ -72,9 +130,12 @@ TEST_P(VersionDialog, OpensCentredAboveTheFanWithOnlyACloseButtonAndEnterClosesI
       return Has(actions, "_NET_WM_ACTION_CLOSE");
     }, 5s)) << "no close button";
     for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                               "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE"}) {
-      // openbox keeps its minimise button whatever the window asks.
-      if (manager == WindowManager::kOpenbox && std::string(action) == "_NET_WM_ACTION_MINIMIZE") continue;
+                               "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE",
+                               "_NET_WM_ACTION_FULLSCREEN"}) {
+      // icewm and xfwm4 offer full screen to every window, whatever it asks
+      // (the dialog, made so, comes back to its size at once).
+      const bool offered_to_all = manager == WindowManager::kIcewm || manager == WindowManager::kXfwm4;
+      if (offered_to_all && std::string(action) == "_NET_WM_ACTION_FULLSCREEN") continue;
       EXPECT_FALSE(Has(actions, action)) << action;
     }
     // Minimised all the same, the modal dialog (which has no taskbar
@@ -93,6 +154,52 @@ TEST_P(VersionDialog, OpensCentredAboveTheFanWithOnlyACloseButtonAndEnterClosesI
   EXPECT_FALSE(run.WaitForExit(0ms).has_value()) << "closing the dialog ended the program";
   EXPECT_TRUE(x.Mapped(f.fan().head));
 }
+
+// The version dialog whole at every scale: its last label's descenders stay
+// clear of the dialog's last rows, which show the dialog's face alone.
+class VersionDialogRows : public testing::TestWithParam<int> {};
+
+TEST_P(VersionDialogRows, TheLastLineEndsAboveTheBottomEdge) {
+  const int k = GetParam();
+  RunningFan f;
+  ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", nullptr, k, {"--scale", std::to_string(k)}, {}, ""));
+  Display& x = f.x();
+  xcb_window_t menu = 0;
+  OpenMenu(f, &menu);
+  ASSERT_NE(menu, 0u);
+  f.server().Xdotool({"key", "Up", "Up", "Return"});  // "バージョン情報"
+  xcb_window_t dialog = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(f.run().pid()))) {
+      if (x.Mapped(w) && x.Title(w) == "バージョン情報") dialog = w;
+    }
+    return dialog != 0;
+  })) << "no version dialog";
+  const Place place = x.PlaceOf(dialog);
+  ASSERT_EQ(place.height, 75 * k);
+  std::vector<std::uint32_t> shot;
+  // The text rows: inked below the engraved rule; the last 2k rows: the face alone.
+  auto rows = [&](int from, int to) {
+    int inked = 0;
+    const std::uint32_t face = shot[static_cast<std::size_t>(place.height - 1) * place.width];
+    for (int y = from; y < to; ++y) {
+      for (int i = 0; i < place.width; ++i) {
+        if (shot[static_cast<std::size_t>(y) * place.width + i] != face) ++inked;
+      }
+    }
+    return inked;
+  };
+  EXPECT_TRUE(WaitUntil([&] {
+    shot = x.Screenshot(place.x, place.y, place.width, place.height);
+    return shot.size() == static_cast<std::size_t>(place.width * place.height) &&
+           rows(61 * k, 73 * k) > 0;
+  }, 5s)) << "no text under the rule";
+  EXPECT_EQ(rows(73 * k, 75 * k), 0) << "the last line touches the bottom rows";
+  f.server().Xdotool({"key", "Return"});
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, VersionDialogRows, testing::Values(1, 2),
+                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(X11, VersionDialog,
                          testing::Values(WindowManager::kNone, WindowManager::kOpenbox,

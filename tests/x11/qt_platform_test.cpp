@@ -205,6 +205,10 @@ class QtDesktop : public testing::Environment {
     if (!server->ok()) return;
     setenv("DISPLAY", server->display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The start at login is written here, not in the user's own folder.
+    char config[] = "/tmp/brizel-config.XXXXXX";
+    if (mkdtemp(config)) config_home = config;
+    setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
     static int argc = 1;
     static char name[] = "qt_platform_test";
     static char* argv[] = {name, nullptr};
@@ -213,6 +217,7 @@ class QtDesktop : public testing::Environment {
     display = std::make_unique<Display>(server->display());
   }
   void TearDown() override {
+    if (!config_home.empty()) std::filesystem::remove_all(config_home);
     display.reset();
     platform.reset();
     application.reset();
@@ -222,7 +227,9 @@ class QtDesktop : public testing::Environment {
   static std::unique_ptr<QApplication> application;
   static std::unique_ptr<QtPlatform> platform;
   static std::unique_ptr<Display> display;
+  static std::string config_home;
 };
+std::string QtDesktop::config_home;
 std::unique_ptr<XServer> QtDesktop::server;
 std::unique_ptr<QApplication> QtDesktop::application;
 std::unique_ptr<QtPlatform> QtDesktop::platform;

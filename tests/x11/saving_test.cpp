@@ -330,17 +330,32 @@ INSTANTIATE_TEST_SUITE_P(X11, WholeTwips,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One fan to a settings file: a second start on the same file says so in one
-// line and ends at once; the first runs on, and its exit saves as ever.
+// line (here under a Japanese locale, in Japanese) and in a message box, and
+// brings the running fan above every other window; once the box is answered
+// it ends, and the first runs on, and its exit saves as ever.
 TEST(OneFanPerFile, ASecondStartOnTheSameFileSaysSoAndEnds) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false));
   const std::string before = f.run().Settings();
-  BrizelRun second(f.server().display(), {"3"}, BrizelRun::OwnDirectory{f.run().directory()}, {});
+  const xcb_window_t cover = f.x().Cover(f.x().PlaceOf(f.fan().head), 0xffffff);
+  auto stack_index = [&](xcb_window_t w) {
+    const std::vector<xcb_window_t> stack = f.x().RootStack();
+    return std::find(stack.begin(), stack.end(), f.x().TopLevelOf(w)) - stack.begin();
+  };
+  ASSERT_LT(stack_index(f.fan().head), stack_index(cover));
+  BrizelRun second(f.server().display(), {"3"}, BrizelRun::OwnDirectory{f.run().directory()},
+                   {{"LC_ALL", "ja_JP.UTF-8"}});
+  ASSERT_TRUE(WaitUntil([&] { return MessageBoxOf(f.x(), second.pid()) != 0; }))
+      << "no message box: " << second.Errors();
+  EXPECT_TRUE(WaitUntil([&] { return stack_index(f.fan().head) > stack_index(cover); }, 3s))
+      << "the running fan did not come forward";
+  EXPECT_EQ(AnswerMessageBox(f.x(), f.server(), second.pid()), 1);
   const std::optional<int> status = second.WaitForExit(5s);
   ASSERT_TRUE(status.has_value()) << "the second fan runs on";
   EXPECT_NE(*status, 0);
-  const std::string errors = second.Errors();
-  EXPECT_EQ(errors, "brizel: a fan already runs on " + f.run().SettingsPath() + "; this one ends\n");
+  EXPECT_EQ(second.Errors(), "brizel: Brizel はもう動いています（設定ファイル " +
+                                 f.run().SettingsPath() + "）。動いている扇風機を前に出しました。\n");
+  f.x().Uncover(cover);
   EXPECT_EQ(f.run().Settings(), before);
   EXPECT_FALSE(f.run().WaitForExit(200ms).has_value()) << "the first fan ended";
   EXPECT_TRUE(f.x().Mapped(f.fan().head) && f.x().Mapped(f.fan().base));

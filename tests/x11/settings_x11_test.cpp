@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "message_box.h"
 #include "x11_probe.h"
 #include "x11_session.h"
 
@@ -64,7 +65,8 @@ std::vector<std::string> Temporaries(const std::string& directory) {
 }
 
 // The fan's two windows mapped, then a point inside one of their outlines.
-bool WaitForFanPoint(Display& x, pid_t pid, int* px, int* py) {
+bool WaitForFanPoint(Display& x, pid_t pid, int* px, int* py,
+                     std::chrono::milliseconds deadline = 10s) {
   return WaitUntil([&] {
     int mapped = 0;
     for (xcb_window_t w : x.WindowsOf(static_cast<std::uint32_t>(pid))) {
@@ -77,7 +79,7 @@ bool WaitForFanPoint(Display& x, pid_t pid, int* px, int* py) {
       *py = place.y + (shape[0].top + shape[0].bottom) / 2;
     }
     return mapped >= 2;
-  });
+  }, deadline);
 }
 
 bool WaitForMenu(Display& x, pid_t pid) {
@@ -121,7 +123,12 @@ class SettingsOnDesktop : public testing::Test {
     auto run = std::make_unique<BrizelRun>(server_.display(), args,
                                            BrizelRun::OwnDirectory{directory_}, env);
     int cx = 0, cy = 0;
-    if (!WaitForFanPoint(*display_, run->pid(), &cx, &cy)) {
+    // What the start says in a message box stands before the fan until it is answered.
+    boxes_ = 0;
+    if (!WaitUntil([&] {
+          boxes_ += AnswerMessageBox(*display_, server_, run->pid());
+          return WaitForFanPoint(*display_, run->pid(), &cx, &cy, 100ms);
+        })) {
       ADD_FAILURE() << "the fan never showed; stderr: " << run->Errors();
       return nullptr;
     }
@@ -138,9 +145,21 @@ class SettingsOnDesktop : public testing::Test {
     return run;
   }
 
+  // The end of `run`, each message box it shows meanwhile answered.
+  std::optional<int> ExitAnsweringBoxes(BrizelRun& run) {
+    std::optional<int> status;
+    WaitUntil([&] {
+      boxes_ += AnswerMessageBox(*display_, server_, run.pid());
+      status = run.WaitForExit(50ms);
+      return status.has_value();
+    });
+    return status;
+  }
+
   XServer server_{false};
   std::unique_ptr<Display> display_;
   std::string directory_;
+  int boxes_ = 0;  // the message boxes of the last run, answered
 };
 
 using KillDuringExit = SettingsOnDesktop;
@@ -259,8 +278,10 @@ TEST_P(SaysWhatFails, TheFanRunsNamesTheFileAndLeavesItAsItWas) {
   Clock::time_point sent;
   std::unique_ptr<BrizelRun> run = StartAndExitAsItIs(kArgs, env, &sent);
   ASSERT_TRUE(run);
-  ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
+  ASSERT_EQ(ExitAnsweringBoxes(*run), 0) << run->Errors();
   const std::vector<std::string> notices = Notices(run->Errors());
+  // Each said in a message box too, the start's and the exit's alike.
+  EXPECT_EQ(static_cast<std::size_t>(boxes_), notices.size()) << run->Errors();
   std::vector<std::string> says = c.says;
   // Followed to /dev, where an ordinary user can make no file to put in its
   // place, the file cannot be replaced: the save goes to the per-user file,
@@ -294,6 +315,20 @@ INSTANTIATE_TEST_SUITE_P(
         // The old file stays whole.
         FailureCase{"AFullDisk", InPlace::kFileOnAFullDisk, {"No space left on device"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A box at start-up holds up no end: SIGTERM while the start says it cannot
+// read the file (a folder stands in its place) closes the box, and the fan
+// ends as a signal ends it, with no box more.
+TEST_F(SettingsOnDesktop, ASignalWhileAStartUpBoxIsOpenEndsTheFan) {
+  ASSERT_EQ(mkdir(SettingsPath().c_str(), 0755), 0);
+  BrizelRun run(server_.display(), {}, BrizelRun::OwnDirectory{directory_}, {});
+  ASSERT_TRUE(WaitUntil([&] { return MessageBoxOf(*display_, run.pid()) != 0; })) << run.Errors();
+  kill(run.pid(), SIGTERM);
+  const std::optional<int> status = run.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value()) << "the box held the end up";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(MessageBoxOf(*display_, run.pid()), 0u);
+}
 
 // An installed copy (one beside its manual page, as the package lays it
 // down) keeps its settings in $XDG_CONFIG_HOME/brizel/ alone, whoever runs

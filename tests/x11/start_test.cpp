@@ -1,6 +1,10 @@
 // Starting the real program: without a display, its options, and the first run.
 #include "fan_on_x11.h"
 
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
 namespace brizel::x11test {
 namespace {
 
@@ -35,6 +39,65 @@ INSTANTIATE_TEST_SUITE_P(X11, WithoutDisplay,
                                          NoDisplayCase{"WaylandWithoutXwayland", "", "wayland-0",
                                                        "brizel: the fan needs X11 or Xwayland"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under a Japanese locale the terminal is answered in Japanese: the usage,
+// and the refusal of an unknown option.
+TEST(JapaneseLocale, TheCommandLineIsAnsweredInJapanese) {
+  for (const auto& [args, out, err] :
+       {std::tuple<std::vector<std::string>, std::string, std::string>{{"--help"}, "使い方: brizel", ""},
+        {{"--bogus"}, "", "brizel: 知らないオプションです: \"--bogus\"\n使い方: brizel"}}) {
+    BrizelRun run("", args, "", {{"LC_ALL", "ja_JP.UTF-8"}});
+    ASSERT_TRUE(run.WaitForExit(5s).has_value());
+    EXPECT_EQ(run.Output().rfind(out, 0), 0u) << run.Output();
+    EXPECT_EQ(run.Errors().rfind(err, 0), 0u) << run.Errors();
+  }
+}
+
+// A display of 8 bits a pixel (a palette), where nothing of the fan could be
+// painted: one line naming its depth, status 1, nothing written; and under a
+// Japanese locale that line is Japanese.
+TEST(PaletteDisplay, SaysSoInOneLineAndEndsWithOne) {
+  XServer server(false, "1280x800x8");
+  ASSERT_TRUE(server.ok()) << server.failure();
+  for (const auto& [lang, says] :
+       {std::pair<std::string, std::string>{"C", "brizel: this display has 8 bits a pixel"},
+        {"ja_JP.UTF-8", "brizel: この画面（8 ビット）には扇風機を描けません"}}) {
+    BrizelRun run(server.display(), {}, "", {{"LC_ALL", lang}});
+    const std::optional<int> status = run.WaitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << "the fan runs on a palette display";
+    EXPECT_EQ(*status, 1);
+    const std::string errors = run.Errors();
+    EXPECT_EQ(errors.rfind(says, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(run.Settings(), "");
+  }
+}
+
+// Where fontconfig knows no font for Japanese (DejaVu alone here), every
+// caption of the menu would be a box: the fan says so once, in a message box
+// and in one line, naming the package to install, and runs on.
+TEST(NoJapaneseFont, IsSaidOnceNamingWhatToInstall) {
+  char folder[] = "/tmp/brizel-fonts.XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string conf = std::string(folder) + "/fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                         "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>"
+                      << folder << "</cachedir></fontconfig>\n";
+  XServer server(false);
+  ASSERT_TRUE(server.ok()) << server.failure();
+  Display x(server.display());
+  BrizelRun run(server.display(), {}, "", {{"FONTCONFIG_FILE", conf}, {"LC_ALL", "C"}});
+  ASSERT_TRUE(WaitUntil([&] { return MessageBoxOf(x, run.pid()) != 0; })) << run.Errors();
+  EXPECT_EQ(AnswerMessageBox(x, server, run.pid()), 1);
+  ASSERT_TRUE(WaitForFan(x, run.pid()).has_value()) << "the fan did not come up";
+  EXPECT_FALSE(run.WaitForExit(300ms).has_value()) << run.Errors();
+  EXPECT_EQ(MessageBoxOf(x, run.pid()), 0u) << "said twice";
+  const std::string errors = run.Errors();
+  EXPECT_EQ(errors.find("brizel: no font for Japanese"), errors.rfind("brizel: ")) << errors;
+  EXPECT_NE(errors.find("fonts-ipaexfont-gothic"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("fonts-japanese-gothic"), std::string::npos) << errors;
+  std::filesystem::remove_all(folder);
+}
 
 // The command line: help and version wherever they stand, an unknown option
 // refused with the usage; none of them opens a window or writes a setting.
