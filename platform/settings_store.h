@@ -31,6 +31,9 @@ inline std::string ReadFailedText(const std::string& file, const std::string& wh
   return "brizel: the settings file " + file + " cannot be read: " + why +
          "; running on the defaults";
 }
+inline std::string ProgramPathUnknownText(const std::string& file) {
+  return "brizel: the program's own path cannot be told, so its settings are kept in " + file;
+}
 inline std::string AlreadyRunningText(const std::string& file) {
   return "brizel: a fan already runs on " + file + "; this one ends";
 }

@@ -13,6 +13,7 @@
 
 #include "backends/common/outline_cache.h"
 #include "backends/common/process_paths.h"
+#include "backends/ini/ini_file.h"
 #include "backends/ini/settings_on_disk.h"
 #include "platform/platform.h"
 #include "backends/qt/frame_watch.h"
@@ -78,7 +79,7 @@ class QtPlatform final : public Platform {
   // what is due.
   void BeforeWait();
 
-  ini::SettingsOnDisk settings_{std::cerr};
+  ini::SettingsOnDisk settings_ = ini::LinuxSettings(std::cerr);
   std::vector<std::string> arguments_;
   int scale_;
   backend::ExePath exe_;

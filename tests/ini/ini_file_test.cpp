@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -297,11 +298,17 @@ TEST_F(SettingsFileForTest, MovesToThePerUserFileWhereThePathCannotBeWritten) {
   PutFile(path, "[FAN]\r\n");
   EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("exe")})).write, per_user) << "directory closed, file open";
   EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).write, per_user) << "file closed";
-  EXPECT_EQ(ModeOf(Path("config")), 0700u);
-  EXPECT_EQ(ModeOf(Path("config/brizel")), 0700u);
+  EXPECT_FALSE(fs::exists(Path("config/brizel"))) << "made before a save needs it";
   // The user's file is read until the per-user one exists; then that one.
   EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).read, path);
-  PutFile(per_user, "[FAN]\r\n");
+  // The first save makes the per-user folder, for the user alone.
+  std::ostringstream notices;
+  SettingsOnDisk store = LinuxSettings(notices, Refusing({path}));
+  EXPECT_TRUE(store.Write({{"FAN", "SPEED", "1"}}, path)) << notices.str();
+  EXPECT_EQ(ModeOf(Path("config")), 0700u);
+  EXPECT_EQ(ModeOf(Path("config/brizel")), 0700u);
+  EXPECT_EQ(FileText(per_user), "[FAN]\r\nSPEED=1\r\n");
+  EXPECT_EQ(FileText(path), "[FAN]\r\n") << "the file beside the program is left as it was";
   EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).read, per_user);
   EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("exe")})).read, per_user);
 }
@@ -309,9 +316,7 @@ TEST_F(SettingsFileForTest, MovesToThePerUserFileWhereThePathCannotBeWritten) {
 // A directory that does not exist cannot be written by anyone, root included.
 TEST_F(SettingsFileForTest, MovesToThePerUserFileWhenTheDirectoryIsMissing) {
   EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, Path("config/brizel/brizel.ini"));
-  EXPECT_TRUE(fs::is_directory(Path("config/brizel")));
   EXPECT_FALSE(fs::exists(Path("gone")));
-  // A second call finds the directory already there.
   EXPECT_EQ(SettingsFilesFor(Path("gone/fan.ini")).write, Path("config/brizel/fan.ini"));
 }
 
@@ -329,7 +334,6 @@ TEST_F(SettingsFileForTest, UsesHomeConfigWithoutAnAbsoluteXdgConfigHome) {
   EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, home_file) << "empty";
   setenv("XDG_CONFIG_HOME", "relative/config", 1);
   EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, home_file) << "relative";
-  EXPECT_EQ(ModeOf(Path("home/.config")), 0700u);
 }
 
 TEST_F(SettingsFileForTest, KeepsThePathWhenNoPerUserDirectoryCanBeMade) {
@@ -344,7 +348,10 @@ TEST_F(SettingsFileForTest, KeepsThePathWhenNoPerUserDirectoryCanBeMade) {
   setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
   EXPECT_EQ(SettingsFilesFor(path).write, path) << "XDG_CONFIG_HOME is a file";
   setenv("XDG_CONFIG_HOME", Path("xdg").c_str(), 1);
+  fs::create_directories(Path("xdg/brizel"));
   EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("xdg/brizel")})).write, path) << "per-user directory closed";
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("xdg")})).write, Path("xdg/brizel/brizel.ini"))
+      << "the per-user folder is there already";
 }
 
 // An installed copy is told by what an install lays down beside it: its

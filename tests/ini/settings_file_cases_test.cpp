@@ -22,7 +22,7 @@
 #include <string>
 
 #include "app/parse.h"
-#include "backends/ini/settings_on_disk.h"
+#include "backends/ini/ini_file.h"
 #include "tests/ini/file_bytes.h"
 
 namespace brizel::ini {
@@ -166,7 +166,7 @@ class SettingsFileCase : public testing::TestWithParam<FileCase> {
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     setenv("HOME", root_.c_str(), 1);
     std::ostringstream notices;
-    SettingsOnDisk store(notices);
+    SettingsOnDisk store = LinuxSettings(notices);
     Seen seen;
     seen.speed_read = store.Read("FAN", "SPEED", Beside());
     store.Write(kSave, Beside());
@@ -287,7 +287,7 @@ TEST(StaleTemporaries, GoAtTheFirstTouchUnlessAWriteHoldsThem) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
   std::ostringstream notices;
-  SettingsOnDisk store(notices);
+  SettingsOnDisk store = LinuxSettings(notices);
   EXPECT_EQ(store.Read("FAN", "SPEED", path), "2");
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
