@@ -188,7 +188,9 @@ void WriteProfileValue(Lines& lines, std::string_view section, std::string_view 
     if (parsed.kind != Kind::kBlank && parsed.kind != Kind::kComment) last_content = i;
   }
 
-  const std::string key_line = std::string(TrimName(key)) + "=" + std::string(value);
+  std::string key_line(TrimName(key));
+  key_line += '=';
+  key_line += value;
   if (in_section) {
     EndLine(lines[last_content], line_end);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last_content) + 1,
@@ -196,7 +198,10 @@ void WriteProfileValue(Lines& lines, std::string_view section, std::string_view 
     return;
   }
   if (!lines.empty()) EndLine(lines.back(), line_end);
-  lines.push_back(NewLine("[" + std::string(TrimName(section)) + "]", line_end));
+  std::string section_line = "[";
+  section_line += TrimName(section);
+  section_line += ']';
+  lines.push_back(NewLine(std::move(section_line), line_end));
   lines.push_back(NewLine(key_line, line_end));
 }
 

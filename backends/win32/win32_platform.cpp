@@ -262,14 +262,16 @@ std::string Win32Platform::ExeName() const {
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,
                                             const std::string& path) {
-  return settings_.Read(section, key, path);
+  return settings_.Read(section, key, ini::KnownSettingsPath(*this, path));
 }
 
 bool Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
                                   const std::string& path) {
-  return settings_.Write(writes, path);
+  return settings_.Write(writes, ini::KnownSettingsPath(*this, path));
 }
 
-bool Win32Platform::ClaimSettings(const std::string& path) { return settings_.Claim(path); }
+bool Win32Platform::ClaimSettings(const std::string& path) {
+  return settings_.Claim(ini::KnownSettingsPath(*this, path));
+}
 
 }  // namespace brizel::platform::win32

@@ -80,7 +80,8 @@ class Win32Platform final : public Platform, private DpiListener {
   const std::int32_t* last_rects_ = nullptr;
   int last_count_ = 0;
   // Told in a message box: a program without a console has nowhere else.
-  SettingsFile settings_{[this](const std::string& line) { ShowMessage(line); }};
+  ini::SettingsOnDisk settings_ =
+      WindowsSettings([this](const std::string& line) { ShowMessage(line); });
   HICON icon_ = nullptr;
   HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
   PictureBitmaps pictures_{scale_};

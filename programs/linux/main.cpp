@@ -62,13 +62,12 @@ std::string SettingsWhere() {
   const std::string exe = brizel::platform::qt::ReadExePath();
   const brizel::backend::ExePath path = brizel::backend::SplitExePath(exe, "/");
   const std::string file = brizel::backend::FileBeside(path, '/', ".ini");
+  const std::string per_user = "$XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/)";
   if (!exe.empty() && brizel::ini::IsInstalledCopy(file)) {
-    return "Settings: $XDG_CONFIG_HOME/brizel/" + path.name + ".ini (by default ~/.config/brizel/)";
+    return brizel::ini::SettingsUsageText(
+        file, "$XDG_CONFIG_HOME/brizel/" + path.name + ".ini (by default ~/.config/brizel/)", true);
   }
-  const std::string beside = exe.empty() ? std::string("brizel.ini beside the program") : file;
-  return "Settings: " + beside +
-         ",\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"
-         "  cannot be replaced, and from then on.";
+  return brizel::ini::SettingsUsageText(exe.empty() ? "" : file, per_user, false);
 }
 
 }  // namespace
