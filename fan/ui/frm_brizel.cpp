@@ -81,7 +81,6 @@ void FrmBrizel::Unload() {
 }
 
 void FrmBrizel::Write_Settings() {
-  const app::FanState& fan = app_.fan;
   app::Write_Fan_Settings(app_);
   app::Write_Place(app_, app::kHeadPlace, window_->Left(), window_->Top());
 }

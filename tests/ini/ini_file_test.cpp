@@ -10,7 +10,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <cstddef>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -240,6 +245,63 @@ TEST_F(ProfileFileWrite, LeavesAWriteProtectedFileAlone) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "3", path));
   EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=2\r\n");
+}
+
+// A file system that keeps no modes or owners (vfat, exFAT, many FUSE and
+// network mounts) refuses fchmod and fchown: a child process whose kernel
+// filter answers both with `error` saves all the same.
+int SaveWhereModesAreRefused(const std::string& path, int error) {
+  const pid_t child = fork();
+  if (child == 0) {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchown, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+    };
+    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+      _exit(3);
+    }
+    _exit(WriteProfileStringToFile("FAN", "SPEED", "3", path) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ProfileFileWrite, SavesWhereTheFileSystemKeepsNoModes) {
+  const std::string path = Path("brizel.ini");
+  for (int error : {EPERM, ENOSYS, EOPNOTSUPP}) {
+    SCOPED_TRACE(error);
+    PutFile(path, "[FAN]\r\nSPEED=2\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(SaveWhereModesAreRefused(path, error), 0) << "the save failed";
+    EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=3\r\n");
+    EXPECT_EQ(Entries(), std::set<std::string>{"brizel.ini"}) << "a temporary stayed";
+  }
+}
+
+// A folder of 4,080 bytes: the file's own path fits the 4,095-byte limit, its
+// temporary's full path would not; the temporary is made by its name within
+// the folder.
+TEST_F(ProfileFileWrite, SavesInAFolderNearThePathLimit) {
+  std::string folder = dir_;
+  while (folder.size() < 4080) {
+    const std::size_t room = 4080 - folder.size() - 1;
+    const std::string part(std::min<std::size_t>(room == 0 ? 1 : room, 200), 'd');
+    folder += "/" + part;
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder.size();
+  }
+  ASSERT_EQ(folder.size(), 4080u);
+  const std::string path = folder + "/brizel.ini";
+  EXPECT_TRUE(WriteProfileStringsToFile({{"FAN", "SPEED", "1"}, {"FAN", "POWER", "0"}}, path));
+  EXPECT_EQ(GetProfileStringFromFile("FAN", "POWER", path), "0");
+  EXPECT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "2", path)) << "over an existing file";
+  EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=2\r\nPOWER=0\r\n");
+  EXPECT_EQ(Entries(folder), std::set<std::string>{"brizel.ini"});
 }
 
 // --- where the file is put ---
