@@ -421,6 +421,25 @@ TEST_F(ProfileSaves, AUtf8FileFromLinuxKeepsItsBytesAndLineEnds) {
   EXPECT_EQ(FileText(path_), mine + "[FAN]\nSPEED=3\n[KUBI]\nHEI=1\n");
 }
 
+// Under a Japanese code page (932, as LANG=ja_JP.UTF-8 gives Wine): a
+// Shift-JIS file, whose second bytes may be '\\' or '[', is read in it, a
+// value of its own written in it, and its other lines kept byte for byte.
+// The run that sets BRIZEL_CODE_PAGE to 932 must get that code page.
+TEST_F(ProfileSaves, AShiftJisFileIsReadAndWrittenInCodePage932) {
+  char wanted[16] = {};
+  if (GetEnvironmentVariableA("BRIZEL_CODE_PAGE", wanted, sizeof wanted) > 0) {
+    ASSERT_EQ(std::to_string(GetACP()), wanted) << "the run did not get its code page";
+  }
+  if (GetACP() != 932) GTEST_SKIP() << "code page " << GetACP() << ", not 932";
+  const std::string comment = "; \x95\x5C\x8E\xA6\r\n";  // 表示
+  PutFile(path_, comment + "[\x83\x5C]\r\nname=\x93\xFA\x96\x7B\r\n[FAN]\r\nSPEED=1\r\n");
+  EXPECT_EQ(Platform().ReadSetting("\xE3\x82\xBD", "name", path_), "\xE6\x97\xA5\xE6\x9C\xAC");
+  ASSERT_TRUE(Platform().WriteSettings(
+      {{"FAN", "SPEED", "2"}, {"\xE3\x82\xBD", "name", "\xE8\xA1\xA8"}}, path_));
+  EXPECT_EQ(FileText(path_), comment + "[\x83\x5C]\r\nname=\x95\x5C\r\n[FAN]\r\nSPEED=2\r\n");
+  EXPECT_EQ(SystemRead("\x83\x5C", "name", path_), "\x95\x5C") << "the profile API reads it so too";
+}
+
 // A file of the ANSI code page (no UTF-8) is read in it, and its lines that
 // a save does not own stay byte for byte.
 TEST_F(ProfileSaves, AnAnsiFileIsReadInTheCodePageAndKept) {
