@@ -25,10 +25,9 @@ SettingsFiles ChooseSettingsFiles(SettingsDisk& disk, const std::string& beside,
 }
 
 std::string SettingsUsageText(const std::string& beside, const std::string& per_user,
-                              bool installed) {
-  if (installed) return "Settings: " + per_user;
-  return "Settings: " + (beside.empty() ? std::string("brizel.ini beside the program") : beside) +
-         ",\n  or " + per_user + " where that file cannot be replaced\n" +
+                              bool per_user_only) {
+  if (per_user_only) return "Settings: " + per_user;
+  return "Settings: " + beside + ",\n  or " + per_user + " where that file cannot be replaced\n" +
          "  (read from beside the program until the one there exists).";
 }
 

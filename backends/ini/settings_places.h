@@ -30,10 +30,11 @@ struct SettingsFiles {
 SettingsFiles ChooseSettingsFiles(SettingsDisk& disk, const std::string& beside,
                                   const std::string& name);
 
-// The usage's line on the settings file: `beside` the file beside the
-// program (empty when its path is unknown), `per_user` the per-user folder as
-// its user knows it.
+// The usage's lines on the settings file, the same on every system:
+// `beside` the file beside the program, `per_user` the per-user file or
+// folder as its user knows it; `per_user_only` for an installed copy and a
+// program whose own path is unknown.
 std::string SettingsUsageText(const std::string& beside, const std::string& per_user,
-                              bool installed);
+                              bool per_user_only);
 
 }  // namespace brizel::ini

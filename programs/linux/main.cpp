@@ -62,12 +62,14 @@ std::string SettingsWhere() {
   const std::string exe = brizel::platform::qt::ReadExePath();
   const brizel::backend::ExePath path = brizel::backend::SplitExePath(exe, "/");
   const std::string file = brizel::backend::FileBeside(path, '/', ".ini");
-  const std::string per_user = "$XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/)";
-  if (!exe.empty() && brizel::ini::IsInstalledCopy(file)) {
+  // An installed copy, and one whose own path is unknown, keep to the per-user file.
+  const std::string name = exe.empty() ? std::string("brizel") : path.name;
+  if (exe.empty() || brizel::ini::IsInstalledCopy(file)) {
     return brizel::ini::SettingsUsageText(
-        file, "$XDG_CONFIG_HOME/brizel/" + path.name + ".ini (by default ~/.config/brizel/)", true);
+        file, "$XDG_CONFIG_HOME/brizel/" + name + ".ini (by default ~/.config/brizel/)", true);
   }
-  return brizel::ini::SettingsUsageText(exe.empty() ? "" : file, per_user, false);
+  return brizel::ini::SettingsUsageText(
+      file, "$XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/)", false);
 }
 
 }  // namespace
