@@ -48,7 +48,8 @@ std::string SettingsOnDisk::Read(const std::string& section, const std::string& 
 }
 
 bool SaveSettings(SettingsDisk& disk, const std::vector<platform::SettingWrite>& writes,
-                  const std::string& write, const std::string& read_from, std::string& why) {
+                  const std::string& write, const std::string& read_from, std::string& why,
+                  const std::string& folder_to_make) {
   const std::string& source = read_from.empty() ? write : read_from;
   std::string old_bytes;
   const ReadResult read = disk.ReadFile(source, old_bytes);
@@ -72,6 +73,11 @@ bool SaveSettings(SettingsDisk& disk, const std::vector<platform::SettingWrite>&
     return false;
   }
   if (read == ReadResult::kRead && source == write && *new_bytes == old_bytes) return true;
+  // The per-user folder comes into being with the first save that goes there.
+  if (!folder_to_make.empty() && !disk.MakeFolder(folder_to_make, why)) {
+    why = backend::PerUserFolderNotMade(folder_to_make, why);
+    return false;
+  }
   return disk.ReplaceFile(write, *new_bytes, why);
 }
 
@@ -81,12 +87,7 @@ bool SettingsOnDisk::Save(const std::vector<platform::SettingWrite>& writes,
   // to the per-user file starts from what is there.
   std::string read_from;
   if (files.read != files.write && disk_->ReadProblem(files.read).empty()) read_from = files.read;
-  // The per-user folder comes into being with the first save that needs it.
-  if (!files.per_user_folder.empty() && !disk_->MakeFolder(files.per_user_folder, why)) {
-    why = backend::PerUserFolderNotMade(files.per_user_folder, why);
-    return false;
-  }
-  return SaveSettings(*disk_, writes, files.write, read_from, why);
+  return SaveSettings(*disk_, writes, files.write, read_from, why, files.per_user_folder);
 }
 
 bool SettingsOnDisk::Write(const std::vector<platform::SettingWrite>& writes,

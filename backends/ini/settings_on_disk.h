@@ -56,11 +56,13 @@ class SettingsOnDisk {
 };
 
 // Makes `writes` in one replacement of the file `write`, applied to the text
-// of the file `read_from` (`write` itself when empty); false, with `why`,
-// and the old file whole, when they cannot be stored (see SettingsDisk). A
-// save that changes nothing leaves the file as it is.
+// of the file `read_from` (`write` itself when empty), making the folder
+// `folder_to_make` (where given) just before; false, with `why`, and the old
+// file whole, when they cannot be stored (see SettingsDisk). A save that
+// changes nothing leaves the file as it is.
 bool SaveSettings(SettingsDisk& disk, const std::vector<platform::SettingWrite>& writes,
-                  const std::string& write, const std::string& read_from, std::string& why);
+                  const std::string& write, const std::string& read_from, std::string& why,
+                  const std::string& folder_to_make = "");
 
 // The path that the settings `path` of a program stand for: `path`, or
 // empty where it is the file beside a program whose own path is unknown.
