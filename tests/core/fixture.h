@@ -58,9 +58,13 @@ class FanTest : public ::testing::Test {
       const app::SettingKey key = app::SettingKeyAt(static_cast<int>(i));
       if (key.section != section) {
         section = key.section;
-        lines.push_back("[" + std::string(section) + "]");
+        std::string line = "[";
+        line.append(section).append("]");
+        lines.push_back(line);
       }
-      lines.push_back(std::string(key.key) + "=" + values[i]);
+      std::string line(key.key);
+      line.append("=").append(values[i]);
+      lines.push_back(line);
     }
     return lines;
   }
@@ -70,7 +74,9 @@ class FanTest : public ::testing::Test {
     std::vector<std::string> writes;
     for (std::size_t i = 0; i < values.size(); ++i) {
       const app::SettingKey key = app::SettingKeyAt(static_cast<int>(i));
-      writes.push_back(std::string(key.section) + "/" + std::string(key.key) + "=" + values[i]);
+      std::string write(key.section);
+      write.append("/").append(key.key).append("=").append(values[i]);
+      writes.push_back(write);
     }
     return writes;
   }
