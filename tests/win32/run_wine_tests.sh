@@ -3,8 +3,8 @@
 # Wine prefix and an X server (Xvfb) of their own:
 #   tests/win32/run_wine_tests.sh
 # Debian packages: cmake ninja-build g++ g++-mingw-w64-x86-64 googletest
-# wine wine64 xvfb python3 (installed here when missing and run as root, unless
-# BRIZEL_INSTALL_DEPS=0). BRIZEL_WIN_BUILD names the build folder
+# wine wine64 xvfb python3 openbox xdotool x11-utils (installed here when
+# missing and run as root, unless BRIZEL_INSTALL_DEPS=0). BRIZEL_WIN_BUILD names the build folder
 # (default build-win); BRIZEL_WERROR=ON makes warnings errors. Each
 # GoogleTest case is one ctest test (ctest --test-dir BUILD -R NAME runs one,
 # with DISPLAY and WINEPREFIX set). The last line sums up the tests:
@@ -24,7 +24,7 @@ wineserver_bin() {
 
 . "$root/tests/lib/packages.sh"
 ensure_packages run_wine_tests cmake ninja-build g++ g++-mingw-w64-x86-64 googletest wine wine64 \
-  xvfb python3 || exit 2
+  xvfb python3 openbox xdotool x11-utils || exit 2
 
 echo "== Cross-building into $build"
 cmake -S "$root" -B "$build" -G Ninja \
