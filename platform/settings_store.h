@@ -32,6 +32,9 @@ inline Notice SaveFailedText(const std::string& file, const std::string& why) {
 inline Notice ReadFailedText(const std::string& file, const std::string& why) {
   return {Text::kReadFailed, file, why};
 }
+inline Notice ProgramPathUnknownText(const std::string& file) {
+  return {Text::kProgramPathUnknown, file, {}};
+}
 inline Notice AlreadyRunningText(const std::string& file) { return {Text::kAlreadyRunning, file, {}}; }
 
 class SettingsStore {

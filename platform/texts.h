@@ -19,6 +19,7 @@ enum class Text {
   kSaveFailed,       // %1 the file, %2 why
   kReadFailed,       // %1 the file, %2 why
   kAlreadyRunning,   // %1 the settings file
+  kProgramPathUnknown,  // %1 the per-user settings file kept instead
   kNoJapaneseFont,
   kCannotDraw,       // %1 the display's depth in bits
   kCannotOpenDisplay,  // %1 the display's name
@@ -28,9 +29,8 @@ enum class Text {
   kNotAColour,       // %1 the command line
   kUnknownOption,    // %1 the option
   kUsage,
-  kSettingsBeside,     // %1 the file beside the program
   kSettingsPerUser,    // %1 the per-user file
-  kSettingsBesideOrPerUser,  // %1 the file beside the program
+  kSettingsBesideOrPerUser,  // %1 the file beside the program, %2 the per-user folder
   kAutostartFailed,  // %1 the entry, %2 why
 };
 
@@ -48,6 +48,8 @@ inline constexpr TextPair kTexts[] = {
     {Text::kAlreadyRunning,
      "Brizel はもう動いています（設定ファイル %1）。動いている扇風機を前に出しました。",
      "a fan already runs on %1; this one ends"},
+    {Text::kProgramPathUnknown, "プログラムの場所がわからないので、設定は %1 に保存します。",
+     "the program's own path cannot be told, so its settings are kept in %1"},
     {Text::kNoJapaneseFont,
      "日本語のフォントがないため、メニューの文字が出ません。fonts-japanese-gothic "
      "を提供するパッケージ（Debian では fonts-ipaexfont-gothic）を入れてください。",
@@ -96,14 +98,12 @@ inline constexpr TextPair kTexts[] = {
      "  --version    print the version and exit\n"
      "\n"
      "Right-click the fan for its menu; drag it by its base.\n"},
-    {Text::kSettingsBeside, "設定: %1", "Settings: %1"},
-    {Text::kSettingsPerUser, "設定: %1（ふつうは ~/.config/brizel/）",
-     "Settings: %1 (by default ~/.config/brizel/)"},
+    {Text::kSettingsPerUser, "設定: %1", "Settings: %1"},
     {Text::kSettingsBesideOrPerUser,
-     "設定: %1。\n  そのファイルを置き換えられないときは、それ以後 $XDG_CONFIG_HOME/brizel/"
-     "\n  （ふつうは ~/.config/brizel/）。",
-     "Settings: %1,\n  or $XDG_CONFIG_HOME/brizel/ (by default ~/.config/brizel/) where that file\n"
-     "  cannot be replaced, and from then on."},
+     "設定: %1。\n  そのファイルを置き換えられないときは %2\n"
+     "  （そこにファイルができるまでは、プログラムのそばのファイルを読みます）。",
+     "Settings: %1,\n  or %2 where that file cannot be replaced\n"
+     "  (read from beside the program until the one there exists)."},
     {Text::kAutostartFailed, "ログイン時の起動を %1 に設定できませんでした（%2）。",
      "the start at login could not be set in %1: %2"},
 };
@@ -120,6 +120,14 @@ inline constexpr std::pair<const char*, const char*> kReasons[] = {
     {"there is no folder for it (neither XDG_CONFIG_HOME nor HOME)",
      "置くフォルダーがありません（XDG_CONFIG_HOME も HOME もありません）"},
     {"a name or value that the file cannot hold", "ファイルに書けない名前か値があります"},
+    {"and no per-user file can be had: ", "ユーザーごとの設定ファイルも使えません: "},
+    {"neither XDG_CONFIG_HOME nor HOME is set", "XDG_CONFIG_HOME も HOME も設定されていません"},
+    {"APPDATA is not set", "APPDATA が設定されていません"},
+    {"its folder ", "そのフォルダー "},
+    {" cannot be written", " に書き込めません"},
+    {" cannot be made: ", " を作れません: "},
+    {" cannot be replaced", " を置き換えられません"},
+    {"; and ", "。また、"},
     {"it is a directory", "フォルダーです"},
     {"it is a folder", "フォルダーです"},
     {"it is no regular file", "普通のファイルではありません"},

@@ -97,32 +97,72 @@ std::optional<std::string> Utf8ToUtf16Le(std::string_view text, bool surrogates_
   return out;
 }
 
+bool IsAscii(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The lines of `bytes` as the code page reads them, each with its bytes. A
+// line ends at a CR or LF byte: no code page the system uses for files puts
+// either inside a character.
+Lines CodePageLines(std::string_view bytes, const CodePage& code_page) {
+  Lines lines = SplitLines(bytes);
+  for (Line& line : lines) {
+    if (IsAscii(line.text)) continue;
+    line.bytes = line.text;
+    line.text = code_page.ToUtf8(*line.bytes);
+  }
+  return lines;
+}
+
 }  // namespace
 
-DecodedFile Decode(std::string_view bytes) {
+DecodedFile Decode(std::string_view bytes, const CodePage* code_page) {
   DecodedFile file;
   if (bytes.starts_with(kUtf8Bom)) {
     file.encoding = Encoding::kUtf8WithBom;
-    file.text = bytes.substr(kUtf8Bom.size());
+    file.lines = SplitLines(bytes.substr(kUtf8Bom.size()));
   } else if (bytes.starts_with(kUtf16LeBom)) {
     file.encoding = Encoding::kUtf16LeWithBom;
     bytes.remove_prefix(kUtf16LeBom.size());
     if (bytes.size() % 2 != 0) file.odd_byte = bytes.back();
-    file.text = Utf16LeToUtf8(bytes);
+    file.lines = SplitLines(Utf16LeToUtf8(bytes));
+  } else if (code_page != nullptr && (IsAscii(bytes) || !Utf8ToUtf16Le(bytes, false))) {
+    // Plain ASCII too, so that text a write brings goes in the code page, as
+    // the system's profile API writes it.
+    file.encoding = Encoding::kCodePage;
+    file.lines = CodePageLines(bytes, *code_page);
   } else {
-    file.text = bytes;
+    file.lines = SplitLines(bytes);
   }
   return file;
 }
 
-std::optional<std::string> Encode(const DecodedFile& file) {
+std::optional<std::string> Encode(const DecodedFile& file, const CodePage* code_page) {
+  std::string out;
   switch (file.encoding) {
     case Encoding::kBytes:
-      return file.text;
+      return JoinLines(file.lines);
     case Encoding::kUtf8WithBom:
-      return std::string(kUtf8Bom) + file.text;
+      return std::string(kUtf8Bom) + JoinLines(file.lines);
+    case Encoding::kCodePage:
+      for (const Line& line : file.lines) {
+        if (line.bytes) {
+          out += *line.bytes;
+        } else if (IsAscii(line.text) || code_page == nullptr) {
+          out += line.text;
+        } else if (std::optional<std::string> bytes = code_page->FromUtf8(line.text)) {
+          out += *bytes;
+        } else {
+          return std::nullopt;
+        }
+        out += line.end;
+      }
+      return out;
     case Encoding::kUtf16LeWithBom: {
-      std::optional<std::string> units = Utf8ToUtf16Le(file.text, true);
+      std::optional<std::string> units = Utf8ToUtf16Le(JoinLines(file.lines), true);
       if (!units) return std::nullopt;
       return std::string(kUtf16LeBom) + *units + file.odd_byte;
     }
@@ -130,23 +170,26 @@ std::optional<std::string> Encode(const DecodedFile& file) {
   return std::nullopt;
 }
 
-std::string ReadFileValue(std::string_view bytes, std::string_view section, std::string_view key) {
-  return ReadProfileValue(Decode(bytes).text, section, key);
+std::string ReadFileValue(std::string_view bytes, std::string_view section, std::string_view key,
+                          const CodePage* code_page) {
+  return ReadProfileValue(Decode(bytes, code_page).lines, section, key);
 }
 
 std::optional<std::string> WriteFileValues(std::string_view bytes,
-                                           const std::vector<platform::SettingWrite>& writes) {
-  DecodedFile file = Decode(bytes);
+                                           const std::vector<platform::SettingWrite>& writes,
+                                           const CodePage* code_page) {
+  DecodedFile file = Decode(bytes, code_page);
   for (const platform::SettingWrite& write : writes) {
     if (!IsWritableName(write.section, write.key)) return std::nullopt;
     if (file.encoding == Encoding::kUtf16LeWithBom) {
+      // Text that is no UTF-8 has no place in a UTF-16 file.
       for (std::string_view text : {write.section, write.key, write.value}) {
         if (!Utf8ToUtf16Le(text, false)) return std::nullopt;
       }
     }
-    file.text = WriteProfileValue(file.text, write.section, write.key, write.value);
+    WriteProfileValue(file.lines, write.section, write.key, write.value);
   }
-  return Encode(file);
+  return Encode(file, code_page);
 }
 
 }  // namespace brizel::ini

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -14,6 +15,8 @@
 
 #include "backends/common/settings_reasons.h"
 #include "backends/ini/ini_bytes.h"
+#include <memory>
+#include <utility>
 
 namespace brizel::ini {
 namespace {
@@ -46,8 +49,6 @@ std::optional<std::string> WriteTarget(const std::string& path) {
   }
   return std::nullopt;
 }
-
-enum class ReadResult { kRead, kMissing, kFailed, kTooLarge };
 
 ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   text.clear();
@@ -112,20 +113,34 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-std::string TemporaryPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
+// The temporary's name begins with this, cut so that the whole name fits
+// a folder entry (NAME_MAX) whatever the file's name.
+std::string TemporaryPrefix(const std::string& target) {
+  return "." + FileNameOf(target).substr(0, NAME_MAX - 8) + ".";
+}
 
-// A new temporary file beside `target`, locked. Its lock tells a running
-// write from the leftover of a killed one (see RemoveStaleTemporaries), which
-// may remove a file between its making and its locking: then it is made anew.
-int MakeLockedTemporary(const std::string& target, std::string& temporary) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    temporary = DirectoryOf(target) + "/" + TemporaryPrefix(target) + "XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
+// A new temporary file in the folder `dir_fd`, named for `target` and
+// locked. Made by its name within the folder, so that a folder whose own
+// path is near PATH_MAX still takes it. Its lock tells a running write from
+// the leftover of a killed one (see RemoveStaleTemporaries), which may remove
+// a file between its making and its locking: then it is made anew.
+int MakeLockedTemporary(int dir_fd, const std::string& target, std::string& temporary) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::minstd_rand random(std::random_device{}());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = TemporaryPrefix(target);
+    for (int i = 0; i < 6; ++i) temporary += kLetters[random() % 62];
+    const int fd = openat(dir_fd, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
     struct stat info {};
     if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
     close(fd);
   }
+  errno = EEXIST;
   return -1;
 }
 
@@ -133,27 +148,35 @@ int MakeLockedTemporary(const std::string& target, std::string& temporary) {
 // over `target`. The temporary file is gone again whatever happens.
 bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode,
                  const struct stat* old_info, std::string* why) {
+  const int dir_fd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return FailWithErrno(why);
+  const std::string name = FileNameOf(target);
   std::string temporary;
-  const int fd = MakeLockedTemporary(target, temporary);
-  if (fd < 0) return FailWithErrno(why);
-  bool ok = fchmod(fd, mode) == 0;
-  if (ok && old_info != nullptr && old_info->st_uid != geteuid()) {
-    // Only root gets here with someone else's file; give it back to its owner.
-    ok = fchown(fd, old_info->st_uid, old_info->st_gid) == 0;
+  const int fd = MakeLockedTemporary(dir_fd, target, temporary);
+  if (fd < 0) {
+    const int error = errno;
+    close(dir_fd);
+    errno = error;
+    return FailWithErrno(why);
   }
-  ok = ok && WriteAll(fd, text) && fsync(fd) == 0;
-  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+  // The mode and owner are kept where the file system keeps them; one that
+  // keeps none (vfat, exFAT, many FUSE and network mounts) refuses to change
+  // them, and the save goes on without.
+  (void)fchmod(fd, mode);
+  if (old_info != nullptr && old_info->st_uid != geteuid()) {
+    // Only root gets here with someone else's file; give it back to its owner.
+    (void)fchown(fd, old_info->st_uid, old_info->st_gid);
+  }
+  bool ok = WriteAll(fd, text) && fsync(fd) == 0;
+  ok = ok && renameat(dir_fd, temporary.c_str(), dir_fd, name.c_str()) == 0;
   const int error = errno;
-  if (!ok) unlink(temporary.c_str());
+  if (!ok) unlinkat(dir_fd, temporary.c_str(), 0);
   const bool closed = close(fd) == 0;
+  // The rename itself lasts once the directory is on disk.
+  if (ok) fsync(dir_fd);
+  close(dir_fd);
   if (!ok) errno = error;
   if (!ok || !closed) return FailWithErrno(why);
-  // The rename itself lasts once the directory is on disk.
-  const int dir_fd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    fsync(dir_fd);
-    close(dir_fd);
-  }
   return true;
 }
 
@@ -230,33 +253,11 @@ std::string ReadProblem(const std::string& path) {
 bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes,
                                const std::string& path, const std::string& read_from,
                                std::string* why) {
-  if (path.empty()) return Fail(why, "there is no folder for it (neither XDG_CONFIG_HOME nor HOME)");
-  const std::optional<std::string> target = WriteTarget(path);
-  if (!target) return Fail(why, std::strerror(ELOOP));
-  std::string old_bytes;
-  const std::string& source = read_from.empty() ? *target : read_from;
-  const ReadResult read = ReadWholeFile(source, old_bytes);
-  // Named when it is another file than the one written.
-  const std::string which = source == *target ? "" : " (" + source + ")";
-  if (read == ReadResult::kFailed) return Fail(why, ReadProblem(source) + which);
-  if (read == ReadResult::kTooLarge) return Fail(why, "it is larger than 1 MiB" + which);
-
-  struct stat info {};
-  const bool existed = stat(target->c_str(), &info) == 0;
-  if (existed && S_ISDIR(info.st_mode)) return Fail(why, "it is a directory");
-  if (existed && !S_ISREG(info.st_mode)) return Fail(why, "it is no regular file");
-  if (existed && IsTooLarge(*target)) return Fail(why, "it is larger than 1 MiB");
-  // A write-protected file stays as it is, though its directory would allow the rename.
-  if (existed && access(target->c_str(), W_OK) != 0) return FailWithErrno(why);
-
-  const std::optional<std::string> new_bytes = WriteFileValues(old_bytes, writes);
-  if (!new_bytes) return Fail(why, "a name or value that the file cannot hold");
-  if (new_bytes->size() > kMaxFileSize) {
-    return Fail(why, backend::kWouldGrowTooLarge);
-  }
-  if (existed && read_from.empty() && *new_bytes == old_bytes) return true;
-  const mode_t mode = existed ? (info.st_mode & 07777) : NewFileMode();
-  return ReplaceFile(*target, *new_bytes, mode, existed ? &info : nullptr, why);
+  PosixDisk disk;
+  std::string reason;
+  if (SaveSettings(disk, writes, path, read_from, reason)) return true;
+  if (why) *why = reason;
+  return false;
 }
 
 bool WriteProfileStringToFile(const std::string& section, const std::string& key,
@@ -293,32 +294,8 @@ SettingsFiles SettingsFilesFor(const std::string& path) { return SettingsFilesFo
 
 SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable,
                                bool installed) {
-  const std::string target = WriteTarget(path).value_or(path);
-  const std::string directory = DirectoryOf(target);
-  if (!installed && IsDirectory(directory) && is_writable(directory) &&
-      (!Exists(target) || is_writable(target))) {
-    return {path, path};
-  }
-
-  // An installed copy never falls back to the folder it was installed to.
-  const SettingsFiles fallback = installed ? SettingsFiles{} : SettingsFiles{path, path};
-  const std::string name = FileNameOf(path);
-  const std::string config_home = ConfigHome();
-  if (name.empty() || config_home.empty()) return fallback;
-  const std::string own_directory = config_home + "/brizel";
-  const std::string per_user = own_directory + "/" + name;
-  if (installed) {
-    // Made when it is missing; a write there says so if it cannot be.
-    if (MakeDirectory(config_home)) MakeDirectory(own_directory);
-    return {per_user, per_user};
-  }
-  if (!MakeDirectory(config_home) || !MakeDirectory(own_directory) || !is_writable(own_directory)) {
-    return fallback;
-  }
-  // The user's own file beside the program is read until the per-user one
-  // exists, so the first save there carries its settings over.
-  const bool read_beside = !Exists(per_user) && Exists(path);
-  return {read_beside ? path : per_user, per_user};
+  PosixDisk disk(is_writable, installed);
+  return ChooseSettingsFiles(disk, path, SettingsFileName(path, '/'));
 }
 
 bool IsInstalledCopy(const std::string& path) {
@@ -334,6 +311,87 @@ bool IsInstalledCopy(const std::string& path) {
     if (Exists(laid_down)) return true;
   }
   return false;
+}
+
+PosixDisk::PosixDisk(WritableProbe is_writable, bool installed_copy)
+    : is_writable_(std::move(is_writable)), installed_copy_(installed_copy) {}
+
+std::string PosixDisk::PerUserFolder(std::string& why) {
+  const std::string config_home = ConfigHome();
+  if (config_home.empty()) {
+    why = backend::kNoConfigHome;
+    return {};
+  }
+  const std::string folder = config_home + "/brizel";
+  // The folder, or the one a save can make it in; a missing home is not made up.
+  for (const std::string& at : {folder, config_home, DirectoryOf(config_home)}) {
+    if (IsDirectory(at)) {
+      if (at != folder && !is_writable_(at)) {
+        why = backend::PerUserFolderNotWritable(at);
+        return {};
+      }
+      return folder;
+    }
+    if (Exists(at)) {
+      why = at + " is no folder";
+      return {};
+    }
+  }
+  why = DirectoryOf(config_home) + " is missing";
+  return {};
+}
+
+bool PosixDisk::CanReplace(const std::string& path) {
+  const std::string target = WriteTarget(path).value_or(path);
+  const std::string directory = DirectoryOf(target);
+  return IsDirectory(directory) && is_writable_(directory) &&
+         (!brizel::ini::Exists(target) || is_writable_(target));
+}
+
+bool PosixDisk::FolderExists(const std::string& folder) { return IsDirectory(folder); }
+
+bool PosixDisk::CanMakeFilesIn(const std::string& folder) { return is_writable_(folder); }
+
+bool PosixDisk::MakeFolder(const std::string& folder, std::string& why) {
+  if (MakeDirectory(DirectoryOf(folder)) && MakeDirectory(folder)) return true;
+  why = std::strerror(errno);
+  return false;
+}
+
+bool PosixDisk::Exists(const std::string& path) { return brizel::ini::Exists(path); }
+
+std::string PosixDisk::ReadProblem(const std::string& path) { return brizel::ini::ReadProblem(path); }
+
+ReadResult PosixDisk::ReadFile(const std::string& path, std::string& bytes) {
+  return ReadWholeFile(path, bytes);
+}
+
+bool PosixDisk::ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
+  const std::optional<std::string> target = WriteTarget(path);
+  if (!target) return Fail(&why, std::strerror(ELOOP));
+  struct stat info {};
+  const bool existed = stat(target->c_str(), &info) == 0;
+  if (existed && S_ISDIR(info.st_mode)) return Fail(&why, "it is a directory");
+  if (existed && !S_ISREG(info.st_mode)) return Fail(&why, "it is no regular file");
+  if (existed && IsTooLarge(*target)) return Fail(&why, "it is larger than 1 MiB");
+  // A write-protected file stays as it is, though its directory would allow the rename.
+  if (existed && access(target->c_str(), W_OK) != 0) return FailWithErrno(&why);
+  const mode_t mode = existed ? (info.st_mode & 07777) : NewFileMode();
+  return brizel::ini::ReplaceFile(*target, bytes, mode, existed ? &info : nullptr, &why);
+}
+
+void PosixDisk::RemoveStaleTemporaries(const std::string& path) {
+  brizel::ini::RemoveStaleTemporaries(path);
+}
+
+bool PosixDisk::Claim(const std::string& path) { return claim_.Claim(path); }
+
+bool PosixDisk::IsInstalledCopy(const std::string& path) {
+  return installed_copy_ || brizel::ini::IsInstalledCopy(path);
+}
+
+SettingsOnDisk LinuxSettings(platform::NoticeSink notices, WritableProbe is_writable) {
+  return SettingsOnDisk(std::make_unique<PosixDisk>(std::move(is_writable)), std::move(notices));
 }
 
 }  // namespace brizel::ini

@@ -1,4 +1,4 @@
-// The settings file on disk, for systems without a profile-string API.
+// The settings file on disk on Linux.
 //
 // Each call is one complete read or write of the file; nothing is cached, so a
 // read always sees the last write. A write replaces the whole file at once (a
@@ -15,9 +15,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "backends/ini/settings_claim.h"
+#include "backends/ini/settings_disk.h"
+#include "backends/ini/settings_on_disk.h"
+#include "backends/ini/settings_places.h"
 #include "platform/settings_store.h"
 
 namespace brizel::ini {
@@ -41,11 +46,12 @@ std::string ReadProblem(const std::string& path);
 // not be stored: a missing or unwritable directory, a file that cannot be read
 // or is write-protected or too large, a full disk, a name or value the format
 // or the file's encoding cannot hold (then none of the list is made). An
-// existing file keeps its permission bits and its owner; a symbolic link,
-// dangling or not, keeps pointing where it did and the file it names is
-// replaced (or made, where its directory exists). Writes that change nothing
-// leave the file as it is. A file they would make larger than kMaxFileSize is
-// not written either. When they fail, `why` (where given) says why in a few words.
+// existing file keeps its permission bits (where the file system keeps them)
+// and its owner; a symbolic link, dangling or not, keeps pointing where it
+// did and the file it names is replaced (or made, where its directory
+// exists). Writes that change nothing leave the file as it is. A file they
+// would make larger than kMaxFileSize is not written either. When they fail,
+// `why` (where given) says why in a few words.
 bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes,
                                const std::string& path, const std::string& read_from = "",
                                std::string* why = nullptr);
@@ -60,26 +66,46 @@ void RemoveStaleTemporaries(const std::string& path);
 using WritableProbe = std::function<bool(const std::string& path)>;
 bool IsWritablePath(const std::string& path);
 
-// The files that stand for the settings file `path` beside the program.
-struct SettingsFiles {
-  std::string read;   // the file that reads come from
-  std::string write;  // the file that writes replace
-};
-
-// Both `path` itself when it can be replaced there (the file exists and is
-// writable, or does not exist, and in both cases its directory is writable).
-// Otherwise writes go to "$XDG_CONFIG_HOME/brizel/<file name>" (by default
-// "$HOME/.config/brizel/<file name>"; the directory is created, 0700, when
-// missing), and reads come from that per-user file once it exists, from
-// `path` until then (so the first write there starts from the user's file).
-// Both `path` again when no per-user file can be made either.
-// An installed copy (`installed`) keeps to the per-user file alone, reads and
-// writes, whoever runs it; both are empty when there is no such file.
+// The files that stand for the settings file `path` beside the program
+// (ChooseSettingsFiles on this system's files); `is_writable` stands in for
+// the file system's answer whether a path can be written (the permission
+// bits do not bind every user, root among them). An installed copy
+// (`installed`) keeps to the per-user file alone. The per-user folder is
+// "$XDG_CONFIG_HOME/brizel" (by default "$HOME/.config/brizel"), made 0700 by
+// the first save that goes there; a missing home is not made up.
 SettingsFiles SettingsFilesFor(const std::string& path);
-// The same, asking `is_writable` instead of the file system whether a path
-// can be written (the permission bits do not bind every user, root among them).
 SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable,
                                bool installed = false);
+
+// The files of Linux, for the settings policy.
+class PosixDisk : public SettingsDisk {
+ public:
+  explicit PosixDisk(WritableProbe is_writable = IsWritablePath, bool installed_copy = false);
+  char Separator() const override { return '/'; }
+  std::string PerUserFolder(std::string& why) override;
+  bool CanReplace(const std::string& path) override;
+  bool FolderExists(const std::string& folder) override;
+  bool CanMakeFilesIn(const std::string& folder) override;
+  bool MakeFolder(const std::string& folder, std::string& why) override;
+  bool Exists(const std::string& path) override;
+  std::string ReadProblem(const std::string& path) override;
+  ReadResult ReadFile(const std::string& path, std::string& bytes) override;
+  bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) override;
+  void RemoveStaleTemporaries(const std::string& path) override;
+  bool Claim(const std::string& path) override;
+  int ClaimSocket() const override { return claim_.socket(); }
+  bool IsInstalledCopy(const std::string& path) override;
+
+ private:
+  WritableProbe is_writable_;
+  // Set: every file is an installed copy's (for SettingsFilesFor).
+  bool installed_copy_;
+  SettingsClaim claim_;
+};
+
+// The settings of a program on Linux: the policy on this system's files,
+// each line it tells written to `notices`.
+SettingsOnDisk LinuxSettings(platform::NoticeSink notices, WritableProbe is_writable = IsWritablePath);
 
 // Whether the program whose settings file beside it is `path` is an installed
 // copy: one that stands where an install put it, beside its manual page or

@@ -1,6 +1,8 @@
 #include "backends/ini/ini_text.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace brizel::ini {
 namespace {
@@ -33,33 +35,15 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// One line of the text, as offsets into it.
-struct Line {
-  std::size_t begin;        // its first byte
-  std::size_t content_end;  // where its line end (CRs, LF) begins
-  std::size_t end;          // past its line end, or the end of the text
-};
-
-// A line ends at its first CR or LF; its line end is that run of CRs and the
-// one LF after them, if any (CRLF, LF, and the CR alone of old files).
-Line LineAt(std::string_view text, std::size_t begin) {
-  const std::size_t content_end = std::min(text.find_first_of("\r\n", begin), text.size());
-  std::size_t end = content_end;
-  while (end < text.size() && text[end] == '\r') ++end;
-  if (end < text.size() && text[end] == '\n') ++end;
-  return {begin, content_end, end};
-}
-
 enum class Kind { kBlank, kComment, kSection, kKey, kOther };
 
 struct ParsedLine {
   Kind kind = Kind::kOther;
   std::string_view name;        // section or key name, untrimmed
-  std::size_t value_begin = 0;  // kKey: offset in the text just past the '='
+  std::size_t value_begin = 0;  // kKey: offset in the line's text just past the '='
 };
 
-ParsedLine Parse(std::string_view text, const Line& line) {
-  const std::string_view content = text.substr(line.begin, line.content_end - line.begin);
+ParsedLine Parse(std::string_view content) {
   std::size_t first = 0;
   while (first < content.size() && IsFiller(content[first])) ++first;
   if (first == content.size()) return {Kind::kBlank, {}, 0};
@@ -72,7 +56,7 @@ ParsedLine Parse(std::string_view text, const Line& line) {
   }
   const std::size_t equals = content.find('=', first);
   if (equals == kNone) return {Kind::kOther, {}, 0};
-  return {Kind::kKey, content.substr(first, equals - first), line.begin + equals + 1};
+  return {Kind::kKey, content.substr(first, equals - first), equals + 1};
 }
 
 // What a read returns of the raw text after a key's '='.
@@ -88,25 +72,27 @@ std::string ValueText(std::string_view raw) {
 }
 
 // The line end that new lines get: the one of the file's first line.
-std::string_view LineEndOf(std::string_view text) {
-  const std::size_t first = text.find_first_of("\r\n");
-  if (first == kNone) return "\r\n";
-  if (text[first] == '\n') return "\n";
-  const Line line = LineAt(text, 0);
+std::string_view LineEndOf(const Lines& lines) {
+  if (lines.empty() || lines.front().end.empty()) return "\r\n";
+  const std::string& first = lines.front().end;
+  if (first.front() == '\n') return "\n";
   // A file whose first line ends at the end of the text tells nothing by its CR.
-  if (line.end == text.size() || text[line.end - 1] == '\n') return "\r\n";
+  if (first.back() == '\n' || lines.size() == 1) return "\r\n";
   return "\r";
 }
 
-// Ends `out` with a line end, unless it has one or is empty.
-void EndLastLine(std::string& out, std::string_view line_end) {
-  if (out.empty() || out.back() == '\n') return;
-  if (out.back() == '\r') {
-    // A last line that stops at a CR only needs its LF, in a file of CRLF lines.
-    if (line_end != "\r") out += '\n';
-  } else {
-    out += line_end;
+// Gives `line` a line end before a line is added after it, unless it has one.
+void EndLine(Line& line, std::string_view line_end) {
+  if (line.end.empty()) {
+    line.end = line_end;
+  } else if (line.end.back() == '\r' && line_end != "\r") {
+    // A line that stops at a CR only needs its LF, in a file of CRLF lines.
+    line.end += '\n';
   }
+}
+
+Line NewLine(std::string text, std::string_view line_end) {
+  return Line{std::move(text), std::string(line_end), std::nullopt};
 }
 
 constexpr std::string_view kLineBreaks{"\r\n\0", 3};
@@ -126,41 +112,64 @@ bool IsWritableName(std::string_view section, std::string_view key) {
   return key.front() != ';' && key.front() != '[';
 }
 
-std::string ReadProfileValue(std::string_view file_text, std::string_view section,
-                             std::string_view key) {
+Lines SplitLines(std::string_view text) {
+  Lines lines;
+  for (std::size_t at = 0; at < text.size();) {
+    // A line ends at its first CR or LF; its line end is that run of CRs and
+    // the one LF after them, if any (CRLF, LF, and the CR alone of old files).
+    const std::size_t content_end = std::min(text.find_first_of("\r\n", at), text.size());
+    std::size_t end = content_end;
+    while (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') ++end;
+    lines.push_back({std::string(text.substr(at, content_end - at)),
+                     std::string(text.substr(content_end, end - content_end)), std::nullopt});
+    at = end;
+  }
+  return lines;
+}
+
+std::string JoinLines(const Lines& lines) {
+  std::string text;
+  for (const Line& line : lines) text += line.text + line.end;
+  return text;
+}
+
+std::string ReadProfileValue(const Lines& lines, std::string_view section, std::string_view key) {
   if (TrimName(section).empty() || TrimName(key).empty()) return {};
   bool in_section = false;
-  for (std::size_t at = 0; at < file_text.size();) {
-    const Line line = LineAt(file_text, at);
-    at = line.end;
-    const ParsedLine parsed = Parse(file_text, line);
+  for (const Line& line : lines) {
+    const ParsedLine parsed = Parse(line.text);
     if (parsed.kind == Kind::kSection) {
       // Only the section's first occurrence is looked at.
       if (in_section) return {};
       in_section = SameName(parsed.name, section);
     } else if (in_section && parsed.kind == Kind::kKey && SameName(parsed.name, key)) {
-      return ValueText(file_text.substr(parsed.value_begin, line.content_end - parsed.value_begin));
+      return ValueText(std::string_view(line.text).substr(parsed.value_begin));
     }
   }
   return {};
 }
 
-std::string WriteProfileValue(std::string_view file_text, std::string_view section,
-                              std::string_view key, std::string_view value) {
-  if (!IsWritableName(section, key)) return std::string(file_text);
+std::string ReadProfileValue(std::string_view file_text, std::string_view section,
+                             std::string_view key) {
+  return ReadProfileValue(SplitLines(file_text), section, key);
+}
+
+void WriteProfileValue(Lines& lines, std::string_view section, std::string_view key,
+                       std::string_view value) {
+  if (!IsWritableName(section, key)) return;
   value = value.substr(0, value.find_first_of(kLineBreaks));
-  const std::string_view line_end = LineEndOf(file_text);
+  const std::string_view line_end = LineEndOf(lines);
 
   bool in_section = false;
-  Line last_content{};  // the line that a new key goes after
-  for (std::size_t at = 0; at < file_text.size();) {
-    const Line line = LineAt(file_text, at);
-    at = line.end;
-    const ParsedLine parsed = Parse(file_text, line);
+  std::size_t last_content = 0;  // the line that a new key goes after
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Line& line = lines[i];
+    const ParsedLine parsed = Parse(line.text);
     if (parsed.kind == Kind::kSection) {
       if (in_section) break;
       in_section = SameName(parsed.name, section);
-      if (in_section) last_content = line;
+      if (in_section) last_content = i;
       continue;
     }
     if (!in_section) continue;
@@ -170,38 +179,38 @@ std::string WriteProfileValue(std::string_view file_text, std::string_view secti
       // each identical write would add to them.
       std::size_t value_begin = parsed.value_begin;
       if (!value.starts_with(' ')) {
-        while (value_begin < line.content_end && file_text[value_begin] == ' ') ++value_begin;
+        while (value_begin < line.text.size() && line.text[value_begin] == ' ') ++value_begin;
       }
-      std::string out(file_text.substr(0, value_begin));
-      out += value;
-      out += file_text.substr(line.content_end);
-      return out;
+      line.text = line.text.substr(0, value_begin) + std::string(value);
+      line.bytes.reset();
+      return;
     }
-    if (parsed.kind != Kind::kBlank && parsed.kind != Kind::kComment) last_content = line;
+    if (parsed.kind != Kind::kBlank && parsed.kind != Kind::kComment) last_content = i;
   }
 
+  std::string key_line(TrimName(key));
+  key_line += '=';
+  key_line += value;
   if (in_section) {
-    std::string out(file_text.substr(0, last_content.end));
-    EndLastLine(out, line_end);
-    out += TrimName(key);
-    out += '=';
-    out += value;
-    out += line_end;
-    out += file_text.substr(last_content.end);
-    return out;
+    EndLine(lines[last_content], line_end);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last_content) + 1,
+                 NewLine(key_line, line_end));
+    return;
   }
+  if (!lines.empty()) EndLine(lines.back(), line_end);
+  std::string section_line = "[";
+  section_line += TrimName(section);
+  section_line += ']';
+  lines.push_back(NewLine(std::move(section_line), line_end));
+  lines.push_back(NewLine(key_line, line_end));
+}
 
-  std::string out(file_text);
-  EndLastLine(out, line_end);
-  out += '[';
-  out += TrimName(section);
-  out += ']';
-  out += line_end;
-  out += TrimName(key);
-  out += '=';
-  out += value;
-  out += line_end;
-  return out;
+std::string WriteProfileValue(std::string_view file_text, std::string_view section,
+                              std::string_view key, std::string_view value) {
+  if (!IsWritableName(section, key)) return std::string(file_text);
+  Lines lines = SplitLines(file_text);
+  WriteProfileValue(lines, section, key, value);
+  return JoinLines(lines);
 }
 
 }  // namespace brizel::ini

@@ -14,12 +14,29 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/settings_store.h"
 
 namespace brizel::ini {
+
+// One line of a file: its text, its line end ("\r\n", "\n", one or more
+// "\r", or nothing on the last line), and the bytes its text came from where
+// the file's encoding cannot give them back from the text (a code page), so
+// a line that no write touches is written back byte for byte.
+struct Line {
+  std::string text;
+  std::string end;
+  std::optional<std::string> bytes;
+};
+using Lines = std::vector<Line>;
+
+// The text's lines, and the text of lines.
+Lines SplitLines(std::string_view text);
+std::string JoinLines(const Lines& lines);
 
 // The most characters a read returns, as a 511-character profile buffer holds.
 inline constexpr std::size_t kMaxValueLength = platform::kMaxSettingLength;
@@ -30,6 +47,7 @@ inline constexpr std::size_t kMaxValueLength = platform::kMaxSettingLength;
 // missing, or when `section` or `key` is empty.
 std::string ReadProfileValue(std::string_view file_text, std::string_view section,
                              std::string_view key);
+std::string ReadProfileValue(const Lines& lines, std::string_view section, std::string_view key);
 
 // `file_text` with `key` in `section` set to `value`:
 // - an existing key line keeps everything up to its '=' and the spaces after
@@ -48,6 +66,10 @@ std::string ReadProfileValue(std::string_view file_text, std::string_view sectio
 // starting with ';' or '['. See IsWritableName.
 std::string WriteProfileValue(std::string_view file_text, std::string_view section,
                               std::string_view key, std::string_view value);
+// The same on lines, in place: the line it changes, and the lines it adds,
+// lose their `bytes`; every other line stays as it is.
+void WriteProfileValue(Lines& lines, std::string_view section, std::string_view key,
+                       std::string_view value);
 
 // Whether WriteProfileValue can store `key` in `section` so that it reads back.
 bool IsWritableName(std::string_view section, std::string_view key);

@@ -28,7 +28,8 @@ namespace brizel::platform::qt {
 std::string ReadExePath() {
   std::string path(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0) return {};
+  // No /proc, or a path of PATH_MAX bytes or more, cut to the buffer: unknown.
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
   path.resize(static_cast<std::size_t>(n));
   return path;
 }
@@ -192,16 +193,16 @@ bool QtPlatform::SetStartAtLogin(bool start) {
 
 std::string QtPlatform::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& path) {
-  return settings_.Read(section, key, path);
+  return settings_.Read(section, key, ini::KnownSettingsPath(*this, path));
 }
 
 bool QtPlatform::WriteSettings(const std::vector<SettingWrite>& writes,
                                      const std::string& path) {
-  return settings_.Write(writes, path);
+  return settings_.Write(writes, ini::KnownSettingsPath(*this, path));
 }
 
 bool QtPlatform::ClaimSettings(const std::string& path) {
-  if (!settings_.Claim(path)) return false;
+  if (!settings_.Claim(ini::KnownSettingsPath(*this, path))) return false;
   notices_.WatchClaim(settings_.ClaimSocket());
   return true;
 }

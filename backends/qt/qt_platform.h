@@ -12,6 +12,7 @@
 
 #include "backends/common/outline_cache.h"
 #include "backends/common/process_paths.h"
+#include "backends/ini/ini_file.h"
 #include "backends/ini/settings_on_disk.h"
 #include "platform/platform.h"
 #include "backends/qt/frame_watch.h"
@@ -81,7 +82,7 @@ class QtPlatform final : public Platform {
   void BeforeWait();
 
   Notices notices_;
-  ini::SettingsOnDisk settings_{[this](const Notice& notice) { notices_.Tell(notice); }};
+  ini::SettingsOnDisk settings_ = ini::LinuxSettings([this](const Notice& notice) { notices_.Tell(notice); });
   std::vector<std::string> arguments_;
   int scale_;
   backend::ExePath exe_;

@@ -245,9 +245,8 @@ void SimPlatform::ChangeMonitors(int primary_width_px, int primary_height_px,
 
 std::string SimPlatform::ReadSetting(const std::string& section, const std::string& key,
                                           const std::string& path) {
-  const auto file = files.find(path);
-  if (file == files.end()) return {};
-  return ini::ReadFileValue(file->second, section, key);
+  settings_files.separator = path_separator;
+  return settings_.Read(section, key, ini::KnownSettingsPath(*this, path));
 }
 
 bool SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
@@ -256,15 +255,13 @@ bool SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
   for (const platform::SettingWrite& w : list) save.push_back(w.section + "/" + w.key + "=" + w.value);
   writes.insert(writes.end(), save.begin(), save.end());
   if (refuse_writes) return false;
-  std::optional<std::string> text = ini::WriteFileValues(files[path], list);
-  if (!text) return false;
-  files[path] = *text;
-  return true;
+  settings_files.separator = path_separator;
+  return settings_.Write(list, ini::KnownSettingsPath(*this, path));
 }
 
 bool SimPlatform::ClaimSettings(const std::string& path) {
   claims.push_back(path);
-  return !claimed_elsewhere;
+  return !claimed_elsewhere && settings_.Claim(ini::KnownSettingsPath(*this, path));
 }
 
 std::string SimPlatform::SettingsPath() const { return platform::FileBesideExe(*this, ".ini"); }

@@ -20,6 +20,8 @@
 #include "backends/common/move_followers.h"
 #include "backends/common/outline_cache.h"
 #include "backends/common/window_parts.h"
+#include "backends/ini/settings_on_disk.h"
+#include "backends/sim/sim_settings_disk.h"
 #include "platform/platform.h"
 #include "platform/screen_scale.h"
 
@@ -229,8 +231,13 @@ class SimPlatform : public platform::Platform {
   bool refuse_set_outline = false;
   int cursor_x = 500, cursor_y = 400;  // pixels
 
+  // The settings files and their folders, kept by the settings policy that
+  // every system shares (which file is read and which is saved).
+  SimFiles settings_files;
   // The settings files, by path: their whole text.
-  std::map<std::string, std::string> files;
+  std::map<std::string, std::string>& files = settings_files.files;
+  // What the settings store told, each line.
+  std::vector<std::string> settings_notices;
   std::string SettingsPath() const;
   std::string& SettingsText() { return files[SettingsPath()]; }
   bool HasSettingsFile() const;
@@ -313,6 +320,11 @@ class SimPlatform : public platform::Platform {
   std::vector<std::string> message_boxes_;
   int drags_ = 0;
   int outline_creations_ = 0;
+  ini::SettingsOnDisk settings_{std::make_unique<SimSettingsDisk>(settings_files),
+                                [this](const platform::Notice& notice) {
+                                  settings_notices.push_back(
+                                      platform::NoticeLine(notice, platform::Language::kEnglish));
+                                }};
   // One per block of rectangles ever passed, so that a handle names both the
   // rectangles and their count; a block seen again gets its handle again.
   struct Outline {

@@ -283,18 +283,19 @@ std::string Win32Platform::ExeName() const {
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,
                                             const std::string& path) {
-  return settings_.Read(section, key, path);
+  return settings_.Read(section, key, ini::KnownSettingsPath(*this, path));
 }
 
 bool Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
                                   const std::string& path) {
-  return settings_.Write(writes, path);
+  return settings_.Write(writes, ini::KnownSettingsPath(*this, path));
 }
 
 bool Win32Platform::ClaimSettings(const std::string& path) {
-  if (!settings_.Claim(path)) return false;
+  if (!settings_.Claim(ini::KnownSettingsPath(*this, path))) return false;
   // A second start on the same file finds this program by the claim's name.
-  if (!settings_.claim_name().empty()) SetWindowTextW(dialog_owner_, settings_.claim_name().c_str());
+  const std::wstring& claim = static_cast<const Win32Disk&>(settings_.Disk()).claim_name();
+  if (!claim.empty()) SetWindowTextW(dialog_owner_, claim.c_str());
   return true;
 }
 

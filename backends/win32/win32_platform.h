@@ -89,8 +89,9 @@ class Win32Platform final : public Platform, private DpiListener {
   int last_count_ = 0;
   // Told in a message box: a program without a console has nowhere else.
   Win32Notices notices_;
-  SettingsFile settings_{
-      [this](const Notice& notice) { notices_.Tell(notice, settings_.claim_name()); }};
+  ini::SettingsOnDisk settings_ = WindowsSettings([this](const Notice& notice) {
+    notices_.Tell(notice, static_cast<const Win32Disk&>(settings_.Disk()).claim_name());
+  });
   HICON icon_ = nullptr;
   HWND dialog_owner_ = nullptr;  // hidden; owns dialogs so they stay off the taskbar
   PictureBitmaps pictures_{scale_};

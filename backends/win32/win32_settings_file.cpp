@@ -3,6 +3,7 @@
 #include "backends/win32/windows_api.h"
 
 #include <cstdint>
+#include <memory>
 #include <cwchar>
 #include <utility>
 
@@ -12,8 +13,6 @@
 namespace brizel::platform::win32 {
 namespace {
 
-// What one profile read can hold: 510 characters and the terminating NUL.
-constexpr DWORD kProfileBufferSize = kMaxSettingLength + 1;
 constexpr ULONGLONG kMaxFileSize = kMaxSettingsFileSize;
 
 std::wstring DirectoryOf(const std::wstring& path) {
@@ -26,7 +25,6 @@ std::wstring FileNameOf(const std::wstring& path) {
   return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The system's words for an error code, on one line.
 std::string Reason(DWORD error) {
@@ -81,16 +79,6 @@ bool CanMakeFilesIn(const std::wstring& folder) {
   return true;
 }
 
-// "%APPDATA%\Brizel", made when it is missing; empty without APPDATA.
-std::wstring PerUserFolder() {
-  wchar_t appdata[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableW(L"APPDATA", appdata, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  const std::wstring folder = std::wstring(appdata, length) + L"\\Brizel";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  return folder;
-}
-
 std::wstring TemporaryPrefix(const std::wstring& path) { return L"." + FileNameOf(path) + L"."; }
 
 // Temporaries older than this are left from a killed program; a running one
@@ -116,31 +104,11 @@ HANDLE MakeTemporary(const std::wstring& path, std::wstring& temporary) {
   return INVALID_HANDLE_VALUE;
 }
 
-// Copies the file at `path` into the open file `to`.
-bool CopyInto(const std::wstring& path, HANDLE to) {
-  const HANDLE from = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (from == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0, put = 0;
-    if (!ReadFile(from, buffer, sizeof buffer, &got, nullptr)) ok = false;
-    if (!ok || got == 0) break;
-    if (!WriteFile(to, buffer, got, &put, nullptr) || put != got) {
-      ok = false;
-      break;
-    }
-  }
-  CloseHandle(from);
-  return ok && FlushFileBuffers(to);
-}
-
 ULONGLONG Ticks(const FILETIME& time) {
   return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-void RemoveStaleTemporaries(const std::wstring& path) {
+void SweepTemporaries(const std::wstring& path) {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
   const std::wstring prefix = TemporaryPrefix(path);
@@ -156,109 +124,183 @@ void RemoveStaleTemporaries(const std::wstring& path) {
   FindClose(search);
 }
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
-SettingsFile::SettingsFile(Report report) : report_(std::move(report)) {}
+std::string AnsiCodePage::ToUtf8(std::string_view bytes) const {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+  return Narrow(text);
+}
 
-SettingsFile::~SettingsFile() {
+std::optional<std::string> AnsiCodePage::FromUtf8(std::string_view text) const {
+  const std::wstring wide = Widen(std::string(text));
+  if (wide.empty()) return std::string();
+  // A character the code page lacks is refused, not replaced by a look-alike.
+  const bool utf8 = GetACP() == CP_UTF8;
+  BOOL used_default = FALSE;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  BOOL* lacked = utf8 ? nullptr : &used_default;
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, nullptr, lacked);
+  if (length <= 0 || used_default) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, flags, wide.data(), size, bytes.data(), length, nullptr, lacked);
+  if (used_default) return std::nullopt;
+  return bytes;
+}
+
+Win32Disk::~Win32Disk() {
   if (claim_) CloseHandle(claim_);
 }
 
-bool SettingsFile::FolderCanBeWritten(const std::wstring& folder) {
-  const auto known = writable_folders_.find(folder);
+std::string Win32Disk::PerUserFolder(std::string& why) {
+  wchar_t appdata[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableW(L"APPDATA", appdata, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) {
+    why = backend::kNoAppData;
+    return {};
+  }
+  const std::wstring parent(appdata, length);
+  const std::wstring folder = parent + L"\\Brizel";
+  if (Exists(Narrow(folder)) && !IsFolder(folder)) {
+    why = Narrow(folder) + " is no folder";
+    return {};
+  }
+  if (!IsFolder(folder) && !IsFolder(parent)) {
+    why = Narrow(parent) + " is missing";
+    return {};
+  }
+  return Narrow(folder);
+}
+
+bool Win32Disk::CanReplace(const std::string& path) {
+  const std::wstring file = Widen(path);
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (attributes & FILE_ATTRIBUTE_READONLY) return false;
+    // A file that its permissions keep from this user is someone else's.
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) return false;
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  return CanMakeFilesIn(Narrow(DirectoryOf(file)));
+}
+
+bool Win32Disk::FolderExists(const std::string& folder) { return IsFolder(Widen(folder)); }
+
+bool Win32Disk::CanMakeFilesIn(const std::string& folder) {
+  const std::wstring wide = Widen(folder);
+  const auto known = writable_folders_.find(wide);
   if (known != writable_folders_.end()) return known->second;
-  return writable_folders_[folder] = CanMakeFilesIn(folder);
+  return writable_folders_[wide] = win32::CanMakeFilesIn(wide);
 }
 
-SettingsFile::Files SettingsFile::Prepare(const std::string& path) {
-  const std::wstring beside = Widen(path);
-  Files files;
-  files.read = files.write = beside;
-  const std::wstring folder = PerUserFolder();
-  const std::wstring per_user = folder.empty() ? L"" : folder + L"\\" + FileNameOf(beside);
-  const DWORD attributes = GetFileAttributesW(beside.c_str());
-  const bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-  if (!per_user.empty() && Exists(per_user)) {
-    files.read = files.write = per_user;
-  } else if (!per_user.empty() && (read_only || !FolderCanBeWritten(DirectoryOf(beside)))) {
-    files.read = Exists(beside) ? beside : per_user;
-    files.write = per_user;
+bool Win32Disk::MakeFolder(const std::string& folder, std::string& why) {
+  const std::wstring wide = Widen(folder);
+  if (CreateDirectoryW(wide.c_str(), nullptr) || IsFolder(wide)) {
+    writable_folders_.erase(wide);
+    return true;
   }
-  if (swept_.insert(files.write).second) RemoveStaleTemporaries(files.write);
-  files.read_problem = ReadProblem(files.read);
-  if (!files.read_problem.empty() && reported_.insert(files.read).second) {
-    report_(ReadFailedText(Narrow(files.read), files.read_problem));
+  why = Reason(GetLastError());
+  return false;
+}
+
+bool Win32Disk::Exists(const std::string& path) {
+  return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string Win32Disk::ReadProblem(const std::string& path) {
+  return win32::ReadProblem(Widen(path));
+}
+
+ini::ReadResult Win32Disk::ReadFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const std::wstring file = Widen(path);
+  if (IsFolder(file)) return ini::ReadResult::kFailed;
+  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ini::ReadResult::kMissing
+                                                                           : ini::ReadResult::kFailed;
   }
-  return files;
+  ini::ReadResult result = ini::ReadResult::kRead;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+      result = ini::ReadResult::kFailed;
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+    if (bytes.size() > kMaxFileSize) {
+      result = ini::ReadResult::kTooLarge;
+      break;
+    }
+  }
+  CloseHandle(handle);
+  if (result != ini::ReadResult::kRead) bytes.clear();
+  return result;
 }
 
-std::string SettingsFile::Read(const std::string& section, const std::string& key,
-                               const std::string& path) {
-  const Files files = Prepare(path);
-  if (!files.read_problem.empty()) return {};
-  wchar_t buffer[kProfileBufferSize + 1] = {};
-  const DWORD length = GetPrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), nullptr,
-                                                buffer, kProfileBufferSize, files.read.c_str());
-  return Narrow(buffer, static_cast<int>(length));
-}
-
-bool SettingsFile::Write(const std::vector<SettingWrite>& writes, const std::string& path) {
-  if (writes.empty()) return true;
-  const Files files = Prepare(path);
-  const std::wstring& target = files.write;
-  // Each failure once a run: the start-up's saves and the exit's fail alike.
-  auto fail = [&](const std::string& why) {
-    const Notice notice = SaveFailedText(Narrow(target), why);
-    if (reported_saves_.insert(notice.file + '\n' + notice.why).second) report_(notice);
-    return false;
-  };
-  // A file to start from that cannot be read (a folder, too large) is left alone.
-  if (!files.read_problem.empty() && files.read == target) return fail(files.read_problem);
+bool Win32Disk::ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
+  const std::wstring target = Widen(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fail("it is a folder");
-  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return fail("it is read-only");
-
-  if (target != Widen(path)) CreateDirectoryW(DirectoryOf(target).c_str(), nullptr);
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    why = "it is a folder";
+    return false;
+  }
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    why = "it is read-only";
+    return false;
+  }
   std::wstring temporary;
   const HANDLE copy = MakeTemporary(target, temporary);
-  if (copy == INVALID_HANDLE_VALUE) return fail(Reason(GetLastError()));
-  const bool start_from = Exists(files.read) && files.read_problem.empty();
-  bool ok = !start_from || CopyInto(files.read, copy);
+  if (copy == INVALID_HANDLE_VALUE) {
+    why = Reason(GetLastError());
+    return false;
+  }
+  DWORD put = 0;
+  bool ok = bytes.empty() || (WriteFile(copy, bytes.data(), static_cast<DWORD>(bytes.size()), &put,
+                                        nullptr) &&
+                              put == bytes.size());
+  ok = ok && FlushFileBuffers(copy);
   DWORD error = ok ? ERROR_SUCCESS : GetLastError();
   CloseHandle(copy);
-  for (const SettingWrite& w : writes) {
-    if (!ok) break;
-    ok = WritePrivateProfileStringW(Widen(w.section).c_str(), Widen(w.key).c_str(),
-                                    Widen(w.value).c_str(), temporary.c_str()) != 0;
-    if (!ok) error = GetLastError();
-  }
-  // The system may hold the file in a cache of its own; make it write it out
-  // (this call always reports failure).
-  WritePrivateProfileStringW(nullptr, nullptr, nullptr, temporary.c_str());
-  std::string why = ok ? "" : Reason(error);
-  if (ok && SizeOf(temporary) > kMaxFileSize) {
-    ok = false;
-    why = backend::kWouldGrowTooLarge;
-  }
   if (ok && !MoveFileExW(temporary.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ok = false;
-    why = Reason(GetLastError());
+    error = GetLastError();
   }
   if (ok) return true;
   DeleteFileW(temporary.c_str());
-  return fail(why);
+  why = Reason(error);
+  return false;
 }
 
-bool SettingsFile::Claim(const std::string& path) {
-  const Files files = Prepare(path);
+void Win32Disk::RemoveStaleTemporaries(const std::string& path) { SweepTemporaries(Widen(path)); }
+
+bool Win32Disk::Claim(const std::string& path) {
   if (claim_) return true;
   // A mutex named for the file's full path, without regard to case (as the
   // file system names it): the system frees it when the process ends.
+  const std::wstring file = Widen(path);
   wchar_t full[MAX_PATH * 2] = {};
-  const DWORD length = GetFullPathNameW(files.write.c_str(), MAX_PATH * 2, full, nullptr);
-  std::wstring name = length > 0 && length < MAX_PATH * 2 ? std::wstring(full, length) : files.write;
+  const DWORD length = GetFullPathNameW(file.c_str(), MAX_PATH * 2, full, nullptr);
+  std::wstring name = length > 0 && length < MAX_PATH * 2 ? std::wstring(full, length) : file;
   CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
   std::uint64_t hash = 14695981039346656037ull;
   for (wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
@@ -269,11 +311,14 @@ bool SettingsFile::Claim(const std::string& path) {
   if (!mutex) return true;  // no claim can be made: run as without one
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mutex);
-    report_(AlreadyRunningText(Narrow(files.write)));
     return false;
   }
   claim_ = mutex;
   return true;
+}
+
+ini::SettingsOnDisk WindowsSettings(NoticeSink notices) {
+  return ini::SettingsOnDisk(std::make_unique<Win32Disk>(), std::move(notices));
 }
 
 }  // namespace brizel::platform::win32

@@ -1,68 +1,66 @@
-// The settings file on Windows, kept by the system's profile API.
+// The settings file's files on Windows, for the settings policy that every
+// system shares (backends/ini/settings_on_disk.h): the same format, the same
+// choice of file and the same reports as on Linux.
 //
-// A list of writes is made on a copy beside the file (".<name>.XXXXXX"),
-// which is then moved over the file in one step, so whatever ends the program
-// meanwhile leaves the old file or the new one. A copy that a killed program
-// left is removed when the program first touches the file, once it is older
-// than the half minute that no running save takes. A file over the size limit
-// is no settings file: it reads as empty and is never written, and no save
-// makes a file larger than that.
-//
-// The file lies beside the program while that folder can be written. Where it
-// cannot (Program Files, a read-only file), the file is
-// %APPDATA%\Brizel\<name>.ini, read from beside the program until it exists
-// (so the first save there carries the settings over); once it exists, it is
-// the settings file from then on.
-//
-// A file that cannot be read, a save that fails and a second program on the
-// same file are told to the user, each in one line, through `report`.
+// A save writes a new file beside the settings file (".<name>.XXXXXX") and
+// moves it over the file in one step, so whatever ends the program meanwhile
+// leaves the old file or the new one. A copy that a killed program left is
+// removed when the program first touches the file, once it is older than the
+// half minute that no running save takes. The per-user folder is
+// %APPDATA%\Brizel. A file without a mark that is no UTF-8 is text of the
+// ANSI code page, as the system's profile API reads it.
 #pragma once
 
 #include "backends/win32/windows_api.h"
 
-#include <functional>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/settings_store.h"
+#include "backends/ini/settings_disk.h"
+#include "backends/ini/settings_on_disk.h"
 
 namespace brizel::platform::win32 {
 
-class SettingsFile {
+// The system's ANSI code page.
+class AnsiCodePage : public ini::CodePage {
  public:
-  using Report = NoticeSink;
-  explicit SettingsFile(Report report);
-  ~SettingsFile();
-  SettingsFile(const SettingsFile&) = delete;
-  SettingsFile& operator=(const SettingsFile&) = delete;
+  std::string ToUtf8(std::string_view bytes) const override;
+  std::optional<std::string> FromUtf8(std::string_view text) const override;
+};
 
-  std::string Read(const std::string& section, const std::string& key, const std::string& path);
-  bool Write(const std::vector<SettingWrite>& writes, const std::string& path);
-  // False, having said so, when another program holds the file `path` stands for.
-  bool Claim(const std::string& path);
+class Win32Disk : public ini::SettingsDisk {
+ public:
+  Win32Disk() = default;
+  ~Win32Disk() override;
+  Win32Disk(const Win32Disk&) = delete;
+  Win32Disk& operator=(const Win32Disk&) = delete;
+
+  char Separator() const override { return '\\'; }
+  std::string PerUserFolder(std::string& why) override;
+  bool CanReplace(const std::string& path) override;
+  bool FolderExists(const std::string& folder) override;
+  bool CanMakeFilesIn(const std::string& folder) override;
+  bool MakeFolder(const std::string& folder, std::string& why) override;
+  bool Exists(const std::string& path) override;
+  std::string ReadProblem(const std::string& path) override;
+  ini::ReadResult ReadFile(const std::string& path, std::string& bytes) override;
+  bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) override;
+  void RemoveStaleTemporaries(const std::string& path) override;
+  bool Claim(const std::string& path) override;
+  const ini::CodePage* Code() const override { return &ansi_; }
   // The name of the claim Claim made or met; empty before it.
   const std::wstring& claim_name() const { return claim_name_; }
 
  private:
-  struct Files {
-    std::wstring read, write;
-    std::string read_problem;  // why `read` cannot be read; empty when it can
-  };
-  // The files that stand for `path`, after the first touch's sweep; the
-  // file read from is named once when it cannot be read.
-  Files Prepare(const std::string& path);
-  // Whether new files can be made in `folder`, asked once a run.
-  bool FolderCanBeWritten(const std::wstring& folder);
-
-  Report report_;
-  std::set<std::wstring> swept_;
-  std::set<std::wstring> reported_;
-  std::set<std::string> reported_saves_;
+  AnsiCodePage ansi_;
+  // Whether new files can be made in a folder, asked once a run.
   std::map<std::wstring, bool> writable_folders_;
   HANDLE claim_ = nullptr;
   std::wstring claim_name_;
 };
+
+// The settings of a program on Windows, each notice it gives to `notices`.
+ini::SettingsOnDisk WindowsSettings(NoticeSink notices);
 
 }  // namespace brizel::platform::win32

@@ -40,6 +40,8 @@ Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures)
                   PlaceToPhysical(spec.left, k_), PlaceToPhysical(spec.top, k_),
                   SizeToPhysical(spec.width, k_), SizeToPhysical(spec.height, k_), nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
+  const RECT placed = PixelRect();
+  given_ = {placed.left, placed.top};
   all_.push_back(this);
 }
 
@@ -75,12 +77,12 @@ float Win32Window::Height() const {
 }
 
 void Win32Window::Move(float left, float top) {
-  SetWindowPos(hwnd_, nullptr, kept_left_.Set(left, k_), kept_top_.Set(top, k_), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceAt(kept_left_.Set(left, k_), kept_top_.Set(top, k_), 0, 0,
+          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::SetSize(int width, int height) {
-  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceAt(0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::SetWidth(float width) {
@@ -103,8 +105,8 @@ void Win32Window::TakeScale(int k) {
 void Win32Window::ApplyScale(OutlineRegions& regions, const POINT* place) {
   const RECT rect = PixelRect();
   const POINT at = place ? *place : POINT{rect.left, rect.top};
-  SetWindowPos(hwnd_, nullptr, at.x, at.y, SizeToPhysical(width_twips_, k_),
-               SizeToPhysical(height_twips_, k_), SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceAt(at.x, at.y, SizeToPhysical(width_twips_, k_), SizeToPhysical(height_twips_, k_),
+          SWP_NOZORDER | SWP_NOACTIVATE);
   if (outline_rects_) {
     HRGN region = regions.Create(outline_rects_, outline_count_);
     if (region && SetWindowRgn(hwnd_, region, TRUE) == 0) DeleteObject(region);
@@ -113,6 +115,13 @@ void Win32Window::ApplyScale(OutlineRegions& regions, const POINT* place) {
   // The same pixels are another place in twips: the base seats the head again.
   const RECT now = PixelRect();
   SendMessageW(hwnd_, WM_MOVE, 0, MAKELPARAM(now.left, now.top));
+}
+
+void Win32Window::PlaceAt(int x, int y, int width, int height, UINT flags) {
+  const bool outer = own_move_;
+  own_move_ = true;
+  SetWindowPos(hwnd_, nullptr, x, y, width, height, flags);
+  own_move_ = outer;
 }
 
 void Win32Window::Show() { ShowWindow(hwnd_, SW_SHOW); }

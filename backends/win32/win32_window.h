@@ -115,11 +115,24 @@ class Win32Window final : public Window {
   RECT ImageRect(int index) const;
   RECT PixelRect() const;
   void SetSize(int width, int height);
+  // A place the window was given (by the fan, a move loop, another thread)
+  // or one that no one asked for; see WM_WINDOWPOSCHANGED.
+  void OnPlaced(int x, int y);
+  // SetWindowPos for the fan's own moves, known as such when they come back.
+  void PlaceAt(int x, int y, int width, int height, UINT flags);
 
   PictureBitmaps& pictures_;
   int k_;
   // The twips of the fan's last move, read back while the window stays there.
   KeptPlace kept_left_, kept_top_;
+  // Under Wine, a reparenting window manager (openbox) can leave the system
+  // believing that a window it has just taken over stands where it stands
+  // inside the manager's frame (0, 0), while the screen shows it where it
+  // was: a move that no one asked for. Such a move is put back to the place
+  // last given, so that what the window reads back is where it stands.
+  POINT given_{};
+  bool own_move_ = false;
+  bool in_move_loop_ = false;
   float width_twips_ = 0, height_twips_ = 0;  // kept while the scale changes
   const std::int32_t* outline_rects_ = nullptr;
   int outline_count_ = 0;

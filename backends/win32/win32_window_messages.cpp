@@ -38,6 +38,16 @@ bool Inside(const RECT& rect, int x, int y) {
 
 // The hidden window's own message: the monitors changed.
 constexpr UINT kMonitorsChanged = WM_APP + 1;
+// Posted to a window that was moved where no one asked (see OnPlaced).
+constexpr UINT kPutBack = WM_APP + 2;
+
+bool RunningOnWine() {
+  static const bool wine = [] {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
 
 }  // namespace
 
@@ -82,6 +92,19 @@ void Win32Window::OnButton(int button, bool down, WPARAM wparam, LPARAM lparam) 
   }
 }
 
+void Win32Window::OnPlaced(int x, int y) {
+  // The fan's own moves, the system's move loop (a drag), and moves that
+  // another thread or program asks for are where the window now stands.
+  // Under Wine, one made in this thread by no one of these is the system's
+  // belief from a window manager's frame, not the window's place on the
+  // screen: it goes back to the place last given, once events are handled.
+  if (own_move_ || in_move_loop_ || InSendMessage() || !RunningOnWine()) {
+    given_ = {x, y};
+  } else if (x != given_.x || y != given_.y) {
+    PostMessageW(hwnd_, kPutBack, 0, 0);
+  }
+}
+
 LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
@@ -108,6 +131,24 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         listener_->MouseMove(HeldButtons(wparam), ShiftState(wparam),
                              static_cast<float>(x) / static_cast<float>(k_),
                              static_cast<float>(y) / static_cast<float>(k_));
+      }
+      return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lparam);
+      if (!(pos->flags & SWP_NOMOVE)) OnPlaced(pos->x, pos->y);
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+    }
+    case WM_ENTERSIZEMOVE:
+      in_move_loop_ = true;
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+    case WM_EXITSIZEMOVE:
+      in_move_loop_ = false;
+      return DefWindowProcW(hwnd_, message, wparam, lparam);
+    case kPutBack: {
+      const RECT rect = PixelRect();
+      if (rect.left != given_.x || rect.top != given_.y) {
+        PlaceAt(given_.x, given_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       return 0;
     }

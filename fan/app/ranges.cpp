@@ -1,17 +1,27 @@
 #include "app/ranges.h"
 
+#include "app/settings_schema.h"
+
 namespace brizel::app {
 
+namespace {
+
+bool In_Range(const FanSetting& setting, std::int32_t value) {
+  return value >= setting.least && value <= setting.most;
+}
+
+}  // namespace
+
 void Keep_Color_In_Range(FanState& fan) {
-  if (fan.nColor < 0 || fan.nColor > 3) fan.nColor = 0;
+  if (!In_Range(kColorKey, fan.nColor)) fan.nColor = 0;
 }
 
 void Keep_Settings_In_Range(FanState& fan) {
-  if (fan.nSpeed < 0 || fan.nSpeed > 3) {
+  if (!In_Range(kFanSettings[0], fan.nSpeed)) {
     fan.nSpeed = 2;
     fan.nPower = POWER_OFF;
   }
-  if (fan.nHei < 0 || fan.nHei > 2) fan.nHei = 2;
+  if (!In_Range(kFanSettings[7], fan.nHei)) fan.nHei = 2;
   if (fan.nKubiSwitch == 1) {
     // The fixed head takes the group of six that holds START: 0..95 do.
     if (fan.nKubiStart < 0 || fan.nKubiStart > 95) fan.nKubiStart = 1;

@@ -7,6 +7,7 @@
 #include "app/parse.h"
 #include "app/rounding.h"
 #include "app/settings.h"
+#include "app/settings_schema.h"
 #include "ui/commands.h"
 #include "ui/frm_base.h"
 #include "ui/frm_menu.h"
@@ -32,12 +33,11 @@ void FrmBrizel::Form_main() {
 
   // The stored place is the head's own; the base goes under it at its seat.
   const Seat seat = Head_Seat(fan.nHei);
-  const std::string left_text = app::Get_Ini(app_, "Location", "Left");
-  const std::string top_text = app::Get_Ini(app_, "Location", "Top");
+  const app::StoredPlace stored = app::Read_Place(app_, app::kHeadPlace);
   float left, top;
-  if (!left_text.empty() && !top_text.empty()) {
-    left = static_cast<float>(app::Parse_Long(left_text));
-    top = static_cast<float>(app::Parse_Long(top_text));
+  if (stored.present) {
+    left = static_cast<float>(app::Parse_Long(stored.left_text));
+    top = static_cast<float>(app::Parse_Long(stored.top_text));
   } else {
     // Centred on the primary monitor for the window's size as it is now (not
     // yet the final one): the base takes that point, and the head sits on it.
@@ -81,18 +81,8 @@ void FrmBrizel::Unload() {
 }
 
 void FrmBrizel::Write_Settings() {
-  const app::FanState& fan = app_.fan;
-  using app::Integer_Text;
-  app::Put_Ini(app_, "FAN", "SPEED", Integer_Text(fan.nSpeed));
-  app::Put_Ini(app_, "FAN", "POWER", Integer_Text(fan.nPower));
-  app::Put_Ini(app_, "FAN", "REMOCON", fan.sRemocon);
-  app::Put_Ini(app_, "FAN", "COLOR", Integer_Text(fan.nColor));
-  app::Put_Ini(app_, "KUBI", "SWITCH", Integer_Text(fan.nKubiSwitch));
-  app::Put_Ini(app_, "KUBI", "START", Integer_Text(fan.nKubiStart));
-  app::Put_Ini(app_, "KUBI", "END", Integer_Text(fan.nKubiEnd));
-  app::Put_Ini(app_, "KUBI", "HEI", Integer_Text(fan.nHei));
-  app::Put_Ini(app_, "Location", "Left", app::Position_Text(window_->Left()));
-  app::Put_Ini(app_, "Location", "Top", app::Position_Text(window_->Top()));
+  app::Write_Fan_Settings(app_);
+  app::Write_Place(app_, app::kHeadPlace, window_->Left(), window_->Top());
 }
 
 void FrmBrizel::Paint() { anim::Repaint_Head(app_); }

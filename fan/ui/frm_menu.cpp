@@ -5,6 +5,7 @@
 #include "app/parse.h"
 #include "app/ranges.h"
 #include "app/settings.h"
+#include "app/settings_schema.h"
 #include "app/topmost.h"
 #include "art/pictures.h"
 #include "platform/twips.h"
@@ -68,35 +69,11 @@ void FrmMenu::Load() {
 
   // The settings, or their defaults written on a first run (a file
   // without FAN/POWER counts as none).
-  if (app::Get_Ini(app_, "FAN", "POWER").empty()) {
-    fan.nSpeed = 2;
-    fan.nPower = app::POWER_OFF;
-    fan.sRemocon = "NO";
-    fan.nKubiStart = 1;
-    fan.nKubiSwitch = 1;
-    fan.nKubiEnd = 12;
-    fan.nHei = 2;
-    app::Ini_Batch defaults(app_);
-    app::Put_Ini(app_, "FAN", "SPEED", "2");
-    app::Put_Ini(app_, "FAN", "POWER", "4");
-    app::Put_Ini(app_, "FAN", "REMOCON", "NO");
-    app::Put_Ini(app_, "FAN", "COLOR", "0");
-    app::Put_Ini(app_, "KUBI", "SWITCH", "1");
-    app::Put_Ini(app_, "KUBI", "START", "1");
-    app::Put_Ini(app_, "KUBI", "END", "12");
-    app::Put_Ini(app_, "KUBI", "HEI", "2");
+  if (app::Get_Ini(app_, app::kPresenceKey.name).empty()) {
+    app::Write_First_Run(app_);
   } else {
-    fan.nSpeed = app::Parse_Long(app::Get_Ini(app_, "FAN", "SPEED"));
-    fan.nPower = app::Parse_Long(app::Get_Ini(app_, "FAN", "POWER"));
-    fan.sRemocon = app::Get_Ini(app_, "FAN", "REMOCON");
-    fan.nKubiSwitch = app::Parse_Long(app::Get_Ini(app_, "KUBI", "SWITCH"));
-    fan.nKubiStart = app::Parse_Long(app::Get_Ini(app_, "KUBI", "START"));
-    fan.nKubiEnd = app::Parse_Long(app::Get_Ini(app_, "KUBI", "END"));
-    fan.nHei = app::Parse_Long(app::Get_Ini(app_, "KUBI", "HEI"));
-    if (fan.sCmdLine.empty()) {
-      fan.nColor = app::Parse_Long(app::Get_Ini(app_, "FAN", "COLOR"));
-      app::Keep_Color_In_Range(fan);
-    }
+    app::Read_Fan_Settings(app_, fan.sCmdLine.empty());
+    if (fan.sCmdLine.empty()) app::Keep_Color_In_Range(fan);
     if (fan.nSpeed > 3) {
       fan.nSpeed = 2;
       fan.nPower = app::POWER_OFF;

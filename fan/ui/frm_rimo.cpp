@@ -5,6 +5,7 @@
 #include "app/parse.h"
 #include "app/rounding.h"
 #include "app/settings.h"
+#include "app/settings_schema.h"
 #include "app/topmost.h"
 #include "shape/rgn_proc.h"
 #include "ui/commands.h"
@@ -79,15 +80,14 @@ FrmRimo::FrmRimo(Forms& app) : app_(app) {
 void FrmRimo::Form_main() {
   platform::Platform& p = app_.platform;
   platform::Window& w = *window_;
-  const std::string left_text = app::Get_Ini(app_, "LocationR", "Left");
-  const std::string top_text = app::Get_Ini(app_, "LocationR", "Top");
+  const app::StoredPlace stored = app::Read_Place(app_, app::kRemotePlace);
   // A stored Left of -120 is the initial place: the remote was never placed.
-  const bool usable = !left_text.empty() && !top_text.empty() &&
-                      app::Parse_Number(left_text) != static_cast<double>(kInitialLeft);
+  const bool usable =
+      stored.present && app::Parse_Number(stored.left_text) != static_cast<double>(kInitialLeft);
   float left, top;
   if (usable) {
-    left = static_cast<float>(app::Parse_Long(left_text));
-    top = static_cast<float>(app::Parse_Long(top_text));
+    left = static_cast<float>(app::Parse_Long(stored.left_text));
+    top = static_cast<float>(app::Parse_Long(stored.top_text));
   } else {
     // Just right of the head, top edges level.
     platform::Window& head = app_.frmBrizel().window();
@@ -119,12 +119,8 @@ void FrmRimo::Write_Place() {
   // A remote that never stood on the screen in this life has no place of its
   // own to keep: the one stored stays, but a first run still stores the
   // initial place.
-  if (!placed_ && !app::Get_Ini(app_, "LocationR", "Left").empty() &&
-      !app::Get_Ini(app_, "LocationR", "Top").empty()) {
-    return;
-  }
-  app::Put_Ini(app_, "LocationR", "Left", app::Position_Text(window_->Left()));
-  app::Put_Ini(app_, "LocationR", "Top", app::Position_Text(window_->Top()));
+  if (!placed_ && app::Read_Place(app_, app::kRemotePlace).present) return;
+  app::Write_Place(app_, app::kRemotePlace, window_->Left(), window_->Top());
 }
 
 void FrmRimo::ControlMouseDown(int index, int, int, float, float) {

@@ -63,16 +63,17 @@ int QtOptionValues(const std::string& argument) {
 // in the user's configuration folder where that file cannot be replaced; an
 // installed copy's always there.
 std::string SettingsWhere(brizel::platform::Language language) {
-  using brizel::platform::Say;
-  using brizel::platform::Text;
   const std::string exe = brizel::platform::qt::ReadExePath();
   const brizel::backend::ExePath path = brizel::backend::SplitExePath(exe, "/");
   const std::string file = brizel::backend::FileBeside(path, '/', ".ini");
-  if (!exe.empty() && brizel::ini::IsInstalledCopy(file)) {
-    return Say(Text::kSettingsPerUser, language, {"$XDG_CONFIG_HOME/brizel/" + path.name + ".ini"});
+  // An installed copy, and one whose own path is unknown, keep to the per-user file.
+  const std::string name = exe.empty() ? std::string("brizel") : path.name;
+  if (exe.empty() || brizel::ini::IsInstalledCopy(file)) {
+    return brizel::ini::SettingsUsageText(
+        file, "$XDG_CONFIG_HOME/brizel/" + name + ".ini (~/.config/brizel/" + name + ".ini)", true, language);
   }
-  const std::string beside = exe.empty() ? std::string("brizel.ini") : file;
-  return Say(Text::kSettingsBesideOrPerUser, language, {beside});
+  return brizel::ini::SettingsUsageText(
+      file, "$XDG_CONFIG_HOME/brizel/ (~/.config/brizel/)", false, language);
 }
 
 }  // namespace

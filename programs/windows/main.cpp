@@ -8,15 +8,15 @@
 #include "startup/command_front.h"
 #include "startup/run.h"
 #include "platform/environment.h"
+#include "backends/ini/settings_places.h"
 #include "backends/win32/win32_platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   brizel::platform::win32::Win32Platform platform(instance);
   // A message box speaks Japanese, as the menus do; a console, the user's language.
   const brizel::platform::Language shown_language = brizel::platform::Language::kJapanese;
-  const std::string settings_where =
-      brizel::platform::Say(brizel::platform::Text::kSettingsBeside, shown_language,
-                            {brizel::platform::FileBesideExe(platform, ".ini")});
+  const std::string settings_where = brizel::ini::SettingsUsageText(
+      brizel::platform::FileBesideExe(platform, ".ini"), "%APPDATA%\\Brizel\\", false, shown_language);
   const brizel::app::Command_Request request =
       brizel::app::Read_Request(brizel::app::Split_Words(platform.CommandLine()));
   // What has no console goes into a message box; the colour's word is

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -69,6 +70,21 @@ class ContractBackend {
   // A folder of the test's own, empty when first asked, where settings files
   // may be made (no trailing separator).
   virtual std::string ScratchFolder() = 0;
+
+  // --- the settings files, as the system keeps them ---
+  // Points the per-user settings folder ("$XDG_CONFIG_HOME/brizel",
+  // "%APPDATA%\Brizel", the sim's) into a folder of the test's own, not made
+  // yet, and returns it; RestorePerUserFolder puts back what was before.
+  virtual std::string UsePerUserFolder() = 0;
+  virtual void RestorePerUserFolder() = 0;
+  // Makes the file at `path` one that cannot be replaced where it stands (a
+  // read-only file; on Linux an immutable one, which binds root too), or one
+  // that can again.
+  virtual void SetReplaceable(const std::string& path, bool replaceable) = 0;
+  // The bytes of the file at `path`, nothing where there is none; whether a
+  // folder is at `path`.
+  virtual std::optional<std::string> FileOnDisk(const std::string& path) = 0;
+  virtual bool FolderOnDisk(const std::string& path) = 0;
 };
 
 // The test program's backend, or null where it cannot run here (`why_not`

@@ -3,6 +3,7 @@
 // replaces, and what is missing reads empty. How the file looks byte by byte
 // is the settings file's own test (tests/ini, and against the system's
 // profile API under Wine).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,44 @@ void ALongValueReadsToTheLimit(ContractBackend& b) {
   EXPECT_EQ(store.ReadSetting("Brizel", "Colour", path), longest) << "the longest value whole";
 }
 
+// The file beside the program while it can be replaced; the per-user file
+// where it cannot, read from beside until the per-user file exists; the
+// file beside again once it can be replaced, the per-user file there or not.
+// The per-user folder is made only by a save that goes there.
+void TheFileBesideWhileItCanBeReplacedElseThePerUserFile(ContractBackend& b) {
+  platform::SettingsStore& store = b.Under();
+  const char separator = b.Under().PathSeparator();
+  // The program's folder, as a copy unpacked there has it.
+  const std::string path = b.ScratchFolder() + separator + "brizel.ini";
+  struct Restore {
+    ContractBackend& b;
+    std::string path;
+    ~Restore() {
+      b.SetReplaceable(path, true);
+      b.RestorePerUserFolder();
+    }
+  } restore{b, path};
+  const std::string per_user_folder = b.UsePerUserFolder();
+  const std::string per_user = per_user_folder + separator + "brizel.ini";
+  ASSERT_TRUE(store.WriteSettings({{"FAN", "SPEED", "1"}}, path));
+  EXPECT_EQ(b.FileOnDisk(path), "[FAN]\r\nSPEED=1\r\n");
+  EXPECT_FALSE(b.FolderOnDisk(per_user_folder)) << "made, though the file beside was saved";
+
+  b.SetReplaceable(path, false);
+  EXPECT_EQ(store.ReadSetting("FAN", "SPEED", path), "1") << "read from beside until the per-user file exists";
+  ASSERT_TRUE(store.WriteSettings({{"FAN", "POWER", "4"}}, path));
+  EXPECT_EQ(b.FileOnDisk(path), "[FAN]\r\nSPEED=1\r\n") << "the file beside was changed";
+  EXPECT_EQ(b.FileOnDisk(per_user), "[FAN]\r\nSPEED=1\r\nPOWER=4\r\n") << "carried over";
+  ASSERT_TRUE(store.WriteSettings({{"FAN", "SPEED", "2"}}, path));
+  EXPECT_EQ(store.ReadSetting("FAN", "SPEED", path), "2") << "the per-user file counts once it exists";
+
+  b.SetReplaceable(path, true);
+  EXPECT_EQ(store.ReadSetting("FAN", "SPEED", path), "1") << "a copy that can write keeps to its own file";
+  ASSERT_TRUE(store.WriteSettings({{"FAN", "SPEED", "3"}}, path));
+  EXPECT_EQ(b.FileOnDisk(path), "[FAN]\r\nSPEED=3\r\n");
+  EXPECT_EQ(b.FileOnDisk(per_user), "[FAN]\r\nSPEED=2\r\nPOWER=4\r\n");
+}
+
 void AFreshFileIsClaimed(ContractBackend& b) {
   EXPECT_TRUE(b.Under().ClaimSettings(FileOfItsOwn(b, "claimed")));
 }
@@ -92,6 +131,8 @@ std::vector<ContractCase> SettingsCases() {
       {"AWriteReplacesTheValueAndKeepsTheRest", AWriteReplacesTheValueAndKeepsTheRest},
       {"ALongValueReadsToTheLimit", ALongValueReadsToTheLimit},
       {"AFreshFileIsClaimed", AFreshFileIsClaimed},
+      {"TheFileBesideWhileItCanBeReplacedElseThePerUserFile",
+       TheFileBesideWhileItCanBeReplacedElseThePerUserFile},
   };
 }
 

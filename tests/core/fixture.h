@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "anim/frames.h"
+#include "app/settings_schema.h"
 #include "backends/sim/sim_platform.h"
 #include "ui/forms.h"
 #include "ui/frm_base.h"
@@ -44,10 +45,40 @@ class FanTest : public ::testing::Test {
     int hei = 2;
   };
   void StoredFan(const StoredValues& v) {
-    Settings({"[FAN]", "SPEED=" + std::to_string(v.speed), "POWER=" + std::to_string(v.power),
-              "REMOCON=" + v.remocon, "COLOR=" + std::to_string(v.color), "[KUBI]",
-              "SWITCH=" + std::to_string(v.swing), "START=" + std::to_string(v.start),
-              "END=" + std::to_string(v.end), "HEI=" + std::to_string(v.hei)});
+    Settings(FileLinesOf({std::to_string(v.speed), std::to_string(v.power), v.remocon,
+                          std::to_string(v.color), std::to_string(v.swing), std::to_string(v.start),
+                          std::to_string(v.end), std::to_string(v.hei)}));
+  }
+  // The lines of a settings file that holds `values` for the first keys of
+  // the schema, in its order, each section once.
+  static std::vector<std::string> FileLinesOf(const std::vector<std::string>& values) {
+    std::vector<std::string> lines;
+    std::string_view section;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const app::SettingKey key = app::SettingKeyAt(static_cast<int>(i));
+      if (key.section != section) {
+        section = key.section;
+        std::string line = "[";
+        line.append(section).append("]");
+        lines.push_back(line);
+      }
+      std::string line(key.key);
+      line.append("=").append(values[i]);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  // The writes ("section/key=value", as the sim records them) of `values`
+  // for the first keys of the schema, in its order.
+  static std::vector<std::string> WritesOf(const std::vector<std::string>& values) {
+    std::vector<std::string> writes;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const app::SettingKey key = app::SettingKeyAt(static_cast<int>(i));
+      std::string write(key.section);
+      write.append("/").append(key.key).append("=").append(values[i]);
+      writes.push_back(write);
+    }
+    return writes;
   }
 
   void Start() {

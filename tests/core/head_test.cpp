@@ -23,9 +23,8 @@ class HeadPlacement : public FanTest, public ::testing::WithParamInterface<Place
 // and base both lie wholly on the 1024 x 768 screen (15360 x 11520 twips).
 TEST_P(HeadPlacement, StoredOrCentredThenTheWholeFanOnTheScreen) {
   const PlaceCase& c = GetParam();
-  std::vector<std::string> lines = {"[FAN]", "SPEED=2", "POWER=4", "REMOCON=NO", "COLOR=0",
-                                    "[KUBI]", "SWITCH=1", "START=1", "END=6",
-                                    "HEI=" + std::to_string(c.hei)};
+  std::vector<std::string> lines =
+      FileLinesOf({"2", "4", "NO", "0", "1", "1", "6", std::to_string(c.hei)});
   if (c.left || c.top) lines.push_back("[Location]");
   if (c.left) lines.push_back(std::string("Left=") + c.left);
   if (c.top) lines.push_back(std::string("Top=") + c.top);
@@ -130,11 +129,7 @@ TEST_F(FanTest, ExitWritesTheTenKeysInOneSaveAndEnds) {
   EXPECT_EQ(code, 0);
   const std::string left = app::Position_Text(head().Left());
   const std::string top = app::Position_Text(head().Top());
-  EXPECT_EQ(sim.writes,
-            (std::vector<std::string>{"FAN/SPEED=1", "FAN/POWER=0", "FAN/REMOCON=NO",
-                                      "FAN/COLOR=3", "KUBI/SWITCH=0", "KUBI/START=1",
-                                      "KUBI/END=96", "KUBI/HEI=1", "Location/Left=" + left,
-                                      "Location/Top=" + top}));
+  EXPECT_EQ(sim.writes, WritesOf({"1", "0", "NO", "3", "0", "1", "96", "1", left, top}));
   EXPECT_EQ(sim.saves, std::vector<std::vector<std::string>>{sim.writes}) << "not one save";
   EXPECT_FALSE(head().Visible());
   // The base's procedure was given back first; its own close never ran.

@@ -54,8 +54,7 @@ TEST(ParseLong, TinyNumbersAreZero) {
 // SPEED and Left of such a text read as 0: the fastest speed, the left edge.
 TEST_F(FanTest, ATinySpeedAndPlaceReadAsZero) {
   const std::string tiny = "0." + std::string(400, '0') + "1";
-  Settings({"[FAN]", "SPEED=" + tiny, "POWER=0", "REMOCON=NO", "COLOR=0", "[KUBI]", "SWITCH=1",
-            "START=1", "END=12", "HEI=2", "[Location]", "Left=" + tiny, "Top=3000"});
+  Settings(FileLinesOf({tiny, "0", "NO", "0", "1", "1", "12", "2", tiny, "3000"}));
   Start();
   EXPECT_EQ(fan().nSpeed, 0);
   EXPECT_EQ(fan().nPower, 0);

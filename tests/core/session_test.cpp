@@ -23,10 +23,7 @@ class SessionTest : public FanTest {
   std::vector<std::string> ExitWrites() {
     const std::string left = app::Position_Text(head().Left());
     const std::string top = app::Position_Text(head().Top());
-    return {"FAN/SPEED=2",      "FAN/POWER=4",        "FAN/REMOCON=YES",   "FAN/COLOR=3",
-            "KUBI/SWITCH=1",    "KUBI/START=1",       "KUBI/END=6",        "KUBI/HEI=1",
-            "Location/Left=" + left, "Location/Top=" + top, "LocationR/Left=1500",
-            "LocationR/Top=1500"};
+    return WritesOf({"2", "4", "YES", "3", "1", "1", "6", "1", left, top, "1500", "1500"});
   }
 };
 

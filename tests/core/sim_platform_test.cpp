@@ -96,6 +96,23 @@ ContractBackend* TheBackend(std::string*) {
       return sim.exe_directory + sim.path_separator + sim.exe_name + ".exe";
     }
     std::string ScratchFolder() override { return "C:\\Scratch"; }
+    std::string UsePerUserFolder() override {
+      return sim.settings_files.per_user_folder = "C:\\Scratch\\AppData\\Brizel";
+    }
+    void RestorePerUserFolder() override { sim.settings_files.per_user_folder.clear(); }
+    void SetReplaceable(const std::string& path, bool replaceable) override {
+      if (replaceable) {
+        sim.settings_files.closed.erase(path);
+      } else {
+        sim.settings_files.closed.insert(path);
+      }
+    }
+    std::optional<std::string> FileOnDisk(const std::string& path) override {
+      const auto file = sim.files.find(path);
+      if (file == sim.files.end()) return std::nullopt;
+      return file->second;
+    }
+    bool FolderOnDisk(const std::string& path) override { return sim.settings_files.folders.count(path) != 0; }
     sim::SimPlatform sim;
   };
   static Sim backend;

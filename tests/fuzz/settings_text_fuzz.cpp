@@ -23,6 +23,7 @@
 namespace {
 
 using brizel::ini::Decode;
+using brizel::ini::JoinLines;
 using brizel::ini::ReadFileValue;
 using brizel::ini::WriteFileValues;
 
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value = input.ConsumeRandomLengthString(600);
   const std::string before = input.ConsumeRemainingBytesAsString();
 
-  const std::vector<std::pair<std::string, std::string>> names = NamesIn(Decode(before).text);
+  const std::vector<std::pair<std::string, std::string>> names = NamesIn(JoinLines(Decode(before).lines));
   for (const auto& [s, k] : names) Check(ReadFileValue(before, s, k).size() <= brizel::ini::kMaxValueLength);
 
   const std::vector<brizel::platform::SettingWrite> writes = {{section, key, value}};
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(ReadFileValue(*after, s, k) == ReadFileValue(before, s, k));
   }
   // Only one line of the old text changed, if any.
-  const std::string old_text = Decode(before).text, new_text = Decode(*after).text;
+  const std::string old_text = JoinLines(Decode(before).lines),
+                    new_text = JoinLines(Decode(*after).lines);
   std::size_t prefix = 0;
   while (prefix < old_text.size() && prefix < new_text.size() && old_text[prefix] == new_text[prefix]) ++prefix;
   std::size_t suffix = 0;

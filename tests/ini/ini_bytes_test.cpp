@@ -2,7 +2,9 @@
 // written back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "backends/ini/ini_bytes.h"
 
@@ -106,6 +108,62 @@ TEST(FileBytes, DecodeThenEncodeGivesTheSameBytes) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     EXPECT_EQ(Encode(Decode(bytes)), bytes);
   }
+}
+
+// A code page of its own for the test: each byte from 0x80 is the letter
+// U+0100 + byte (U+0180..U+01FF); no other letter beyond ASCII.
+class LatinExtended : public CodePage {
+ public:
+  std::string ToUtf8(std::string_view bytes) const override {
+    std::string out;
+    for (char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80) {
+        out += c;
+      } else {
+        out += static_cast<char>(0xC4 + ((0x100 + b) >> 6) - 4);
+        out += static_cast<char>(0x80 | ((0x100 + b) & 0x3F));
+      }
+    }
+    return out;
+  }
+  std::optional<std::string> FromUtf8(std::string_view text) const override {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (b < 0x80) {
+        out += text[i];
+        continue;
+      }
+      if (i + 1 >= text.size() || (b != 0xC6 && b != 0xC7)) return std::nullopt;
+      const unsigned code = ((b & 0x1F) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
+      out += static_cast<char>(code - 0x100);
+    }
+    return out;
+  }
+};
+
+// A file without a mark is UTF-8 when it is UTF-8, whatever the system's code
+// page; else the code page's, read in it, and the lines a write does not own
+// go back byte for byte, their line ends too.
+TEST(FileBytes, AFileWithoutAMarkIsUtf8OrTheCodePages) {
+  const LatinExtended code_page;
+  const std::string utf8 = "; \xE6\x89\x87\n[\xE4\xBB\x96]\nk=\xE6\x97\xA5\n[FAN]\nSPEED=1\n";
+  EXPECT_EQ(Decode(utf8, &code_page).encoding, Encoding::kBytes);
+  EXPECT_EQ(ReadFileValue(utf8, "\xE4\xBB\x96", "k", &code_page), "\xE6\x97\xA5");
+  EXPECT_EQ(WriteFileValues(utf8, {{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}}, &code_page),
+            "; \xE6\x89\x87\n[\xE4\xBB\x96]\nk=\xE6\x97\xA5\n[FAN]\nSPEED=3\n[KUBI]\nHEI=1\n");
+
+  const std::string ansi = "; \x81\xFF\r\n[\x90]\r\nk=\xE9\r\n[FAN]\r\nSPEED=1\r\n";
+  EXPECT_EQ(Decode(ansi, &code_page).encoding, Encoding::kCodePage);
+  EXPECT_EQ(ReadFileValue(ansi, "\xC6\x90", "k", &code_page), "\xC7\xA9") << "U+0190, U+01E9";
+  EXPECT_EQ(WriteFileValues(ansi, {{"FAN", "SPEED", "2"}, {"\xC6\x90", "k", "\xC6\x81"}}, &code_page),
+            "; \x81\xFF\r\n[\x90]\r\nk=\x81\r\n[FAN]\r\nSPEED=2\r\n");
+  EXPECT_EQ(WriteFileValues(ansi, {{"FAN", "SPEED", "\xE6\x97\xA5"}}, &code_page), std::nullopt)
+      << "a character the code page lacks";
+  // Plain ASCII is the code page's: text a write brings goes in it.
+  EXPECT_EQ(WriteFileValues("[FAN]\r\n", {{"FAN", "NAME", "\xC6\xA0"}}, &code_page),
+            "[FAN]\r\nNAME=\xA0\r\n");
 }
 
 }  // namespace

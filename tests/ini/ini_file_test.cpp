@@ -8,9 +8,15 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <cstddef>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -242,6 +248,63 @@ TEST_F(ProfileFileWrite, LeavesAWriteProtectedFileAlone) {
   EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=2\r\n");
 }
 
+// A file system that keeps no modes or owners (vfat, exFAT, many FUSE and
+// network mounts) refuses fchmod and fchown: a child process whose kernel
+// filter answers both with `error` saves all the same.
+int SaveWhereModesAreRefused(const std::string& path, int error) {
+  const pid_t child = fork();
+  if (child == 0) {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchown, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+    };
+    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+      _exit(3);
+    }
+    _exit(WriteProfileStringToFile("FAN", "SPEED", "3", path) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ProfileFileWrite, SavesWhereTheFileSystemKeepsNoModes) {
+  const std::string path = Path("brizel.ini");
+  for (int error : {EPERM, ENOSYS, EOPNOTSUPP}) {
+    SCOPED_TRACE(error);
+    PutFile(path, "[FAN]\r\nSPEED=2\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(SaveWhereModesAreRefused(path, error), 0) << "the save failed";
+    EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=3\r\n");
+    EXPECT_EQ(Entries(), std::set<std::string>{"brizel.ini"}) << "a temporary stayed";
+  }
+}
+
+// A folder of 4,080 bytes: the file's own path fits the 4,095-byte limit, its
+// temporary's full path would not; the temporary is made by its name within
+// the folder.
+TEST_F(ProfileFileWrite, SavesInAFolderNearThePathLimit) {
+  std::string folder = dir_;
+  while (folder.size() < 4080) {
+    const std::size_t room = 4080 - folder.size() - 1;
+    const std::string part(std::min<std::size_t>(room == 0 ? 1 : room, 200), 'd');
+    folder += "/" + part;
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder.size();
+  }
+  ASSERT_EQ(folder.size(), 4080u);
+  const std::string path = folder + "/brizel.ini";
+  EXPECT_TRUE(WriteProfileStringsToFile({{"FAN", "SPEED", "1"}, {"FAN", "POWER", "0"}}, path));
+  EXPECT_EQ(GetProfileStringFromFile("FAN", "POWER", path), "0");
+  EXPECT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "2", path)) << "over an existing file";
+  EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=2\r\nPOWER=0\r\n");
+  EXPECT_EQ(Entries(folder), std::set<std::string>{"brizel.ini"});
+}
+
 // --- where the file is put ---
 
 // Sets HOME and XDG_CONFIG_HOME for the test and puts them back after it.
@@ -298,11 +361,21 @@ TEST_F(SettingsFileForTest, MovesToThePerUserFileWhereThePathCannotBeWritten) {
   PutFile(path, "[FAN]\r\n");
   EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("exe")})).write, per_user) << "directory closed, file open";
   EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).write, per_user) << "file closed";
-  EXPECT_EQ(ModeOf(Path("config")), 0700u);
-  EXPECT_EQ(ModeOf(Path("config/brizel")), 0700u);
+  EXPECT_FALSE(fs::exists(Path("config/brizel"))) << "made before a save needs it";
   // The user's file is read until the per-user one exists; then that one.
   EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).read, path);
-  PutFile(per_user, "[FAN]\r\n");
+  // The first save makes the per-user folder, for the user alone.
+  std::string notices;
+  SettingsOnDisk store = LinuxSettings(
+      [&notices](const platform::Notice& notice) {
+        notices += platform::NoticeLine(notice, platform::Language::kEnglish) + '\n';
+      },
+      Refusing({path}));
+  EXPECT_TRUE(store.Write({{"FAN", "SPEED", "1"}}, path)) << notices;
+  EXPECT_EQ(ModeOf(Path("config")), 0700u);
+  EXPECT_EQ(ModeOf(Path("config/brizel")), 0700u);
+  EXPECT_EQ(FileText(per_user), "[FAN]\r\nSPEED=1\r\n");
+  EXPECT_EQ(FileText(path), "[FAN]\r\n") << "the file beside the program is left as it was";
   EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).read, per_user);
   EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("exe")})).read, per_user);
 }
@@ -310,9 +383,7 @@ TEST_F(SettingsFileForTest, MovesToThePerUserFileWhereThePathCannotBeWritten) {
 // A directory that does not exist cannot be written by anyone, root included.
 TEST_F(SettingsFileForTest, MovesToThePerUserFileWhenTheDirectoryIsMissing) {
   EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, Path("config/brizel/brizel.ini"));
-  EXPECT_TRUE(fs::is_directory(Path("config/brizel")));
   EXPECT_FALSE(fs::exists(Path("gone")));
-  // A second call finds the directory already there.
   EXPECT_EQ(SettingsFilesFor(Path("gone/fan.ini")).write, Path("config/brizel/fan.ini"));
 }
 
@@ -330,7 +401,6 @@ TEST_F(SettingsFileForTest, UsesHomeConfigWithoutAnAbsoluteXdgConfigHome) {
   EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, home_file) << "empty";
   setenv("XDG_CONFIG_HOME", "relative/config", 1);
   EXPECT_EQ(SettingsFilesFor(Path("gone/brizel.ini")).write, home_file) << "relative";
-  EXPECT_EQ(ModeOf(Path("home/.config")), 0700u);
 }
 
 TEST_F(SettingsFileForTest, KeepsThePathWhenNoPerUserDirectoryCanBeMade) {
@@ -345,7 +415,10 @@ TEST_F(SettingsFileForTest, KeepsThePathWhenNoPerUserDirectoryCanBeMade) {
   setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
   EXPECT_EQ(SettingsFilesFor(path).write, path) << "XDG_CONFIG_HOME is a file";
   setenv("XDG_CONFIG_HOME", Path("xdg").c_str(), 1);
+  fs::create_directories(Path("xdg/brizel"));
   EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("xdg/brizel")})).write, path) << "per-user directory closed";
+  EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("xdg")})).write, Path("xdg/brizel/brizel.ini"))
+      << "the per-user folder is there already";
 }
 
 // An installed copy is told by what an install lays down beside it: its

@@ -22,7 +22,8 @@
 #include <string>
 
 #include "app/parse.h"
-#include "backends/ini/settings_on_disk.h"
+#include "backends/ini/ini_file.h"
+#include "backends/common/settings_reasons.h"
 #include "tests/ini/file_bytes.h"
 
 namespace brizel::ini {
@@ -173,7 +174,7 @@ class SettingsFileCase : public testing::TestWithParam<FileCase> {
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     setenv("HOME", root_.c_str(), 1);
     std::ostringstream notices;
-    SettingsOnDisk store(LinesInto(notices));
+    SettingsOnDisk store = LinuxSettings(LinesInto(notices));
     Seen seen;
     seen.speed_read = store.Read("FAN", "SPEED", Beside());
     store.Write(kSave, Beside());
@@ -294,12 +295,115 @@ TEST(StaleTemporaries, GoAtTheFirstTouchUnlessAWriteHoldsThem) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
   std::ostringstream notices;
-  SettingsOnDisk store(LinesInto(notices));
+  SettingsOnDisk store = LinuxSettings(LinesInto(notices));
   EXPECT_EQ(store.Read("FAN", "SPEED", path), "2");
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
   close(held);
   fs::remove_all(dir);
+}
+
+// Sets HOME and XDG_CONFIG_HOME for one test, under a fresh folder, and
+// puts them back after it.
+class SettingsPlaces : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brizel-places-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
+    }
+    setenv("HOME", root_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    fs::remove_all(root_);
+  }
+  // Refuses every path under `closed`: a folder that this user cannot write.
+  static WritableProbe Closing(const std::string& closed) {
+    return [closed](const std::string& path) {
+      return path.rfind(closed, 0) != 0 && IsWritablePath(path);
+    };
+  }
+  std::string root_;
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// A program whose own path is unknown (no /proc, a path too long to read)
+// keeps its settings in the per-user file, and says so once.
+TEST_F(SettingsPlaces, AnUnknownProgramPathMeansThePerUserFileSaidOnce) {
+  std::ostringstream notices;
+  SettingsOnDisk store = LinuxSettings(LinesInto(notices));
+  EXPECT_EQ(store.Read("FAN", "POWER", ""), "");
+  EXPECT_TRUE(store.Write({{"FAN", "POWER", "4"}}, ""));
+  EXPECT_EQ(store.Read("FAN", "POWER", ""), "4");
+  EXPECT_TRUE(store.Claim(""));
+  const std::string per_user = root_ + "/config/brizel/brizel.ini";
+  EXPECT_EQ(file_bytes::Read(per_user), "[FAN]\r\nPOWER=4\r\n");
+  EXPECT_EQ(notices.str(),
+            platform::NoticeLine(platform::ProgramPathUnknownText(per_user), platform::Language::kEnglish) + "\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1)
+      << "a file was made beside the working folder";
+}
+
+// What a save of `beside` tells, made by a user whom the permission bits
+// bind ("nobody" where the test runs as root, in a child process).
+std::string NoticesOfASave(const std::string& beside) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+    std::ostringstream notices;
+    SettingsOnDisk store = LinuxSettings(LinesInto(notices));
+    const bool saved = store.Write({{"FAN", "POWER", "4"}}, beside);
+    const std::string text = notices.str();
+    const bool put = write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    _exit(!saved && put ? 0 : 4);
+  }
+  close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not fail as it must";
+  return text;
+}
+
+// A save that fails names every place it tried, and why.
+TEST_F(SettingsPlaces, AFailedSaveNamesEveryPlaceTriedAndWhy) {
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  const std::string exe = root_ + "/exe";
+  const std::string per_user_folder = root_ + "/config/brizel";
+  ASSERT_EQ(mkdir(exe.c_str(), 0555), 0);
+  const std::string beside = exe + "/brizel.ini";
+
+  unsetenv("HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  std::string line = NoticesOfASave(beside);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  for (const std::string& named : {beside, std::string(backend::kNoConfigHome)}) {
+    EXPECT_NE(line.find(named), std::string::npos) << line;
+  }
+
+  setenv("HOME", root_.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+  fs::create_directories(per_user_folder);
+  ASSERT_EQ(chmod(per_user_folder.c_str(), 0555), 0);
+  line = NoticesOfASave(beside);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  for (const std::string& named : {beside, backend::PerUserFolderNotWritable(per_user_folder)}) {
+    EXPECT_NE(line.find(named), std::string::npos) << line;
+  }
+  chmod(per_user_folder.c_str(), 0755);
+  chmod(exe.c_str(), 0755);
 }
 
 }  // namespace

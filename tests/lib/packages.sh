@@ -17,7 +17,8 @@ BRIZEL_BUILD_PACKAGES="cmake ninja-build g++ pkg-config xvfb"
 BRIZEL_RUN_PACKAGES="$BRIZEL_BUILD_PACKAGES qt6-base-dev libgl-dev libxcb1-dev libxcb-shape0-dev
   fonts-ipaexfont-gothic x11-utils"
 # The Windows tests, cross-built and run under Wine (tests/win32/run_wine_tests.sh).
-BRIZEL_WINE_PACKAGES="$BRIZEL_BUILD_PACKAGES g++-mingw-w64-x86-64 wine64 wine googletest python3"
+BRIZEL_WINE_PACKAGES="$BRIZEL_BUILD_PACKAGES g++-mingw-w64-x86-64 wine64 wine googletest python3
+  openbox xdotool x11-utils"
 # Every test (./brizel.sh test): the program's and the Windows tests', and
 # GoogleTest and Google Benchmark; xdotool and the X servers; the desktops of
 # the matrix (window managers, compositors, Wayland compositors with

@@ -361,9 +361,9 @@ TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
 // What the layer tells the user, gathered rather than shown in message boxes.
 struct Told {
   std::vector<std::string> lines;
-  platform::win32::SettingsFile store{[this](const platform::Notice& notice) {
+  ini::SettingsOnDisk store = platform::win32::WindowsSettings([this](const platform::Notice& notice) {
     lines.push_back(platform::NoticeLine(notice, platform::Language::kEnglish));
-  }};
+  });
 };
 
 // A read-only file stays as it is, and its settings go to the per-user file
@@ -383,10 +383,72 @@ TEST_F(ProfileSaves, AReadOnlyFileIsLeftAloneAndTheSaveGoesToAppData) {
   EXPECT_EQ(ini::ReadFileValue(FileText(per_user).value_or(""), "FAN", "POWER"), "0");
   EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "3");
   EXPECT_TRUE(told.lines.empty());
+  // A writable copy beside it keeps to its own file, the per-user file there or not.
+  SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+  Told writable;
+  EXPECT_EQ(writable.store.Read("FAN", "SPEED", path_), "1");
+  EXPECT_TRUE(writable.store.Write({{"FAN", "SPEED", "2"}}, path_));
+  EXPECT_EQ(FileText(path_), "[FAN]\r\nSPEED=2\r\nPOWER=0\r\n");
+  EXPECT_EQ(ini::ReadFileValue(FileText(per_user).value_or(""), "FAN", "SPEED"), "3");
   SetEnvironmentVariableA("APPDATA", nullptr);
   DeleteFileA(per_user.c_str());
   RemoveDirectoryA((appdata + "\\Brizel").c_str());
   RemoveDirectoryA(appdata.c_str());
+}
+
+// A copy that saves beside itself makes nothing in %APPDATA%.
+TEST_F(ProfileSaves, AFileBesideTheProgramMakesNoPerUserFolder) {
+  const std::string appdata = folder_ + "\\appdata";
+  CreateDirectoryA(appdata.c_str(), nullptr);
+  SetEnvironmentVariableA("APPDATA", appdata.c_str());
+  Told told;
+  EXPECT_EQ(told.store.Read("FAN", "POWER", path_), "");
+  EXPECT_TRUE(told.store.Write({{"FAN", "POWER", "4"}}, path_));
+  EXPECT_EQ(FileText(path_), "[FAN]\r\nPOWER=4\r\n");
+  EXPECT_EQ(GetFileAttributesA((appdata + "\\Brizel").c_str()), INVALID_FILE_ATTRIBUTES);
+  SetEnvironmentVariableA("APPDATA", nullptr);
+  RemoveDirectoryA(appdata.c_str());
+}
+
+// A file saved on Linux: UTF-8 without a mark, LF line ends, a Japanese
+// comment first and a section of someone else's. Whatever the code page, it
+// is read as UTF-8 and every line that the save does not own stays byte for byte.
+TEST_F(ProfileSaves, AUtf8FileFromLinuxKeepsItsBytesAndLineEnds) {
+  const std::string mine = "; \xE6\x89\x87\xE9\xA2\xA8\xE6\xA9\x9F\n"
+                           "[\xE4\xBB\x96]\nname=\xE6\x97\xA5\xE6\x9C\xAC\n";
+  PutFile(path_, mine + "[FAN]\nSPEED=1\n");
+  EXPECT_EQ(Platform().ReadSetting("\xE4\xBB\x96", "name", path_), "\xE6\x97\xA5\xE6\x9C\xAC");
+  ASSERT_TRUE(Platform().WriteSettings({{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}}, path_));
+  EXPECT_EQ(FileText(path_), mine + "[FAN]\nSPEED=3\n[KUBI]\nHEI=1\n");
+}
+
+// Under a Japanese code page (932, as LANG=ja_JP.UTF-8 gives Wine): a
+// Shift-JIS file, whose second bytes may be '\\' or '[', is read in it, a
+// value of its own written in it, and its other lines kept byte for byte.
+// The run that sets BRIZEL_CODE_PAGE to 932 must get that code page.
+TEST_F(ProfileSaves, AShiftJisFileIsReadAndWrittenInCodePage932) {
+  char wanted[16] = {};
+  if (GetEnvironmentVariableA("BRIZEL_CODE_PAGE", wanted, sizeof wanted) > 0) {
+    ASSERT_EQ(std::to_string(GetACP()), wanted) << "the run did not get its code page";
+  }
+  if (GetACP() != 932) GTEST_SKIP() << "code page " << GetACP() << ", not 932";
+  const std::string comment = "; \x95\x5C\x8E\xA6\r\n";  // 表示
+  PutFile(path_, comment + "[\x83\x5C]\r\nname=\x93\xFA\x96\x7B\r\n[FAN]\r\nSPEED=1\r\n");
+  EXPECT_EQ(Platform().ReadSetting("\xE3\x82\xBD", "name", path_), "\xE6\x97\xA5\xE6\x9C\xAC");
+  ASSERT_TRUE(Platform().WriteSettings(
+      {{"FAN", "SPEED", "2"}, {"\xE3\x82\xBD", "name", "\xE8\xA1\xA8"}}, path_));
+  EXPECT_EQ(FileText(path_), comment + "[\x83\x5C]\r\nname=\x95\x5C\r\n[FAN]\r\nSPEED=2\r\n");
+  EXPECT_EQ(SystemRead("\x83\x5C", "name", path_), "\x95\x5C") << "the profile API reads it so too";
+}
+
+// A file of the ANSI code page (no UTF-8) is read in it, and its lines that
+// a save does not own stay byte for byte.
+TEST_F(ProfileSaves, AnAnsiFileIsReadInTheCodePageAndKept) {
+  const std::string ansi = "; caf\xE9 \x81\xFF\r\n[FAN]\r\nSPEED=1\r\n";
+  PutFile(path_, ansi);
+  EXPECT_EQ(Platform().ReadSetting("FAN", "SPEED", path_), "1");
+  ASSERT_TRUE(Platform().WriteSettings({{"FAN", "SPEED", "2"}}, path_));
+  EXPECT_EQ(FileText(path_), "; caf\xE9 \x81\xFF\r\n[FAN]\r\nSPEED=2\r\n");
 }
 
 // A file over 1 MiB is named when it is read and never written; a save that

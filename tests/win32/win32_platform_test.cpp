@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -786,10 +787,47 @@ ContractBackend* TheBackend(std::string*) {
       }
       return platform::win32::Narrow(scratch);
     }
+    std::string UsePerUserFolder() override {
+      wchar_t appdata[MAX_PATH] = {};
+      const DWORD length = GetEnvironmentVariableW(L"APPDATA", appdata, MAX_PATH);
+      if (length > 0 && length < MAX_PATH) saved_appdata = std::wstring(appdata, length);
+      const std::string folder = ScratchFolder() + "\\AppData";
+      CreateDirectoryW(platform::win32::Widen(folder).c_str(), nullptr);
+      SetEnvironmentVariableW(L"APPDATA", platform::win32::Widen(folder).c_str());
+      return folder + "\\Brizel";
+    }
+    void RestorePerUserFolder() override {
+      SetEnvironmentVariableW(L"APPDATA", saved_appdata ? saved_appdata->c_str() : nullptr);
+      saved_appdata.reset();
+    }
+    void SetReplaceable(const std::string& path, bool replaceable) override {
+      SetFileAttributesW(platform::win32::Widen(path).c_str(),
+                         replaceable ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY);
+    }
+    std::optional<std::string> FileOnDisk(const std::string& path) override {
+      const HANDLE file = CreateFileW(platform::win32::Widen(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+      std::string bytes;
+      char buffer[4096];
+      DWORD got = 0;
+      while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+      CloseHandle(file);
+      return bytes;
+    }
+    bool FolderOnDisk(const std::string& path) override {
+      const DWORD attributes = GetFileAttributesW(platform::win32::Widen(path).c_str());
+      return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
     ~Win32() override {
-      if (!scratch.empty()) std::filesystem::remove_all(scratch);
+      if (!scratch.empty()) {
+        SetReplaceable(platform::win32::Narrow(scratch) + "\\brizel.ini", true);
+        std::filesystem::remove_all(scratch);
+      }
     }
     std::wstring scratch;
+    std::optional<std::wstring> saved_appdata;
   };
   static Win32 backend;
   return &backend;

@@ -24,6 +24,15 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 #include "art/xpm.h"
 #include "backends/qt/qt_dialog.h"
 #include "backends/qt/qt_platform.h"
@@ -644,10 +653,43 @@ ContractBackend* TheBackend(std::string* why_not) {
       }
       return scratch;
     }
+    std::string UsePerUserFolder() override {
+      if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) saved_xdg = xdg;
+      setenv("XDG_CONFIG_HOME", (ScratchFolder() + "/config").c_str(), 1);
+      return ScratchFolder() + "/config/brizel";
+    }
+    void RestorePerUserFolder() override {
+      if (saved_xdg) {
+        setenv("XDG_CONFIG_HOME", saved_xdg->c_str(), 1);
+      } else {
+        unsetenv("XDG_CONFIG_HOME");
+      }
+      saved_xdg.reset();
+    }
+    // Immutable: neither root nor anyone may write or replace it.
+    void SetReplaceable(const std::string& path, bool replaceable) override {
+      const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      int flags = 0;
+      if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags = replaceable ? flags & ~FS_IMMUTABLE_FL : flags | FS_IMMUTABLE_FL;
+        if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0 && !replaceable) {
+          ADD_FAILURE() << "this file system keeps no immutable files: " << path;
+        }
+      }
+      close(fd);
+    }
+    std::optional<std::string> FileOnDisk(const std::string& path) override {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) return std::nullopt;
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool FolderOnDisk(const std::string& path) override { return std::filesystem::is_directory(path); }
     ~Qt() override {
       if (!scratch.empty()) std::filesystem::remove_all(scratch);
     }
     std::string scratch;
+    std::optional<std::string> saved_xdg;
   };
   static Qt backend;
   if (QtDesktop::platform && QtDesktop::platform->OnX11()) return &backend;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -357,6 +358,30 @@ TEST_F(SettingsOnDesktop, AnInstalledCopyKeepsItsSettingsInTheUsersConfigFolder)
   EXPECT_NE(saved.find("COLOR=0"), std::string::npos) << saved;
   EXPECT_NE(saved.find("[Location]"), std::string::npos) << saved;
   EXPECT_TRUE(Notices(run->Errors()).empty()) << run->Errors();
+}
+
+// A program that cannot tell its own path (no /proc, or a path of 4,096
+// bytes or more) keeps its settings in $XDG_CONFIG_HOME/brizel/brizel.ini,
+// says so once, and makes no file in the folder it runs in.
+TEST_F(SettingsOnDesktop, AnUnknownProgramPathKeepsTheSettingsPerUserAndSaysSoOnce) {
+  const std::string config = directory_ + "/config";
+  Clock::time_point sent;
+  std::unique_ptr<BrizelRun> run = StartAndExitAsItIs(
+      {}, {{"LD_PRELOAD", BRIZEL_NO_PROC}, {"XDG_CONFIG_HOME", config}}, &sent);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
+  const std::string per_user = config + "/brizel/brizel.ini";
+  const std::string saved = ReadFile(per_user);
+  EXPECT_NE(saved.find("[FAN]"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[Location]"), std::string::npos) << saved;
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory_)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"brizel", "config", "stderr.txt", "stdout.txt"}))
+      << "a file made in the folder it runs in";
+  const std::vector<std::string> notices = Notices(run->Errors());
+  ASSERT_EQ(notices.size(), 1u) << run->Errors();
+  EXPECT_NE(notices[0].find("own path cannot be told"), std::string::npos) << notices[0];
+  EXPECT_NE(notices[0].find(per_user), std::string::npos) << notices[0];
 }
 
 // A NUL before a section hides it no more: the section is read, and written

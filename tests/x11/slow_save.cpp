@@ -1,7 +1,7 @@
 // Loaded into the program under test only (LD_PRELOAD), never built into it:
 // stretches each step of a save that waits for the disk, so that kills sent
 // at spread moments land before, inside and after a save. BRIZEL_SLOW_SAVE_MS
-// gives the pause before each fsync and each rename (default 10).
+// gives the pause before each fsync and each rename or renameat (default 10).
 #include <dlfcn.h>
 #include <time.h>
 
@@ -33,4 +33,10 @@ extern "C" int rename(const char* from, const char* to) {
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
   Pause();
   return next(from, to);
+}
+
+extern "C" int renameat(int from_dir, const char* from, int to_dir, const char* to) {
+  static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
+  Pause();
+  return next(from_dir, from, to_dir, to);
 }
