@@ -773,9 +773,11 @@ TEST_F(BrizelAtDpi, At192DotsPerInchEveryWindowAndTheMenuAreTwiceTheirSize) {
   EXPECT_EQ(base.right - base.left, 68);
   EXPECT_TRUE(HasOutlineOfSlot(head_, 12, 2));
   const SIZE two = MenuSize();
-  // The menu's frame is the system's; everything inside it twice as large.
+  // The menu's frame is the system's; everything inside it twice as large,
+  // each row's height as the font at each size rounds it (a pixel a row
+  // either way, with the fonts some machines have: the menu's 17 rows).
   EXPECT_NEAR(two.cx, 2 * one.cx, 8) << "1x: " << one.cx << " x " << one.cy;
-  EXPECT_NEAR(two.cy, 2 * one.cy, 8) << "1x: " << one.cx << " x " << one.cy;
+  EXPECT_NEAR(two.cy, 2 * one.cy, 8 + 17) << "1x: " << one.cx << " x " << one.cy;
 }
 
 // The remote's lamps: the pixels of a 4-pixel circle, each a 2 x 2 square,
