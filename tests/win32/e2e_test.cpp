@@ -774,10 +774,11 @@ TEST_F(BrizelAtDpi, At192DotsPerInchEveryWindowAndTheMenuAreTwiceTheirSize) {
   EXPECT_TRUE(HasOutlineOfSlot(head_, 12, 2));
   const SIZE two = MenuSize();
   // The menu's frame is the system's; everything inside it twice as large,
-  // each row's height as the font at each size rounds it (a pixel a row
-  // either way, with the fonts some machines have: the menu's 17 rows).
+  // each row's height as the font at each size rounds it: with the fonts
+  // some machines have, a pixel a row either way, for the menu's rows and
+  // separators.
   EXPECT_NEAR(two.cx, 2 * one.cx, 8) << "1x: " << one.cx << " x " << one.cy;
-  EXPECT_NEAR(two.cy, 2 * one.cy, 8 + 17) << "1x: " << one.cx << " x " << one.cy;
+  EXPECT_NEAR(two.cy, 2 * one.cy, 24) << "1x: " << one.cx << " x " << one.cy;
 }
 
 // The remote's lamps: the pixels of a 4-pixel circle, each a 2 x 2 square,
