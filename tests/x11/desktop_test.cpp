@@ -473,8 +473,11 @@ TEST(CompositorStops, TheFanStaysCutToItsOutlineWithTheDesktopThroughTheGuard) {
 struct MotionCase {
   WindowManager manager;
   int k;  // the scale
+  bool sweeping = false;  // the head sweeps, or stays at one angle
 };
-void PrintTo(const MotionCase& c, std::ostream* os) { *os << NameOf(c.manager) << " at " << c.k << "x"; }
+void PrintTo(const MotionCase& c, std::ostream* os) {
+  *os << NameOf(c.manager) << " at " << c.k << "x" << (c.sweeping ? ", sweeping" : "");
+}
 
 // Pixels of the head's box at `head` that differ from head frame `frame`
 // drawn at scale k over `beneath`, inside the base's outline the base's
@@ -540,10 +543,10 @@ TEST_P(EveryDesktopInMotion, EachPictureOfTheSpinningHeadShowsOneWholeFrame) {
   XServer& s = desktop.server();
   // The pointer well away from the fan.
   s.Xdotool({"mousemove", "1200", "760"});
-  // Spinning at 最強, the head held at one angle, saved at 300, 200 pixels (at 1x).
-  const std::string spinning =
-      "[FAN]\nSPEED=0\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=12\nHEI=2\n"
-      "[Location]\nLeft=4500\nTop=3000\n";
+  // Spinning at 最強, the head held at one angle or sweeping, saved at 300,
+  // 200 pixels (at 1x).
+  const std::string spinning = std::string("[FAN]\nSPEED=0\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=") +
+                               (c.sweeping ? "0" : "1") + "\nSTART=1\nEND=48\nHEI=2\n[Location]\nLeft=4500\nTop=3000\n";
   BrizelRun run(s.display(), {"--scale", std::to_string(c.k)}, spinning);
   const std::optional<Fan> found = WaitForFan(x, run.pid(), c.k);
   ASSERT_TRUE(found) << "the fan never showed; stderr: " << run.Errors();
@@ -648,9 +651,13 @@ INSTANTIATE_TEST_SUITE_P(
                     MotionCase{WindowManager::kMutter, 2}, MotionCase{WindowManager::kKwin, 1},
                     MotionCase{WindowManager::kOpenboxPicom, 1}, MotionCase{WindowManager::kOpenboxPicom, 2},
                     MotionCase{WindowManager::kWeston, 1}, MotionCase{WindowManager::kI3, 1},
-                    MotionCase{WindowManager::kI3, 2}, MotionCase{WindowManager::kSway, 1}),
+                    MotionCase{WindowManager::kI3, 2}, MotionCase{WindowManager::kSway, 1},
+                    MotionCase{WindowManager::kNone, 1, true}, MotionCase{WindowManager::kOpenbox, 1, true},
+                    MotionCase{WindowManager::kMutter, 1, true}, MotionCase{WindowManager::kOpenboxPicom, 1, true},
+                    MotionCase{WindowManager::kI3, 1, true}),
     [](const auto& info) {
-      return std::string(NameOf(info.param.manager)) + "At" + std::to_string(info.param.k) + "x";
+      return std::string(NameOf(info.param.manager)) + "At" + std::to_string(info.param.k) + "x" +
+             (info.param.sweeping ? "Sweeping" : "");
     });
 
 
