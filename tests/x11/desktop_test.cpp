@@ -189,9 +189,18 @@ PrivateRun RerunWithPrivateTmp() {
     dup2(out, 1);
     dup2(out, 2);
     setenv("BRIZEL_PRIVATE_TMP", "1", 1);
+    // A build that lies under /tmp itself (a clone there) is bound back into
+    // the fresh /tmp at its place, through a mount point outside /tmp.
+    const std::string exe(self);
+    std::string top;
+    if (exe.rfind("/tmp/", 0) == 0) top = exe.substr(0, exe.find('/', 5));
     execlp("unshare", "unshare", "-m", "-n", "sh", "-c",
-           "mount -t tmpfs tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix && exec \"$0\" \"--gtest_filter=$1\"",
-           self, filter.c_str(), static_cast<char*>(nullptr));
+           "set -e; top=$2; keep=/mnt/brizel-private-keep;"
+           " if [ -n \"$top\" ]; then mkdir -p $keep; mount --bind \"$top\" $keep; fi;"
+           " mount -t tmpfs tmpfs /tmp; mkdir -m 1777 /tmp/.X11-unix;"
+           " if [ -n \"$top\" ]; then mkdir -p \"$top\"; mount --bind $keep \"$top\"; fi;"
+           " exec \"$0\" \"--gtest_filter=$1\"",
+           self, filter.c_str(), top.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out);
