@@ -232,21 +232,32 @@ std::string XServer::ManagerErrors() const {
   return "; its last words: " + errors.substr(errors.size() > 600 ? errors.size() - 600 : 0);
 }
 
-bool XServer::StartWeston(const std::string& outer) {
-  // Weston's Xwayland takes the first free display number: the test runs in
-  // a /tmp and a network namespace of its own, where it meets no other server.
-  for (const char* program : {"weston", "Xwayland"}) {
+bool XServer::AllInstalled(std::initializer_list<const char*> programs) {
+  for (const char* program : programs) {
     if (!Installed(program)) {
       failure_ = std::string(program) + " is not installed";
       return false;
     }
   }
+  return true;
+}
+
+std::string XServer::MakeHome() {
   char pattern[] = "/tmp/brizel-wm-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
+  if (!mkdtemp(pattern)) return {};
   home_ = pattern;
   const std::string runtime = home_ + "/runtime";
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  return runtime;
+}
+
+bool XServer::StartWeston(const std::string& outer) {
+  // Weston's Xwayland takes the first free display number: the test runs in
+  // a /tmp and a network namespace of its own, where it meets no other server.
+  if (!AllInstalled({"weston", "Xwayland"})) return false;
+  const std::string runtime = MakeHome();
+  if (runtime.empty()) return false;
   std::ofstream(home_ + "/weston.ini") << "[core]\nxwayland=true\nidle-time=0\n"
                                        << "[shell]\nbackground-color=0xff204080\npanel-position=none\n";
   std::set<std::string> before;
@@ -283,17 +294,9 @@ bool XServer::StartWeston(const std::string& outer) {
 const std::vector<std::string> kAsNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 
 bool XServer::StartSway() {
-  for (const char* program : {"sway", "Xwayland", "grim", "swaybg", "setpriv", "xhost"}) {
-    if (!Installed(program)) {
-      failure_ = std::string(program) + " is not installed";
-      return false;
-    }
-  }
-  char pattern[] = "/tmp/brizel-wm-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  home_ = pattern;
-  const std::string runtime = home_ + "/runtime";
-  fs::create_directories(runtime);
+  if (!AllInstalled({"sway", "Xwayland", "grim", "swaybg", "setpriv", "xhost"})) return false;
+  const std::string runtime = MakeHome();
+  if (runtime.empty()) return false;
   std::ofstream(home_ + "/config")
       << "output HEADLESS-1 resolution 1280x800 bg #2040a0 solid_color\n"
       << "xwayland enable\n"
@@ -304,7 +307,6 @@ bool XServer::StartSway() {
   }
   fs::permissions(home_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec, fs::perm_options::replace);
-  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
   std::vector<std::string> argv = kAsNobody;
   argv.insert(argv.end(), {"sway", "-c", home_ + "/config"});
   window_manager_ = Spawn(argv, "", {{"HOME", home_}, {"XDG_RUNTIME_DIR", runtime}, {"WLR_BACKENDS", "headless"},

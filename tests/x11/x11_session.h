@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -85,6 +86,10 @@ class XServer {
   bool StartWindowManager(WindowManager manager, const std::string& display);
   bool StartWeston(const std::string& display);
   bool StartSway();
+  // Every one of `programs` is installed; else failure() names the first that is not.
+  bool AllInstalled(std::initializer_list<const char*> programs);
+  // A home of the desktop's own (home_) with its runtime folder, which it returns; empty on failure.
+  std::string MakeHome();
   // The window manager's stderr, last lines, for failure().
   std::string ManagerErrors() const;
 
