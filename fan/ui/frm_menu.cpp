@@ -82,12 +82,10 @@ void FrmMenu::Load() {
   }
 
   // The check marks of colour, sweep, remote and pole height.
-  for (auto* item : m.COL) item->checked = false;
-  m.COL[fan.nColor]->checked = true;
-  m.mkubi->checked = fan.nKubiSwitch != 1;
-  m.rimoon->checked = fan.sRemocon != "NO";
-  for (auto* item : m.mbiyoyo) item->checked = false;
-  m.mbiyoyo[fan.nHei]->checked = true;
+  m.CheckOnly(kCol0 + fan.nColor);
+  m[kMkubi].checked = fan.nKubiSwitch != 1;
+  m[kRimoon].checked = fan.sRemocon != "NO";
+  m.CheckOnly(kMbiyoyo0 + fan.nHei);
 
   // The lamps (which bring the remote window into being, hidden), then the
   // remote shown or closed.

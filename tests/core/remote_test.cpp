@@ -160,13 +160,13 @@ TEST_F(RemoteTest, TheSwingButtonTogglesTheHiddenMenuMark) {
   Release(3);
   EXPECT_EQ(fan().nKubiSwitch, 1);
   EXPECT_EQ(fan().nPos, 37);
-  EXPECT_FALSE(menus().mkubi->checked);
+  EXPECT_FALSE(menus()[ui::kMkubi].checked);
   Press(3);
   Release(3);
   EXPECT_EQ(fan().nKubiSwitch, 0);
   EXPECT_EQ(fan().nKubiStart, 1);
   EXPECT_EQ(fan().nKubiEnd, 96);
-  EXPECT_TRUE(menus().mkubi->checked);
+  EXPECT_TRUE(menus()[ui::kMkubi].checked);
 }
 
 TEST_F(RemoteTest, LampsStayDimAfterTheMenusPowerItemUntilTheNextPress) {
@@ -189,7 +189,7 @@ TEST_F(RemoteTest, ARightPressOnAButtonPressesItAndOnTheBodyOpensItsMenu) {
   remote().ControlUp(1, platform::kRightButton);
   remote().MouseDown(platform::kRightButton);
   ASSERT_EQ(sim.popups().size(), 1u);
-  EXPECT_EQ(sim.popups()[0].root, &menus().mpopremo);
+  EXPECT_EQ(sim.popups()[0].root, &menus()[ui::kMpopremo]);
   remote().MouseDown(platform::kLeftButton);
   EXPECT_EQ(sim.drags(), 1);
 }
