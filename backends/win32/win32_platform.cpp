@@ -32,58 +32,23 @@ std::wstring ModulePath() {
   }
 }
 
-// The whole command line less the program's name, as WinMain's own argument
-// text has it.
-std::string ArgumentText() {
-  const wchar_t* text = GetCommandLineW();
-  if (*text == L'"') {
-    ++text;
-    while (*text && *text != L'"') ++text;
-    if (*text == L'"') ++text;
-  } else {
-    while (*text && *text != L' ' && *text != L'\t') ++text;
-  }
-  while (*text == L' ' || *text == L'\t') ++text;
-  return Narrow(std::wstring(text));
-}
-
-// Takes "--scale N" out of `text`; what it asked for (see TakeScaleArgument).
-int TakeScaleFromText(std::string& text) {
-  std::vector<std::string> words;
-  std::size_t at = 0;
-  while ((at = text.find_first_not_of(" \t", at)) != std::string::npos) {
-    const std::size_t end = text.find_first_of(" \t", at);
-    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end;
-  }
-  const int asked = TakeScaleArgument(words);
-  if (asked == 0) return 0;  // the text stays exactly as it was
-  text.clear();
-  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-  return asked;
-}
-
-// The scale of the run; `from_dpi` tells whether the dots per inch chose it.
-int ChosenScale(std::string& command_line, bool* from_dpi) {
-  const int asked = TakeScaleFromText(command_line);
-  wchar_t own[16] = {};
-  const DWORD length = GetEnvironmentVariableW(L"BRIZEL_SCALE", own, 16);
-  const std::string brizel_scale = length > 0 && length < 16 ? Narrow(std::wstring(own, length)) : "";
-  *from_dpi = asked <= 0 && ScaleFromText(brizel_scale) == 0;
-  return ChooseScale(asked, brizel_scale.c_str(), nullptr, SystemDpi());
-}
-
 }  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance)
-    : instance_(instance),
-      command_line_(ArgumentText()),
-      scale_(ChosenScale(command_line_, &scale_follows_dpi_)) {
+    : instance_(instance) {
   Win32Window::SetDpiListener(this);
   icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(kIconResource));
   Win32Window::RegisterClass(instance_, icon_);
   dialog_owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, Win32Window::kClassName, L"Brizel", WS_POPUP,
                                   0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
+}
+
+void Win32Platform::TakeChoice(const RunChoice& choice) {
+  command_line_ = choice.command_line;
+  scale_ = choice.scale;
+  scale_follows_dpi_ = choice.scale_follows_dpi;
+  pictures_.SetScale(scale_);
+  outlines_.SetScale(scale_);
 }
 
 Win32Platform::~Win32Platform() {
