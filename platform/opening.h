@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/texts.h"
+#include "platform/language.h"
 
 namespace brizel::platform {
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/texts.h"
 #include "backends/common/process_paths.h"
 #include "backends/ini/ini_file.h"
 #include "backends/qt/session_watch.h"
@@ -15,7 +16,7 @@ QtOpening::QtOpening(int& argc, char** argv)
     : argc_(argc),
       argv_(argv),
       // What a terminal shows: Japanese under a Japanese locale, else English.
-      language_(LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+      language_(app::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                  std::getenv("LANG"))) {
   SessionWatch::BlockEndSignals();
 }
@@ -96,7 +97,7 @@ Platform* QtOpening::Open(const RunChoice& choice) {
   if (!choice.command_line.empty()) arguments.push_back(choice.command_line);
   platform_ = std::make_unique<QtPlatform>(std::move(arguments), choice.scale);
   if (!platform_->OnX11()) {
-    std::fprintf(stderr, "%s\n", SayLine(Text::kNeedsX11, language_).c_str());
+    std::fprintf(stderr, "%s\n", app::SayLine(app::Text::kNeedsX11, language_).c_str());
     return nullptr;
   }
   return platform_.get();

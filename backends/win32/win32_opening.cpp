@@ -37,7 +37,7 @@ void Win32Opening::Tell(const std::string& text, Told what) {
 }
 
 std::string Win32Opening::SettingsWhere(Language language) {
-  return ini::SettingsUsageText(FileBesideExe(platform_, ".ini"), "%APPDATA%\\Brizel\\", false,
+  return ini::SettingsUsageText(platform_.FileBesideExe(".ini"), "%APPDATA%\\Brizel\\", false,
                                 language);
 }
 

@@ -5,6 +5,7 @@
 
 #include "backends/common/monitors.h"
 #include "backends/common/process_paths.h"
+#include "app/scale_choice.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
 #include "backends/win32/utf16.h"
@@ -138,7 +139,7 @@ int Win32Platform::Run() {
 void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
 
 void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggested) {
-  const int k = ScaleFromDpi(dpi);
+  const int k = app::ScaleFromDpi(dpi);
   if (!scale_follows_dpi_ || k == scale_) return;
   scale_ = k;
   pictures_.SetScale(k);
@@ -201,7 +202,7 @@ bool Win32Platform::SetStartAtLogin(bool start) {
   while (!why.empty() && (why.back() == L'\n' || why.back() == L'\r' || why.back() == L'.')) {
     why.pop_back();
   }
-  notices_.Tell(Notice{Text::kAutostartFailed,
+  notices_.Tell(app::Notice{app::Text::kAutostartFailed,
                        "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", Narrow(why)},
                 {});
   return false;
@@ -244,6 +245,10 @@ std::string Win32Platform::ExeDirectory() const {
 
 std::string Win32Platform::ExeName() const {
   return backend::SplitExePath(Narrow(ModulePath()), "\\/").name;
+}
+
+std::string Win32Platform::FileBesideExe(const std::string& extension) const {
+  return backend::FileBeside({ExeDirectory(), ExeName()}, PathSeparator(), extension);
 }
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/texts.h"
 #include "platform/opening.h"
 #include "platform/platform.h"
 #include "backends/win32/win32_pictures.h"
@@ -58,6 +59,7 @@ class Win32Platform final : public Platform, private DpiListener {
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
+  std::string FileBesideExe(const std::string& extension) const override;
   char PathSeparator() const override { return '\\'; }
   bool StartsAtLogin() const override;
   bool SetStartAtLogin(bool start) override;
@@ -92,7 +94,7 @@ class Win32Platform final : public Platform, private DpiListener {
   int last_count_ = 0;
   // Told in a message box: a program without a console has nowhere else.
   Win32Notices notices_;
-  ini::SettingsOnDisk settings_ = WindowsSettings([this](const Notice& notice) {
+  ini::SettingsOnDisk settings_ = WindowsSettings([this](const app::Notice& notice) {
     notices_.Tell(notice, static_cast<const Win32Disk&>(settings_.Disk()).claim_name());
   });
   HICON icon_ = nullptr;

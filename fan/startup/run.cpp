@@ -4,7 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
-#include "platform/screen_scale.h"
+#include "app/scale_choice.h"
 #include "startup/command_front.h"
 #include "ui/forms.h"
 #include "ui/frm_menu.h"
@@ -62,18 +62,18 @@ Front_Result Open_Front(platform::Opening& opening, const Raw_Command_Line& comm
   // The scale: "--scale N", then BRIZEL_SCALE, then the toolkit's factor,
   // then the dots per inch; a "--scale" that gives none is passed over.
   const platform::Language warning_language = opening.LanguageOf(Told::kWarning);
-  const int asked = platform::TakeScaleArgument(arguments);
+  const int asked = app::TakeScaleArgument(arguments);
   if (asked < 0) {
     const std::string largest = std::to_string(platform::kMaxScale);
-    say(platform::SayLine(platform::Text::kScaleRefused, warning_language, {largest}) + "\n",
+    say(app::SayLine(app::Text::kScaleRefused, warning_language, {largest}) + "\n",
         Told::kWarning);
   }
   const platform::ScaleSources sources = opening.Scales();
   platform::RunChoice choice;
-  choice.scale = platform::ChooseScale(asked, sources.own_variable.c_str(),
+  choice.scale = app::ChooseScale(asked, sources.own_variable.c_str(),
                                        sources.toolkit_factor.c_str(), sources.dpi);
-  choice.scale_follows_dpi = asked <= 0 && platform::ScaleFromText(sources.own_variable) == 0 &&
-                             platform::ScaleFromText(sources.toolkit_factor) == 0;
+  choice.scale_follows_dpi = asked <= 0 && app::ScaleFromText(sources.own_variable) == 0 &&
+                             app::ScaleFromText(sources.toolkit_factor) == 0;
   // A text without a scale option stays exactly as it was given.
   choice.command_line =
       command_line.text && asked == 0 ? *command_line.text : Joined(arguments);

@@ -166,7 +166,7 @@ void COL_Click(Forms& app, int index) {
   shape::Set_RGN(app, frame, head);
   app.platform.ProcessPendingEvents();
   anim::Draw_Frame(app, app.fan.nColor, frame);
-  app.frmBase().window().SetPicture(art::BasePicture(app.fan.nColor));
+  app.frmBase().window().SetPicture(platform::BasePicture(app.fan.nColor));
 }
 
 // The entry is made or removed as the check asks; the check then shows

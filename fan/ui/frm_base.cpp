@@ -43,7 +43,7 @@ FrmBase::FrmBase(Forms& app) : app_(app), proc_(app) {
   spec.width = 510;
   spec.height = 705;
   spec.has_picture = true;
-  spec.picture = art::PictureId::kBaseGrey;
+  spec.picture = platform::PictureId::kBaseGrey;
   spec.listener = this;
   window_ = app.platform.NewWindow(spec);
 }

@@ -44,10 +44,10 @@ FrmMenu::FrmMenu(Forms& app)
 }
 
 float FrmMenu::Picture1Width() const {
-  return platform::PixelsToTwips(art::PictureSizeOf(art::PictureId::kMenuTemplate).width);
+  return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).width);
 }
 float FrmMenu::Picture1Height() const {
-  return platform::PixelsToTwips(art::PictureSizeOf(art::PictureId::kMenuTemplate).height);
+  return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).height);
 }
 
 void FrmMenu::Load() {
@@ -108,7 +108,7 @@ void FrmMenu::Load() {
   shape::Set_RGN(app_, 12, head.window());
   p.ProcessPendingEvents();
   anim::Draw_Frame(app_, fan.nColor, 12);
-  app_.frmBase().window().SetPicture(art::BasePicture(fan.nColor));
+  app_.frmBase().window().SetPicture(platform::BasePicture(fan.nColor));
   p.ProcessPendingEvents();
 
   // The spin-down timer back on; the base, then the head, on top.

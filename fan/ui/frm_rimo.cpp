@@ -17,7 +17,7 @@
 namespace brizel::ui {
 namespace {
 
-using art::PictureId;
+using platform::PictureId;
 
 struct ButtonPlace {
   PictureId picture;

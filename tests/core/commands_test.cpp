@@ -167,10 +167,10 @@ TEST_F(FanTest, ColourCommandReCutsAndRepaintsTheHeadAndRecoloursTheBase) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(menus()[ui::kCol0 + i].checked, i == 1);
   EXPECT_EQ(head().outline_changes(), cuts + 1);
   EXPECT_EQ(SlotOf(head()), frame);
-  EXPECT_EQ(head().last_paint().source, art::PictureId::kHeadSheet1);
+  EXPECT_EQ(head().last_paint().source, platform::PictureId::kHeadSheet1);
   EXPECT_EQ(head().last_paint().src_x, fan().nSrcX[frame]);
   EXPECT_EQ(fan().nLastFrame, frame);
-  EXPECT_EQ(base().picture(), art::PictureId::kBase1);
+  EXPECT_EQ(base().picture(), platform::PictureId::kBase1);
   ui::COL_Click(*app, 1);  // the same colour again: re-cut and repainted all the same
   EXPECT_EQ(head().outline_changes(), cuts + 2);
 }

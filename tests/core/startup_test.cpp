@@ -56,7 +56,7 @@ TEST_F(FanTest, BothFanWindowsEndTopmostWithTheHeadAboveTheBase) {
   ASSERT_GE(stack.size(), 2u);
   EXPECT_EQ(stack.back(), &head());
   EXPECT_EQ(stack[stack.size() - 2], &base());
-  EXPECT_EQ(base().picture(), art::PictureId::kBase0);
+  EXPECT_EQ(base().picture(), platform::PictureId::kBase0);
 }
 
 struct ColorCase {
@@ -81,7 +81,7 @@ TEST_P(CommandLineColor, WinsOverTheStoredColourAndIsWrittenBackAtExit) {
   Start();
   EXPECT_EQ(fan().nColor, c.color);
   EXPECT_TRUE(menus()[ui::kCol0 + c.color].checked);
-  EXPECT_EQ(head().last_paint().source, art::HeadSheet(c.color));
+  EXPECT_EQ(head().last_paint().source, platform::HeadSheet(c.color));
   EXPECT_EQ(Ini("FAN", "COLOR"), c.color_after);
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
   EXPECT_EQ(Ini("FAN", "COLOR"), c.color_at_exit);
@@ -107,7 +107,7 @@ TEST_F(FanTest, StoredColourIsReadOnlyWithoutACommandLine) {
   StoredFan({.color = 3});
   Start();
   EXPECT_EQ(fan().nColor, 3);
-  EXPECT_EQ(base().picture(), art::PictureId::kBase3);
+  EXPECT_EQ(base().picture(), platform::PictureId::kBase3);
 }
 
 TEST_F(FanTest, EmptyPowerIsAFirstRunAndTheDefaultsOverwriteTheFile) {

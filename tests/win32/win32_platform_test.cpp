@@ -27,7 +27,7 @@
 namespace brizel::platform::win32 {
 namespace {
 
-using art::PictureId;
+using platform::PictureId;
 
 Win32Platform& ThePlatform() {
   static Win32Platform* platform = new Win32Platform(GetModuleHandleW(nullptr));
