@@ -11,7 +11,7 @@
 #include <string>
 
 #include "anim/frames.h"
-#include "art/picture_id.h"
+#include "art/pictures.h"
 #include "art/xpm.h"
 #include "shape/rgn_proc.h"
 

@@ -6,8 +6,10 @@
 # Every .h and .cpp file in <root>/<folder> may include, with quotes and a
 # path from the root, only files of its own folder, of the folders listed in
 # MAY_INCLUDE, and the platform interfaces (platform/<name>.h, not a
-# backend's files); with angle brackets, only the C++ standard library. Each
-# break is named; then the script fails. On success it touches STAMP.
+# backend's files); with angle brackets, only the C++ standard library. The
+# ground floor, platform/ (MAY_INCLUDE empty), may include only its own
+# files and the standard library. Each break is named; then the script
+# fails. On success it touches STAMP.
 cmake_minimum_required(VERSION 3.25)
 
 set(standard_headers
@@ -50,6 +52,8 @@ foreach(file IN LISTS files)
           endif()
         endforeach()
         if(in_allowed)
+        elseif(FOLDER STREQUAL "platform")
+          set(why "platform/ may include only itself and the standard library: the interfaces stand alone")
         elseif(top STREQUAL "platform")
           if(rest MATCHES "/")
             set(why "not an interface; the fan uses the platform interfaces only")

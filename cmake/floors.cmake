@@ -25,7 +25,10 @@ function(brizel_floor target folder)
   file(GLOB sources CONFIGURE_DEPENDS ${root}/${folder}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${root}/${folder}/*.h)
   add_library(${target} STATIC ${sources} ${headers})
-  target_link_libraries(${target} PUBLIC brizel_platform ${floor_BELOW})
+  # The fan's code includes its own files from fan/ ("app/settings.h").
+  target_include_directories(${target} PUBLIC ${root})
+  target_link_libraries(${target} PUBLIC brizel_platform brizel_art ${floor_BELOW})
+  add_dependencies(${target} brizel_platform_includes)
   set(folders ${may_include} ${folder})
   set_target_properties(${target} PROPERTIES BRIZEL_FLOOR_FOLDERS "${folders}")
 
@@ -40,4 +43,18 @@ function(brizel_floor target folder)
     VERBATIM)
   add_custom_target(${target}_includes DEPENDS ${stamp})
   add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# The ground floor, platform/, stands alone: its headers include only
+# platform/ and the standard library.
+function(brizel_platform_check)
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/*.h)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/floors/platform.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDER=platform
+            -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${headers} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking that platform/ includes only itself and the standard library"
+    VERBATIM)
+  add_custom_target(brizel_platform_includes DEPENDS ${stamp})
 endfunction()

@@ -53,6 +53,9 @@ class Environment {
   virtual std::string ExeDirectory() const = 0;   // without a trailing separator, except at a root
   virtual std::string ExeName() const = 0;        // without its extension
   virtual char PathSeparator() const = 0;
+  // The file in the executable's folder that bears its name, with
+  // `extension` (".ini" for the settings file).
+  virtual std::string FileBesideExe(const std::string& extension) const = 0;
   // Ends the process at once, without any window's close handling.
   [[noreturn]] virtual void ExitProcess(int code) = 0;
   // Whether this very copy of the program starts with the user's session:
@@ -66,19 +69,5 @@ class Environment {
   // where the window system lets the program live on that long.
   virtual void SetSessionListener(SessionListener* listener) = 0;
 };
-
-// The file in the folder `directory` that bears the executable's name, with
-// `extension` (".ini" for the settings file).
-inline std::string FileBesideExe(std::string directory, const std::string& exe_name,
-                                 char separator, const std::string& extension) {
-  if (directory.empty() || directory.back() != separator) directory += separator;
-  return directory + exe_name + extension;
-}
-
-// The file beside the executable that bears its name, with `extension`.
-inline std::string FileBesideExe(const Environment& environment, const std::string& extension) {
-  return FileBesideExe(environment.ExeDirectory(), environment.ExeName(),
-                       environment.PathSeparator(), extension);
-}
 
 }  // namespace brizel::platform

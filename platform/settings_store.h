@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/texts.h"
-
 namespace brizel::platform {
 
 // The longest value a read returns: what a 511-character profile buffer
@@ -24,18 +22,6 @@ struct SettingWrite {
   std::string key;
   std::string value;
 };
-
-// What the layers tell the user of the settings file (platform/texts.h).
-inline Notice SaveFailedText(const std::string& file, const std::string& why) {
-  return {Text::kSaveFailed, file, why};
-}
-inline Notice ReadFailedText(const std::string& file, const std::string& why) {
-  return {Text::kReadFailed, file, why};
-}
-inline Notice ProgramPathUnknownText(const std::string& file) {
-  return {Text::kProgramPathUnknown, file, {}};
-}
-inline Notice AlreadyRunningText(const std::string& file) { return {Text::kAlreadyRunning, file, {}}; }
 
 class SettingsStore {
  public:

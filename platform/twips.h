@@ -17,14 +17,4 @@ inline int ControlTwipsToPixels(float twips) {
 }
 inline float PixelsToTwips(int pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
 
-// A filled circle in a box (twips): its diameter is the box's height, centred.
-struct CirclePixels {
-  int left, top, diameter;
-};
-inline CirclePixels CircleInBox(float left, float top, float width, float height) {
-  const int diameter = TwipsToPixels(height);
-  const double centre_left = (left + (width - height) / 2.0) / kTwipsPerPixel;
-  return {static_cast<int>(std::lround(centre_left)), TwipsToPixels(top), diameter};
-}
-
 }  // namespace brizel::platform

@@ -10,11 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "art/picture_id.h"
+#include "platform/picture_id.h"
 
 namespace brizel::platform {
-
-using art::PictureId;
 
 // Mouse button values, as the window events pass them.
 inline constexpr int kLeftButton = 1;

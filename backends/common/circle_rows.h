@@ -7,7 +7,19 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/twips.h"
+
 namespace brizel::backend {
+
+// A filled circle in a box (twips): its diameter is the box's height, centred.
+struct CirclePixels {
+  int left, top, diameter;
+};
+inline CirclePixels CircleInBox(float left, float top, float width, float height) {
+  const int diameter = platform::TwipsToPixels(height);
+  const double centre_left = (left + (width - height) / 2.0) / platform::kTwipsPerPixel;
+  return {static_cast<int>(std::lround(centre_left)), platform::TwipsToPixels(top), diameter};
+}
 
 // The pixels [left, right) of one row of the circle's box.
 struct CircleRow {

@@ -20,7 +20,9 @@ ExePath SplitExePath(std::string_view path, std::string_view separators) {
 }
 
 std::string FileBeside(const ExePath& exe, char separator, std::string_view extension) {
-  return platform::FileBesideExe(exe.directory, exe.name, separator, std::string(extension));
+  std::string directory = exe.directory;
+  if (directory.empty() || directory.back() != separator) directory += separator;
+  return directory + exe.name + std::string(extension);
 }
 
 }  // namespace brizel::backend

@@ -18,8 +18,8 @@ struct ExePath {
 // `separators`: the characters that end a folder ("/" on Linux, "\\/" on Windows).
 ExePath SplitExePath(std::string_view path, std::string_view separators);
 
-// The file in the executable's folder that bears its name, with `extension`
-// (as platform::FileBesideExe makes it from an Environment).
+// The file in the executable's folder that bears its name, with `extension`:
+// what every backend's Environment::FileBesideExe gives.
 std::string FileBeside(const ExePath& exe, char separator, std::string_view extension);
 
 }  // namespace brizel::backend

@@ -1,3 +1,4 @@
+#include "backends/common/circle_rows.h"
 #include "backends/common/window_parts.h"
 
 #include "platform/twips.h"
@@ -26,7 +27,7 @@ float WindowParts::ControlLeft(int index) const { return HasControl(index) ? Con
 float WindowParts::ControlTop(int index) const { return HasControl(index) ? Control(index).top : 0.0f; }
 
 int WindowParts::AddCircle(float left, float top, float width, float height, Rgb fill) {
-  const platform::CirclePixels p = platform::CircleInBox(left, top, width, height);
+  const backend::CirclePixels p = backend::CircleInBox(left, top, width, height);
   circles_.push_back({fill, p.left, p.top, p.diameter});
   return static_cast<int>(circles_.size()) - 1;
 }

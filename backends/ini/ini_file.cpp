@@ -390,7 +390,7 @@ bool PosixDisk::IsInstalledCopy(const std::string& path) {
   return installed_copy_ || brizel::ini::IsInstalledCopy(path);
 }
 
-SettingsOnDisk LinuxSettings(platform::NoticeSink notices, WritableProbe is_writable) {
+SettingsOnDisk LinuxSettings(app::NoticeSink notices, WritableProbe is_writable) {
   return SettingsOnDisk(std::make_unique<PosixDisk>(std::move(is_writable)), std::move(notices));
 }
 

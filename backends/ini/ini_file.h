@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
 #include "backends/ini/settings_claim.h"
 #include "backends/ini/settings_disk.h"
 #include "backends/ini/settings_on_disk.h"
@@ -105,7 +106,7 @@ class PosixDisk : public SettingsDisk {
 
 // The settings of a program on Linux: the policy on this system's files,
 // each line it tells written to `notices`.
-SettingsOnDisk LinuxSettings(platform::NoticeSink notices, WritableProbe is_writable = IsWritablePath);
+SettingsOnDisk LinuxSettings(app::NoticeSink notices, WritableProbe is_writable = IsWritablePath);
 
 // Whether the program whose settings file beside it is `path` is an installed
 // copy: one that stands where an install put it, beside its manual page or

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "backends/common/settings_reasons.h"
+#include "backends/ini/settings_notices.h"
 
 namespace brizel::ini {
 
@@ -13,16 +14,16 @@ std::string SettingsFileName(const std::string& path, char separator) {
 }
 
 std::string KnownSettingsPath(const platform::Environment& program, const std::string& path) {
-  if (program.ExeName().empty() && path == platform::FileBesideExe(program, ".ini")) return {};
+  if (program.ExeName().empty() && path == program.FileBesideExe(".ini")) return {};
   return path;
 }
 
-SettingsOnDisk::SettingsOnDisk(std::unique_ptr<SettingsDisk> disk, platform::NoticeSink notices)
+SettingsOnDisk::SettingsOnDisk(std::unique_ptr<SettingsDisk> disk, app::NoticeSink notices)
     : disk_(std::move(disk)), notices_(std::move(notices)) {}
 
-void SettingsOnDisk::Notice(const platform::Notice& notice) { notices_(notice); }
+void SettingsOnDisk::Notice(const app::Notice& notice) { notices_(notice); }
 
-void SettingsOnDisk::NoticeOnce(const platform::Notice& notice) {
+void SettingsOnDisk::NoticeOnce(const app::Notice& notice) {
   const std::string key = std::to_string(static_cast<int>(notice.text)) + '\n' + notice.file + '\n' + notice.why;
   if (reported_.insert(key).second) Notice(notice);
 }
@@ -30,12 +31,12 @@ void SettingsOnDisk::NoticeOnce(const platform::Notice& notice) {
 SettingsFiles SettingsOnDisk::Prepare(const std::string& path) {
   SettingsFiles files =
       ChooseSettingsFiles(*disk_, path, SettingsFileName(path, disk_->Separator()));
-  if (path.empty() && !files.write.empty()) NoticeOnce(platform::ProgramPathUnknownText(files.write));
+  if (path.empty() && !files.write.empty()) NoticeOnce(ProgramPathUnknownText(files.write));
   if (!files.write.empty() && swept_.insert(files.write).second) {
     disk_->RemoveStaleTemporaries(files.write);
   }
   if (const std::string why = files.read.empty() ? "" : disk_->ReadProblem(files.read); !why.empty()) {
-    NoticeOnce(platform::ReadFailedText(files.read, why));
+    NoticeOnce(ReadFailedText(files.read, why));
   }
   return files;
 }
@@ -106,7 +107,7 @@ bool SettingsOnDisk::Write(const std::vector<platform::SettingWrite>& writes,
   }
   const std::string file =
       !files.write.empty() ? files.write : !path.empty() ? path : SettingsFileName(path, '/');
-  NoticeOnce(platform::SaveFailedText(file, why));
+  NoticeOnce(SaveFailedText(file, why));
   return false;
 }
 
@@ -114,7 +115,7 @@ bool SettingsOnDisk::Claim(const std::string& path) {
   const SettingsFiles files = Prepare(path);
   const std::string file = files.write.empty() ? path : files.write;
   if (file.empty() || disk_->Claim(file)) return true;
-  Notice(platform::AlreadyRunningText(file));
+  Notice(AlreadyRunningText(file));
   return false;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
 #include "backends/ini/settings_disk.h"
 #include "backends/ini/settings_places.h"
 #include "platform/environment.h"
@@ -27,7 +28,7 @@ namespace brizel::ini {
 
 class SettingsOnDisk {
  public:
-  SettingsOnDisk(std::unique_ptr<SettingsDisk> disk, platform::NoticeSink notices);
+  SettingsOnDisk(std::unique_ptr<SettingsDisk> disk, app::NoticeSink notices);
 
   // `path` is the settings file beside the program, empty when the
   // program's own path is unknown.
@@ -45,12 +46,12 @@ class SettingsOnDisk {
   SettingsFiles Prepare(const std::string& path);
   bool Save(const std::vector<platform::SettingWrite>& writes, const SettingsFiles& files,
             std::string& why);
-  void Notice(const platform::Notice& notice);
+  void Notice(const app::Notice& notice);
   // Each notice once a run: the start-up's reads and saves and the exit's fail alike.
-  void NoticeOnce(const platform::Notice& notice);
+  void NoticeOnce(const app::Notice& notice);
 
   std::unique_ptr<SettingsDisk> disk_;
-  platform::NoticeSink notices_;
+  app::NoticeSink notices_;
   std::set<std::string> swept_;     // write files whose stale temporaries are gone
   std::set<std::string> reported_;  // notices already told
 };

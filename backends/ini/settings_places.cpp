@@ -1,7 +1,7 @@
 #include "backends/ini/settings_places.h"
 
 #include "backends/common/settings_reasons.h"
-#include "platform/texts.h"
+#include "app/texts.h"
 
 namespace brizel::ini {
 
@@ -27,8 +27,8 @@ SettingsFiles ChooseSettingsFiles(SettingsDisk& disk, const std::string& beside,
 
 std::string SettingsUsageText(const std::string& beside, const std::string& per_user,
                               bool per_user_only, platform::Language language) {
-  if (per_user_only) return platform::Say(platform::Text::kSettingsPerUser, language, {per_user});
-  return platform::Say(platform::Text::kSettingsBesideOrPerUser, language, {beside, per_user});
+  if (per_user_only) return app::Say(app::Text::kSettingsPerUser, language, {per_user});
+  return app::Say(app::Text::kSettingsBesideOrPerUser, language, {beside, per_user});
 }
 
 }  // namespace brizel::ini

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "backends/ini/settings_disk.h"
-#include "platform/texts.h"
+#include "app/texts.h"
 
 namespace brizel::ini {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/texts.h"
+#include "app/texts.h"
 
 namespace brizel::platform::qt {
 namespace {
@@ -53,7 +53,7 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
     }
   }
   const Language language =
-      LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+      app::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   int screen_number = 0;
   connection_ = xcb_connect(display, &screen_number);
   if (connection_ && !xcb_connection_has_error(connection_)) {
@@ -64,7 +64,7 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
     if (depth > 0) {
       ok_ = false;
       std::fprintf(stderr, "%s\n",
-                   SayLine(Text::kCannotDraw, language, {std::to_string(depth)}).c_str());
+                   app::SayLine(app::Text::kCannotDraw, language, {std::to_string(depth)}).c_str());
     }
     return;
   }
@@ -73,11 +73,11 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!name || !*name) && wayland && *wayland) {
     // A Wayland session without Xwayland: say what the fan needs.
-    std::fprintf(stderr, "%s\n", SayLine(Text::kNoXwayland, language).c_str());
+    std::fprintf(stderr, "%s\n", app::SayLine(app::Text::kNoXwayland, language).c_str());
     return;
   }
   std::fprintf(stderr, "%s\n",
-               SayLine(Text::kCannotOpenDisplay, language, {name ? name : ""}).c_str());
+               app::SayLine(app::Text::kCannotOpenDisplay, language, {name ? name : ""}).c_str());
 }
 
 DisplayProbe::~DisplayProbe() {

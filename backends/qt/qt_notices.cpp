@@ -19,7 +19,7 @@ namespace brizel::platform::qt {
 
 Notices::Notices(int scale)
     : scale_(scale),
-      language_(LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+      language_(app::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                  std::getenv("LANG"))) {}
 
 Notices::~Notices() = default;
@@ -29,10 +29,10 @@ void Notices::ShowBox(const std::string& text) {
   ShowMessage(text, scale_);
 }
 
-void Notices::Tell(const Notice& notice) {
-  std::fprintf(stderr, "%s\n", NoticeLine(notice, language_).c_str());
+void Notices::Tell(const app::Notice& notice) {
+  std::fprintf(stderr, "%s\n", app::NoticeLine(notice, language_).c_str());
   std::fflush(stderr);
-  ShowBox(NoticeText(notice, Language::kJapanese));
+  ShowBox(app::NoticeText(notice, Language::kJapanese));
 }
 
 void Notices::SetListener(SessionListener* listener) {
@@ -83,11 +83,11 @@ void Notices::CheckJapaneseFont() {
   if (font_checked_) return;
   font_checked_ = true;
   if (HasJapaneseFont()) return;
-  std::fprintf(stderr, "%s\n", SayLine(Text::kNoJapaneseFont, language_).c_str());
+  std::fprintf(stderr, "%s\n", app::SayLine(app::Text::kNoJapaneseFont, language_).c_str());
   std::fflush(stderr);
   // Without the font the Japanese shows as boxes too: the English follows it.
-  ShowBox(Say(Text::kNoJapaneseFont, Language::kJapanese) + "\n\n" +
-          Say(Text::kNoJapaneseFont, Language::kEnglish));
+  ShowBox(app::Say(app::Text::kNoJapaneseFont, Language::kJapanese) + "\n\n" +
+          app::Say(app::Text::kNoJapaneseFont, Language::kEnglish));
 }
 
 void BringWindowsForward() {

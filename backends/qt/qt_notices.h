@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/texts.h"
 #include "platform/platform.h"
 
 class QSocketNotifier;
@@ -24,7 +25,7 @@ class Notices final : public SessionListener {
 
   Language language() const { return language_; }
   // The line on standard error, and the box unless the end came from outside.
-  void Tell(const Notice& notice);
+  void Tell(const app::Notice& notice);
 
   // The session's listener from the start: an end or save it hears came
   // from outside, and closes a box that is open (a box at start-up holds

@@ -32,7 +32,7 @@ class PictureIconEngine final : public QIconEngine {
 
 }  // namespace
 
-QImage PictureImage(art::PictureId id) {
+QImage PictureImage(platform::PictureId id) {
   const art::Image& image = art::DecodedPicture(id);
   if (image.width <= 0 || image.height <= 0) return {};
   QImage out(image.width, image.height, QImage::Format_ARGB32);
@@ -43,7 +43,7 @@ QImage PictureImage(art::PictureId id) {
   return out;
 }
 
-QIcon PictureIcon(art::PictureId id) {
+QIcon PictureIcon(platform::PictureId id) {
   return QIcon(new PictureIconEngine(QPixmap::fromImage(PictureImage(id))));
 }
 

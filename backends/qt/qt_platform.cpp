@@ -55,7 +55,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
   session_->SetListener(&notices_.Watch());
   screens_ = std::make_unique<ScreensWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  QGuiApplication::setWindowIcon(PictureIcon(art::PictureId::kIcon));
+  QGuiApplication::setWindowIcon(PictureIcon(platform::PictureId::kIcon));
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { BeforeWait(); });
   }
@@ -182,12 +182,16 @@ std::string QtPlatform::ExeDirectory() const { return exe_.directory; }
 
 std::string QtPlatform::ExeName() const { return exe_.name; }
 
+std::string QtPlatform::FileBesideExe(const std::string& extension) const {
+  return backend::FileBeside({ExeDirectory(), ExeName()}, PathSeparator(), extension);
+}
+
 bool QtPlatform::StartsAtLogin() const { return AutostartEntryExists(); }
 
 bool QtPlatform::SetStartAtLogin(bool start) {
   std::string why;
   if (SetAutostartEntry(start, ReadExePath(), &why)) return true;
-  notices_.Tell(Notice{Text::kAutostartFailed, AutostartEntryPath(), why});
+  notices_.Tell(app::Notice{app::Text::kAutostartFailed, AutostartEntryPath(), why});
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
 #include "backends/common/outline_cache.h"
 #include "backends/common/process_paths.h"
 #include "backends/ini/ini_file.h"
@@ -67,6 +68,7 @@ class QtPlatform final : public Platform {
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
+  std::string FileBesideExe(const std::string& extension) const override;
   char PathSeparator() const override { return '/'; }
   bool StartsAtLogin() const override;
   bool SetStartAtLogin(bool start) override;
@@ -82,7 +84,7 @@ class QtPlatform final : public Platform {
   void BeforeWait();
 
   Notices notices_;
-  ini::SettingsOnDisk settings_ = ini::LinuxSettings([this](const Notice& notice) { notices_.Tell(notice); });
+  ini::SettingsOnDisk settings_ = ini::LinuxSettings([this](const app::Notice& notice) { notices_.Tell(notice); });
   std::vector<std::string> arguments_;
   int scale_;
   backend::ExePath exe_;

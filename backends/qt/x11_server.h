@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "art/picture_id.h"
+#include "art/pictures.h"
 #include "platform/platform.h"
 
 namespace brizel::platform::qt {

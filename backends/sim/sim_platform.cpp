@@ -2,6 +2,8 @@
 // clock, popups and dialogs recorded, the monitors and the settings file.
 #include "backends/sim/sim_platform.h"
 
+#include "backends/common/process_paths.h"
+
 #include "backends/common/menu_walk.h"
 #include "backends/common/monitors.h"
 #include "backends/ini/ini_bytes.h"
@@ -212,7 +214,7 @@ void SimPlatform::ShowMessage(const std::string& text) { message_boxes_.push_bac
 
 bool SimPlatform::SetStartAtLogin(bool start) {
   if (refuse_login_start) {
-    ShowMessage(platform::Say(platform::Text::kAutostartFailed, platform::Language::kJapanese,
+    ShowMessage(app::Say(app::Text::kAutostartFailed, platform::Language::kJapanese,
                               {"autostart", "refused"}));
     return false;
   }
@@ -264,7 +266,11 @@ bool SimPlatform::ClaimSettings(const std::string& path) {
   return !claimed_elsewhere && settings_.Claim(ini::KnownSettingsPath(*this, path));
 }
 
-std::string SimPlatform::SettingsPath() const { return platform::FileBesideExe(*this, ".ini"); }
+std::string SimPlatform::FileBesideExe(const std::string& extension) const {
+  return backend::FileBeside({exe_directory, exe_name}, PathSeparator(), extension);
+}
+
+std::string SimPlatform::SettingsPath() const { return FileBesideExe(".ini"); }
 
 bool SimPlatform::HasSettingsFile() const { return files.count(SettingsPath()) != 0; }
 

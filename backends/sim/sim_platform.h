@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
 #include "backends/common/move_followers.h"
 #include "backends/common/outline_cache.h"
 #include "backends/common/window_parts.h"
@@ -206,6 +207,7 @@ class SimPlatform : public platform::Platform {
   std::string CommandLine() const override { return command_line; }
   std::string ExeDirectory() const override { return exe_directory; }
   std::string ExeName() const override { return exe_name; }
+  std::string FileBesideExe(const std::string& extension) const override;
   char PathSeparator() const override { return path_separator; }
   bool StartsAtLogin() const override { return starts_at_login; }
   bool SetStartAtLogin(bool start) override;
@@ -321,9 +323,9 @@ class SimPlatform : public platform::Platform {
   int drags_ = 0;
   int outline_creations_ = 0;
   ini::SettingsOnDisk settings_{std::make_unique<SimSettingsDisk>(settings_files),
-                                [this](const platform::Notice& notice) {
+                                [this](const app::Notice& notice) {
                                   settings_notices.push_back(
-                                      platform::NoticeLine(notice, platform::Language::kEnglish));
+                                      app::NoticeLine(notice, platform::Language::kEnglish));
                                 }};
   // One per block of rectangles ever passed, so that a handle names both the
   // rectangles and their count; a block seen again gets its handle again.

@@ -11,10 +11,10 @@ Win32Notices::Win32Notices()
     : language_(PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::kJapanese
                                                                           : Language::kEnglish) {}
 
-void Win32Notices::Tell(const Notice& notice, const std::wstring& claim) {
-  std::fprintf(stderr, "%s\n", NoticeLine(notice, language_).c_str());
+void Win32Notices::Tell(const app::Notice& notice, const std::wstring& claim) {
+  std::fprintf(stderr, "%s\n", app::NoticeLine(notice, language_).c_str());
   std::fflush(stderr);
-  if (notice.text == Text::kAlreadyRunning && !claim.empty()) {
+  if (notice.text == app::Text::kAlreadyRunning && !claim.empty()) {
     // Before the box: the person sees where the running fan stands.
     if (HWND first = FindWindowW(Win32Window::kClassName, claim.c_str())) {
       DWORD process = 0;
@@ -24,7 +24,7 @@ void Win32Notices::Tell(const Notice& notice, const std::wstring& claim) {
     }
   }
   if (from_outside_) return;
-  MessageBoxW(nullptr, Widen(NoticeText(notice, Language::kJapanese)).c_str(), L"Brizel",
+  MessageBoxW(nullptr, Widen(app::NoticeText(notice, Language::kJapanese)).c_str(), L"Brizel",
               MB_OK | MB_SETFOREGROUND);
 }
 

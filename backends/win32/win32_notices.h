@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "app/texts.h"
 #include "platform/platform.h"
 
 namespace brizel::platform::win32 {
@@ -21,7 +22,7 @@ class Win32Notices final : public SessionListener {
   Language language() const { return language_; }
   // `claim` names the settings claim this program holds (or tried to): a
   // second start on it finds the first by it.
-  void Tell(const Notice& notice, const std::wstring& claim);
+  void Tell(const app::Notice& notice, const std::wstring& claim);
 
   // The fan's own listener, behind this one: an end it hears came from outside.
   SessionListener* Wrap(SessionListener* listener);

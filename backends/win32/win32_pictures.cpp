@@ -41,10 +41,10 @@ void PictureBitmaps::SetScale(int scale) {
   scale_ = scale;
 }
 
-const PictureBitmap& PictureBitmaps::Get(art::PictureId id) {
+const PictureBitmap& PictureBitmaps::Get(platform::PictureId id) {
   const int index = static_cast<int>(id);
   static const PictureBitmap kNone{};
-  if (index < 0 || index >= art::kPictureCount) return kNone;
+  if (index < 0 || index >= platform::kPictureCount) return kNone;
   Entry& entry = entries_[static_cast<std::size_t>(index)];
   if (entry.made) return entry.picture;
   entry.made = true;
@@ -78,14 +78,14 @@ const PictureBitmap& PictureBitmaps::Get(art::PictureId id) {
   return entry.picture;
 }
 
-void PictureBitmaps::Copy(HDC target, art::PictureId id, int src_x, int src_y, int width,
+void PictureBitmaps::Copy(HDC target, platform::PictureId id, int src_x, int src_y, int width,
                           int height, int dst_x, int dst_y) {
   const PictureBitmap& picture = Get(id);
   if (!picture.dc) return;
   BitBlt(target, dst_x, dst_y, width, height, picture.dc, src_x, src_y, SRCCOPY);
 }
 
-void PictureBitmaps::Draw(HDC target, art::PictureId id, int dst_x, int dst_y) {
+void PictureBitmaps::Draw(HDC target, platform::PictureId id, int dst_x, int dst_y) {
   const PictureBitmap& picture = Get(id);
   if (!picture.dc || picture.width <= 0) return;
   if (!picture.has_transparency) {
@@ -97,7 +97,7 @@ void PictureBitmaps::Draw(HDC target, art::PictureId id, int dst_x, int dst_y) {
              picture.width, picture.height, blend);
 }
 
-HICON PictureBitmaps::MakeIcon(art::PictureId id) {
+HICON PictureBitmaps::MakeIcon(platform::PictureId id) {
   const art::Image& image = art::DecodedPicture(id);
   if (image.width <= 0 || image.height <= 0) return nullptr;
   BITMAPINFO info = TopDownInfo(image.width, image.height);

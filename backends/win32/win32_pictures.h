@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "art/picture_id.h"
+#include "art/pictures.h"
 
 namespace brizel::platform::win32 {
 
@@ -29,16 +29,16 @@ class PictureBitmaps {
   ~PictureBitmaps();
 
   // The bitmap, its size in physical pixels.
-  const PictureBitmap& Get(art::PictureId id);
+  const PictureBitmap& Get(platform::PictureId id);
 
   // Plain source copy, in physical pixels: transparent pixels come out as black.
-  void Copy(HDC target, art::PictureId id, int src_x, int src_y, int width, int height, int dst_x,
+  void Copy(HDC target, platform::PictureId id, int src_x, int src_y, int width, int height, int dst_x,
             int dst_y);
   // The whole picture, its "None" pixels letting what is below show.
-  void Draw(HDC target, art::PictureId id, int dst_x, int dst_y);
+  void Draw(HDC target, platform::PictureId id, int dst_x, int dst_y);
 
   // A fresh icon of the picture (the caller destroys it); null for an empty picture.
-  HICON MakeIcon(art::PictureId id);
+  HICON MakeIcon(platform::PictureId id);
 
  private:
   struct Entry {
@@ -50,7 +50,7 @@ class PictureBitmaps {
   void Release();
 
   int scale_;
-  std::array<Entry, art::kPictureCount> entries_{};
+  std::array<Entry, platform::kPictureCount> entries_{};
 };
 
 }  // namespace brizel::platform::win32

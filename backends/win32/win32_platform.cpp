@@ -5,6 +5,7 @@
 
 #include "backends/common/monitors.h"
 #include "backends/common/process_paths.h"
+#include "app/scale_choice.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
 #include "backends/win32/utf16.h"
@@ -32,58 +33,23 @@ std::wstring ModulePath() {
   }
 }
 
-// The whole command line less the program's name, as WinMain's own argument
-// text has it.
-std::string ArgumentText() {
-  const wchar_t* text = GetCommandLineW();
-  if (*text == L'"') {
-    ++text;
-    while (*text && *text != L'"') ++text;
-    if (*text == L'"') ++text;
-  } else {
-    while (*text && *text != L' ' && *text != L'\t') ++text;
-  }
-  while (*text == L' ' || *text == L'\t') ++text;
-  return Narrow(std::wstring(text));
-}
-
-// Takes "--scale N" out of `text`; what it asked for (see TakeScaleArgument).
-int TakeScaleFromText(std::string& text) {
-  std::vector<std::string> words;
-  std::size_t at = 0;
-  while ((at = text.find_first_not_of(" \t", at)) != std::string::npos) {
-    const std::size_t end = text.find_first_of(" \t", at);
-    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end;
-  }
-  const int asked = TakeScaleArgument(words);
-  if (asked == 0) return 0;  // the text stays exactly as it was
-  text.clear();
-  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-  return asked;
-}
-
-// The scale of the run; `from_dpi` tells whether the dots per inch chose it.
-int ChosenScale(std::string& command_line, bool* from_dpi) {
-  const int asked = TakeScaleFromText(command_line);
-  wchar_t own[16] = {};
-  const DWORD length = GetEnvironmentVariableW(L"BRIZEL_SCALE", own, 16);
-  const std::string brizel_scale = length > 0 && length < 16 ? Narrow(std::wstring(own, length)) : "";
-  *from_dpi = asked <= 0 && ScaleFromText(brizel_scale) == 0;
-  return ChooseScale(asked, brizel_scale.c_str(), nullptr, SystemDpi());
-}
-
 }  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance)
-    : instance_(instance),
-      command_line_(ArgumentText()),
-      scale_(ChosenScale(command_line_, &scale_follows_dpi_)) {
+    : instance_(instance) {
   Win32Window::SetDpiListener(this);
   icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(kIconResource));
   Win32Window::RegisterClass(instance_, icon_);
   dialog_owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, Win32Window::kClassName, L"Brizel", WS_POPUP,
                                   0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
+}
+
+void Win32Platform::TakeChoice(const RunChoice& choice) {
+  command_line_ = choice.command_line;
+  scale_ = choice.scale;
+  scale_follows_dpi_ = choice.scale_follows_dpi;
+  pictures_.SetScale(scale_);
+  outlines_.SetScale(scale_);
 }
 
 Win32Platform::~Win32Platform() {
@@ -173,7 +139,7 @@ int Win32Platform::Run() {
 void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
 
 void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggested) {
-  const int k = ScaleFromDpi(dpi);
+  const int k = app::ScaleFromDpi(dpi);
   if (!scale_follows_dpi_ || k == scale_) return;
   scale_ = k;
   pictures_.SetScale(k);
@@ -236,7 +202,7 @@ bool Win32Platform::SetStartAtLogin(bool start) {
   while (!why.empty() && (why.back() == L'\n' || why.back() == L'\r' || why.back() == L'.')) {
     why.pop_back();
   }
-  notices_.Tell(Notice{Text::kAutostartFailed,
+  notices_.Tell(app::Notice{app::Text::kAutostartFailed,
                        "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", Narrow(why)},
                 {});
   return false;
@@ -279,6 +245,10 @@ std::string Win32Platform::ExeDirectory() const {
 
 std::string Win32Platform::ExeName() const {
   return backend::SplitExePath(Narrow(ModulePath()), "\\/").name;
+}
+
+std::string Win32Platform::FileBesideExe(const std::string& extension) const {
+  return backend::FileBeside({ExeDirectory(), ExeName()}, PathSeparator(), extension);
 }
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/texts.h"
+#include "platform/opening.h"
 #include "platform/platform.h"
 #include "backends/win32/win32_pictures.h"
 #include "backends/win32/win32_notices.h"
@@ -18,11 +20,13 @@ namespace brizel::platform::win32 {
 
 class Win32Platform final : public Platform, private DpiListener {
  public:
-  // The scale of the run (screen_scale.h) is chosen here: "--scale N" on the
-  // command line, then BRIZEL_SCALE, then the system's dots per inch. A scale
-  // from the dots per inch follows them when a window of the program goes
-  // onto a monitor of another scale; one the user chose holds.
+  // At scale 1, following the dots per inch, with no command line, until
+  // the start-up tells it what it chose (TakeChoice).
   explicit Win32Platform(HINSTANCE instance);
+  // The scale of the run (screen_scale.h) and the fan's command line, before
+  // any window. A scale from the dots per inch follows them when a window of
+  // the program goes onto a monitor of another scale; one the user chose holds.
+  void TakeChoice(const RunChoice& choice);
   int scale() const { return scale_; }
   // The language of a line on standard error: the user's.
   Language language() const { return notices_.language(); }
@@ -55,6 +59,7 @@ class Win32Platform final : public Platform, private DpiListener {
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
+  std::string FileBesideExe(const std::string& extension) const override;
   char PathSeparator() const override { return '\\'; }
   bool StartsAtLogin() const override;
   bool SetStartAtLogin(bool start) override;
@@ -80,8 +85,8 @@ class Win32Platform final : public Platform, private DpiListener {
 
   HINSTANCE instance_;
   std::string command_line_;  // without "--scale N"
-  int scale_;
-  bool scale_follows_dpi_;
+  int scale_ = 1;
+  bool scale_follows_dpi_ = true;
   // The outline made last, and its block of rectangles: a window cut to it
   // keeps the block, to be cut again at another scale.
   HRGN last_outline_ = nullptr;
@@ -89,7 +94,7 @@ class Win32Platform final : public Platform, private DpiListener {
   int last_count_ = 0;
   // Told in a message box: a program without a console has nowhere else.
   Win32Notices notices_;
-  ini::SettingsOnDisk settings_ = WindowsSettings([this](const Notice& notice) {
+  ini::SettingsOnDisk settings_ = WindowsSettings([this](const app::Notice& notice) {
     notices_.Tell(notice, static_cast<const Win32Disk&>(settings_.Disk()).claim_name());
   });
   HICON icon_ = nullptr;

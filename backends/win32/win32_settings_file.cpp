@@ -317,7 +317,7 @@ bool Win32Disk::Claim(const std::string& path) {
   return true;
 }
 
-ini::SettingsOnDisk WindowsSettings(NoticeSink notices) {
+ini::SettingsOnDisk WindowsSettings(app::NoticeSink notices) {
   return ini::SettingsOnDisk(std::make_unique<Win32Disk>(), std::move(notices));
 }
 

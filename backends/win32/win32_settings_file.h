@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "app/texts.h"
 #include "backends/ini/settings_disk.h"
 #include "backends/ini/settings_on_disk.h"
 
@@ -61,6 +62,6 @@ class Win32Disk : public ini::SettingsDisk {
 };
 
 // The settings of a program on Windows, each notice it gives to `notices`.
-ini::SettingsOnDisk WindowsSettings(NoticeSink notices);
+ini::SettingsOnDisk WindowsSettings(app::NoticeSink notices);
 
 }  // namespace brizel::platform::win32

@@ -1,6 +1,6 @@
 #include "anim/frames.h"
 
-#include "art/picture_id.h"
+#include "art/pictures.h"
 
 namespace brizel::anim {
 namespace {
@@ -33,7 +33,7 @@ void Build_Frame_Tables(app::FanState& fan) {
 void Draw_Frame(app::Brizel& app, int color, int frame) {
   // Nothing outside the sheets and cells is ever drawn.
   if (color < 0 || color > 3 || frame < 0 || frame >= kFrameCount) return;
-  app.HeadWindow().PaintPicture(art::HeadSheet(color), app.fan.nSrcX[frame],
+  app.HeadWindow().PaintPicture(platform::HeadSheet(color), app.fan.nSrcX[frame],
                                         app.fan.nSrcY[frame], kCellSize, kCellSize, 0, 0);
   app.fan.nLastFrame = frame;
 }

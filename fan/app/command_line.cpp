@@ -46,7 +46,7 @@ std::vector<std::string> Split_Words(std::string_view text) {
 std::string Version_Text() { return std::string("brizel ") + kVersion; }
 
 std::string Usage_Text(std::string_view settings_where, platform::Language language) {
-  std::string text = platform::Say(platform::Text::kUsage, language);
+  std::string text = app::Say(app::Text::kUsage, language);
   text += settings_where;
   text += '\n';
   return text;
@@ -54,7 +54,7 @@ std::string Usage_Text(std::string_view settings_where, platform::Language langu
 
 std::string Unknown_Option_Text(std::string_view option, std::string_view settings_where,
                                 platform::Language language) {
-  return platform::SayLine(platform::Text::kUnknownOption, language, {option}) + "\n" +
+  return app::SayLine(app::Text::kUnknownOption, language, {option}) + "\n" +
          Usage_Text(settings_where, language);
 }
 
@@ -64,7 +64,7 @@ std::string Color_Warning(std::string_view command_line, platform::Language lang
     const std::int32_t color = Parse_Long(command_line);
     if (color >= 0 && color <= 3) return {};
   }
-  return platform::SayLine(platform::Text::kNotAColour, language, {command_line});
+  return app::SayLine(app::Text::kNotAColour, language, {command_line});
 }
 
 }  // namespace brizel::app

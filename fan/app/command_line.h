@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/texts.h"
+#include "app/texts.h"
 
 namespace brizel::app {
 

@@ -6,7 +6,7 @@
 namespace brizel::app {
 
 std::string Ini_Path(Brizel& app) {
-  return platform::FileBesideExe(app.platform, ".ini");
+  return app.platform.FileBesideExe(".ini");
 }
 
 std::string Get_Ini(Brizel& app, const std::string& section, const std::string& key) {

@@ -1,9 +1,15 @@
 // The pictures built into the program, as XPM arrays (see art.md in docs/).
 #pragma once
 
-#include "art/picture_id.h"
+#include "platform/picture_id.h"
 
 namespace brizel::art {
+
+// The pictures' names are the platform's.
+using platform::BasePicture;
+using platform::HeadSheet;
+using platform::kPictureCount;
+using platform::PictureId;
 
 struct PictureSize {
   int width, height;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "art/picture_id.h"
+#include "art/pictures.h"
 
 namespace brizel::art {
 

@@ -8,13 +8,12 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "platform/opening.h"
 
 namespace brizel::startup {
 
-// What a text told to the user is: the answer asked for (a usage, the
-// version), the refusal of an unknown option, or a warning on the way to a
-// run. A program without a console shows the first two in a message box.
-enum class Told { kAnswer, kRefusal, kWarning };
+// What a text told to the user is (platform/opening.h).
+using Told = platform::Told;
 
 // How a program tells the user a text (which ends in a newline).
 using Say = std::function<void(const std::string& text, Told what)>;

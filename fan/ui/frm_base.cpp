@@ -43,7 +43,7 @@ FrmBase::FrmBase(Forms& app) : app_(app), proc_(app) {
   spec.width = 510;
   spec.height = 705;
   spec.has_picture = true;
-  spec.picture = art::PictureId::kBaseGrey;
+  spec.picture = platform::PictureId::kBaseGrey;
   spec.listener = this;
   window_ = app.platform.NewWindow(spec);
 }
@@ -81,7 +81,7 @@ void FrmBase::MouseDown(int button, int, float, float) {
 
 void FrmBase::MouseUp(int button, int, float, float) {
   app_.fan.nHold = app::HOLD_NONE;
-  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus.mpop, *window_);
+  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus[kMpop], *window_);
 }
 
 // A close from the window system (a window manager's close, Alt+F4) closes

@@ -93,7 +93,7 @@ void FrmBrizel::MouseMove(int buttons, int, float, float) {
 
 void FrmBrizel::MouseUp(int button, int, float, float) {
   app_.fan.nHold = app::HOLD_NONE;
-  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus.mpop, *window_);
+  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus[kMpop], *window_);
 }
 
 // A close from the window system ends the fan as its exit does: a head closed

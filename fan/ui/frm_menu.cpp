@@ -44,10 +44,10 @@ FrmMenu::FrmMenu(Forms& app)
 }
 
 float FrmMenu::Picture1Width() const {
-  return platform::PixelsToTwips(art::PictureSizeOf(art::PictureId::kMenuTemplate).width);
+  return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).width);
 }
 float FrmMenu::Picture1Height() const {
-  return platform::PixelsToTwips(art::PictureSizeOf(art::PictureId::kMenuTemplate).height);
+  return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).height);
 }
 
 void FrmMenu::Load() {
@@ -82,12 +82,10 @@ void FrmMenu::Load() {
   }
 
   // The check marks of colour, sweep, remote and pole height.
-  for (auto* item : m.COL) item->checked = false;
-  m.COL[fan.nColor]->checked = true;
-  m.mkubi->checked = fan.nKubiSwitch != 1;
-  m.rimoon->checked = fan.sRemocon != "NO";
-  for (auto* item : m.mbiyoyo) item->checked = false;
-  m.mbiyoyo[fan.nHei]->checked = true;
+  m.CheckOnly(kCol0 + fan.nColor);
+  m[kMkubi].checked = fan.nKubiSwitch != 1;
+  m[kRimoon].checked = fan.sRemocon != "NO";
+  m.CheckOnly(kMbiyoyo0 + fan.nHei);
 
   // The lamps (which bring the remote window into being, hidden), then the
   // remote shown or closed.
@@ -110,7 +108,7 @@ void FrmMenu::Load() {
   shape::Set_RGN(app_, 12, head.window());
   p.ProcessPendingEvents();
   anim::Draw_Frame(app_, fan.nColor, 12);
-  app_.frmBase().window().SetPicture(art::BasePicture(fan.nColor));
+  app_.frmBase().window().SetPicture(platform::BasePicture(fan.nColor));
   p.ProcessPendingEvents();
 
   // The spin-down timer back on; the base, then the head, on top.

@@ -17,7 +17,7 @@
 namespace brizel::ui {
 namespace {
 
-using art::PictureId;
+using platform::PictureId;
 
 struct ButtonPlace {
   PictureId picture;
@@ -37,24 +37,24 @@ constexpr float kLampTop = 320, kLampWidth = 105, kLampHeight = 60;
 void Set_Remocon(Forms& app) {
   MenuTree& m = app.frmMenu().menus;
   if (app.fan.sRemocon == "YES") {
-    m.mFile->visible = false;
-    m.mFileNameP->visible = false;
-    m.sep003->visible = false;
-    m.rimoon->checked = true;
-    m.sep004->visible = false;
-    m.mkubi->visible = false;
+    m[kMFile].visible = false;
+    m[kMFileNameP].visible = false;
+    m[kSep003].visible = false;
+    m[kRimoon].checked = true;
+    m[kSep004].visible = false;
+    m[kMkubi].visible = false;
     FrmRimo& remote = app.frmRimo();
     remote.Form_main();
     remote.Load_RGN010();
     remote.window().Show();
     app::Set_TopMost(app, remote.window());
   } else {
-    m.mFile->visible = true;
-    m.mFileNameP->visible = true;
-    m.sep003->visible = true;
-    m.rimoon->checked = false;
-    m.sep004->visible = true;
-    m.mkubi->visible = true;
+    m[kMFile].visible = true;
+    m[kMFileNameP].visible = true;
+    m[kSep003].visible = true;
+    m[kRimoon].checked = false;
+    m[kSep004].visible = true;
+    m[kMkubi].visible = true;
     app.UnloadRimo();
   }
 }
@@ -159,7 +159,7 @@ void FrmRimo::ControlMouseDown(int index, int, int, float, float) {
         fan.nKubiSwitch = 0;
         anim::Apply_Kubi_Range(fan, fan.nPos);
       }
-      app_.frmMenu().menus.mkubi->checked = fan.nKubiSwitch == 0;
+      app_.frmMenu().menus[kMkubi].checked = fan.nKubiSwitch == 0;
       break;
   }
   Show_Speed(app_);
@@ -181,7 +181,7 @@ void FrmRimo::ControlMouseUp(int, int, int, float, float) {
 
 void FrmRimo::MouseDown(int button, int, float, float) {
   if (button == platform::kLeftButton) app_.platform.BeginDrag(*window_);
-  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus.mpopremo, *window_);
+  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus[kMpopremo], *window_);
 }
 
 // A close from the window system puts the remote away as switching it off

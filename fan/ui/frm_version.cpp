@@ -12,11 +12,11 @@ platform::DialogSpec Version_Dialog() {
   d.caption = "バージョン情報";
   d.client_width = 3945;
   d.client_height = 1125;
-  d.icon = art::PictureId::kIcon;
+  d.icon = platform::PictureId::kIcon;
 
   platform::DialogControl image;
   image.kind = Kind::kImage;
-  image.picture = art::PictureId::kIcon;
+  image.picture = platform::PictureId::kIcon;
   image.left = 180, image.top = 210, image.width = 480, image.height = 480;
   d.controls.push_back(image);
 

@@ -21,8 +21,7 @@ void Apply_Power(Forms& app) {
     menu.Timer2().SetInterval(interval);
     return;
   }
-  for (auto* item : menu.menus.mtimer) item->checked = false;
-  menu.menus.mtimer[0]->checked = true;
+  menu.menus.CheckOnly(kMtimer0);
   menu.Timer3().SetInterval(0);
   menu.Timer1().SetInterval(menu.Timer2().Interval());
   app.fan.sngDownInterval = static_cast<float>(menu.Timer1().Interval());
@@ -36,14 +35,14 @@ void Show_Speed(Forms& app) {
   const int speed = app.fan.nSpeed;
   Set_All_Lamps(app, anim::kLampDim);
   if (app.fan.nPower == app::POWER_OFF) {
-    menu.menus.mFileNameP->checked = false;
+    menu.menus[kMFileNameP].checked = false;
   } else {
-    menu.menus.mFileNameP->checked = true;
+    menu.menus[kMFileNameP].checked = true;
     FrmRimo& remote = app.frmRimo();
     for (int i = 0; i <= 3 - speed && i < 4; ++i) remote.SetLamp(i, anim::kLampLit);
   }
-  for (auto* item : menu.menus.mFileName) item->checked = false;
-  if (speed >= 0 && speed <= 3) menu.menus.mFileName[speed]->checked = true;
+  menu.menus.UncheckGroup(kMFileName0);
+  if (speed >= 0 && speed <= 3) menu.menus.CheckOnly(kMFileName0 + speed);
 }
 
 }  // namespace brizel::ui

@@ -36,7 +36,7 @@ Role RoleOf(int scheme, std::uint32_t p) {
   return kUnknownRole;
 }
 
-const art::Image& Sheet(int scheme) { return art::DecodedPicture(art::HeadSheet(scheme)); }
+const art::Image& Sheet(int scheme) { return art::DecodedPicture(platform::HeadSheet(scheme)); }
 const art::Image& Mask() { return outline::HeadMaskImage(); }
 
 // Pixel (x, y) of frame f's cell.

@@ -109,7 +109,7 @@ TEST(CommittedOutlines, AreWhatBandingMakesOfTheCommittedPictures) {
         << "frame " << f;
     EXPECT_EQ(BoundOf(shape::kHeadOutlines[f]), HeadFrameBound(f)) << "frame " << f;
   }
-  const auto arcs = RemoteArcOutline(art::DecodedPicture(art::PictureId::kRemotePressed));
+  const auto arcs = RemoteArcOutline(art::DecodedPicture(platform::PictureId::kRemotePressed));
   EXPECT_EQ(Committed(shape::kRemoteArcs), arcs);
   EXPECT_EQ(BoundOf(shape::kRemoteArcs), outline::BoundOf(arcs));
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "backends/common/circle_rows.h"
 #include "app/fan_state.h"
 #include "art/pictures.h"
 #include "art_test_util.h"
@@ -14,7 +15,7 @@ namespace brizel::art_test {
 namespace {
 
 using art::DecodedPicture;
-using art::PictureId;
+using platform::PictureId;
 using outline::Rect;
 
 // A slot of the outline table the windows are cut to.
@@ -205,7 +206,7 @@ TEST(RemoteControls, ButtonsAndLampsStayInsideTheBodyAlsoWhenPressed) {
               << "button " << static_cast<int>(c.id) << " sunk " << sink << " at " << x << "," << y;
     }
   for (float lamp_left : {20.0f, 80.0f, 140.0f, 200.0f}) {
-    const auto lamp = platform::CircleInBox(lamp_left, 320, 105, 60);
+    const auto lamp = backend::CircleInBox(lamp_left, 320, 105, 60);
     EXPECT_EQ(lamp.diameter, 4);
     for (int y = 0; y < lamp.diameter; ++y)
       for (int x = 0; x < lamp.diameter; ++x)

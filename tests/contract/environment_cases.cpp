@@ -34,7 +34,7 @@ void TheExecutablesFolderAndName(ContractBackend& b) {
 
 void TheFileBesideTheExecutable(ContractBackend& b) {
   const platform::Environment& e = b.Under();
-  const std::string beside = platform::FileBesideExe(e, ".ini");
+  const std::string beside = e.FileBesideExe(".ini");
   EXPECT_EQ(beside, e.ExeDirectory() + e.PathSeparator() + e.ExeName() + ".ini");
 }
 

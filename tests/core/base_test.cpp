@@ -71,7 +71,7 @@ TEST_F(FanTest, HeightCommandMovesTheHeadAndReCutsTheBase) {
   EXPECT_EQ(base().Left(), base_left);
   EXPECT_EQ(base().Top(), base_top);
   EXPECT_EQ(fan().nHei, 2);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(menus().mbiyoyo[i]->checked, i == 2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(menus()[ui::kMbiyoyo0 + i].checked, i == 2);
   ui::mbiyoyo_Click(*app, 1);
   EXPECT_EQ(head().Top(), base_top - 75);
   EXPECT_EQ(SlotOf(base()), 30);
@@ -119,8 +119,8 @@ TEST_F(FanTest, ACloseRequestOnTheRemotePutsItAwayAsSwitchingItOffDoes) {
   remote().Move(4500, 3000);
   remote().listener()->QueryUnload();
   EXPECT_EQ(fan().sRemocon, "NO");
-  EXPECT_FALSE(menus().rimoon->checked);
-  EXPECT_TRUE(menus().mFile->visible);
+  EXPECT_FALSE(menus()[ui::kRimoon].checked);
+  EXPECT_TRUE(menus()[ui::kMFile].visible);
   EXPECT_EQ(Ini("LocationR", "Left"), "4500");
   EXPECT_TRUE(head().Visible());
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);

@@ -19,25 +19,25 @@ std::vector<std::string> Visible(const platform::MenuNode& menu) {
 
 TEST(MenuTree, InitialState) {
   ui::MenuTree m;
-  EXPECT_EQ(Visible(m.mpop),
+  EXPECT_EQ(Visible(m[ui::kMpop]),
             (std::vector<std::string>{"風量", "電源", "-", "首振り", "高さ", "-",
                                       "おやすみタイマー", "リモコンを使う", "-", "選べる４色",
                                       "ログイン時に起動", "バージョン情報", "-", "終了"}));
-  EXPECT_EQ(Visible(*m.mFile), (std::vector<std::string>{"最強", "強*", "中", "弱"}));
-  EXPECT_EQ(Visible(*m.mbiyon), (std::vector<std::string>{"高", "中", "低*"}));
-  EXPECT_EQ(Visible(*m.oyatimer),
+  EXPECT_EQ(Visible(m[ui::kMFile]), (std::vector<std::string>{"最強", "強*", "中", "弱"}));
+  EXPECT_EQ(Visible(m[ui::kMbiyon]), (std::vector<std::string>{"高", "中", "低*"}));
+  EXPECT_EQ(Visible(m[ui::kOyatimer]),
             (std::vector<std::string>{"タイマー切*", "１分", "５分", "３０分", "６０分"}));
-  EXPECT_EQ(Visible(*m.selcolor),
+  EXPECT_EQ(Visible(m[ui::kSelcolor]),
             (std::vector<std::string>{"Ｂａｓｉｃ", "Ｐｉｎｋ", "Ｇreen", "Yellow"}));
-  EXPECT_FALSE(m.mpopremo.visible);
-  EXPECT_EQ(Visible(m.mpopremo), (std::vector<std::string>{"終了"}));
+  EXPECT_FALSE(m[ui::kMpopremo].visible);
+  EXPECT_EQ(Visible(m[ui::kMpopremo]), (std::vector<std::string>{"終了"}));
   for (int id = 0; id < ui::kMenuIdCount; ++id) EXPECT_EQ(m.Find(id)->id, id);
 }
 
 TEST_F(FanTest, WithTheRemoteInUseTheMainMenuHidesSpeedPowerAndSwing) {
   StoredFan({.remocon = "YES"});
   Start();
-  EXPECT_EQ(Visible(menus().mpop),
+  EXPECT_EQ(Visible(menus()[ui::kMpop]),
             (std::vector<std::string>{"高さ", "おやすみタイマー", "リモコンを使う*", "-",
                                       "選べる４色", "ログイン時に起動", "バージョン情報", "-",
                                       "終了"}));
@@ -57,22 +57,22 @@ TEST_F(FanTest, TheStartAtLoginFollowsTheEntryAndChoosingItMakesOrRemovesIt) {
   const std::size_t saves = sim.saves.size();
   sim.starts_at_login = true;  // made by hand
   head().MouseUp(platform::kRightButton);
-  EXPECT_TRUE(menus().mlogin->checked);
+  EXPECT_TRUE(menus()[ui::kMlogin].checked);
   sim.ChooseInNextPopup(ui::kMlogin);
   base().MouseUp(platform::kRightButton);
   EXPECT_FALSE(sim.starts_at_login);
-  EXPECT_FALSE(menus().mlogin->checked);
+  EXPECT_FALSE(menus()[ui::kMlogin].checked);
   sim.ChooseInNextPopup(ui::kMlogin);
   head().MouseUp(platform::kRightButton);
   EXPECT_TRUE(sim.starts_at_login);
-  EXPECT_TRUE(menus().mlogin->checked);
+  EXPECT_TRUE(menus()[ui::kMlogin].checked);
   EXPECT_TRUE(sim.message_boxes().empty());
 
   sim.refuse_login_start = true;
   sim.ChooseInNextPopup(ui::kMlogin);
   head().MouseUp(platform::kRightButton);
   EXPECT_TRUE(sim.starts_at_login);
-  EXPECT_TRUE(menus().mlogin->checked);
+  EXPECT_TRUE(menus()[ui::kMlogin].checked);
   ASSERT_EQ(sim.message_boxes().size(), 1u);
   EXPECT_NE(sim.message_boxes()[0].find("ログイン時の起動"), std::string::npos);
   EXPECT_EQ(sim.saves.size(), saves) << "the settings file was written";
@@ -81,11 +81,11 @@ TEST_F(FanTest, TheStartAtLoginFollowsTheEntryAndChoosingItMakesOrRemovesIt) {
 TEST_F(FanTest, StartUpSetsTheMarksFromTheSettings) {
   StoredFan({.speed = 0, .power = 0, .color = 2, .swing = 0, .end = 96, .hei = 1});
   Start();
-  EXPECT_EQ(Visible(*menus().mFile), (std::vector<std::string>{"最強*", "強", "中", "弱"}));
-  EXPECT_TRUE(menus().mFileNameP->checked);
-  EXPECT_TRUE(menus().mkubi->checked);
-  EXPECT_EQ(Visible(*menus().mbiyon), (std::vector<std::string>{"高", "中*", "低"}));
-  EXPECT_EQ(Visible(*menus().selcolor),
+  EXPECT_EQ(Visible(menus()[ui::kMFile]), (std::vector<std::string>{"最強*", "強", "中", "弱"}));
+  EXPECT_TRUE(menus()[ui::kMFileNameP].checked);
+  EXPECT_TRUE(menus()[ui::kMkubi].checked);
+  EXPECT_EQ(Visible(menus()[ui::kMbiyon]), (std::vector<std::string>{"高", "中*", "低"}));
+  EXPECT_EQ(Visible(menus()[ui::kSelcolor]),
             (std::vector<std::string>{"Ｂａｓｉｃ", "Ｐｉｎｋ", "Ｇreen*", "Yellow"}));
 }
 
@@ -96,8 +96,8 @@ TEST_F(FanTest, SpeedFromTheMenuTakesEffectAtTheNextTick) {
   head().MouseUp(platform::kRightButton);
   EXPECT_EQ(fan().nSpeed, 3);
   EXPECT_EQ(timer2().Interval(), 80);
-  EXPECT_TRUE(menus().mFileName[3]->checked);
-  EXPECT_FALSE(menus().mFileName[2]->checked);
+  EXPECT_TRUE(menus()[ui::kMFileName0 + 3].checked);
+  EXPECT_FALSE(menus()[ui::kMFileName0 + 2].checked);
   EXPECT_EQ(remote().CircleFill(0), anim::kLampLit);
   EXPECT_EQ(remote().CircleFill(1), anim::kLampDim);
 }
@@ -113,8 +113,8 @@ TEST_F(FanTest, SleepTimer) {
   EXPECT_EQ(fan().nSleepCount, 59);
   sim.AdvanceBy(60000);
   EXPECT_EQ(fan().nPower, POWER_OFF);
-  EXPECT_FALSE(menus().mFileNameP->checked);
-  EXPECT_TRUE(menus().mtimer[0]->checked);
+  EXPECT_FALSE(menus()[ui::kMFileNameP].checked);
+  EXPECT_TRUE(menus()[ui::kMtimer0].checked);
   EXPECT_EQ(timer3().Interval(), 0);
   EXPECT_EQ(fan().nSleepMin, 0);
   EXPECT_EQ(timer2().Interval(), 0);
@@ -140,19 +140,19 @@ TEST_F(FanTest, SleepTimer) {
   ui::mtimer_Click(*app, 3);
   ui::mFileNameP_Click(*app);
   EXPECT_EQ(timer3().Interval(), 0);
-  EXPECT_TRUE(menus().mtimer[0]->checked);
-  EXPECT_FALSE(menus().mtimer[3]->checked);
+  EXPECT_TRUE(menus()[ui::kMtimer0].checked);
+  EXPECT_FALSE(menus()[ui::kMtimer0 + 3].checked);
 }
 
 TEST_F(FanTest, ASleepTimerChosenWhileOffRunsOutLikeAnyOther) {
   StoredFan({.swing = 0, .end = 96});
   Start();
-  menus().mFileNameP->checked = true;  // it is cleared again when the time is up
+  menus()[ui::kMFileNameP].checked = true;  // it is cleared again when the time is up
   ui::mtimer_Click(*app, 1);
   sim.AdvanceBy(60000);
-  EXPECT_FALSE(menus().mFileNameP->checked);
+  EXPECT_FALSE(menus()[ui::kMFileNameP].checked);
   EXPECT_EQ(fan().nPower, POWER_OFF);
-  EXPECT_TRUE(menus().mtimer[0]->checked);
+  EXPECT_TRUE(menus()[ui::kMtimer0].checked);
   EXPECT_EQ(timer3().Interval(), 0);
 }
 
@@ -164,13 +164,13 @@ TEST_F(FanTest, ColourCommandReCutsAndRepaintsTheHeadAndRecoloursTheBase) {
   const int cuts = head().outline_changes();
   ui::COL_Click(*app, 1);
   EXPECT_EQ(fan().nColor, 1);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(menus().COL[i]->checked, i == 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(menus()[ui::kCol0 + i].checked, i == 1);
   EXPECT_EQ(head().outline_changes(), cuts + 1);
   EXPECT_EQ(SlotOf(head()), frame);
-  EXPECT_EQ(head().last_paint().source, art::PictureId::kHeadSheet1);
+  EXPECT_EQ(head().last_paint().source, platform::PictureId::kHeadSheet1);
   EXPECT_EQ(head().last_paint().src_x, fan().nSrcX[frame]);
   EXPECT_EQ(fan().nLastFrame, frame);
-  EXPECT_EQ(base().picture(), art::PictureId::kBase1);
+  EXPECT_EQ(base().picture(), platform::PictureId::kBase1);
   ui::COL_Click(*app, 1);  // the same colour again: re-cut and repainted all the same
   EXPECT_EQ(head().outline_changes(), cuts + 2);
 }
@@ -189,17 +189,17 @@ TEST_F(FanTest, TheRemoteItemTurnsTheRemoteOnWheneverItIsNotOn) {
     if (c.stored) lines.push_back(c.stored);
     Settings(lines);
     Start();
-    EXPECT_FALSE(menus().rimoon->checked);
+    EXPECT_FALSE(menus()[ui::kRimoon].checked);
     ui::rimoon_Click(*app);
     EXPECT_EQ(fan().sRemocon, "YES");
     EXPECT_TRUE(remote().Visible());
-    EXPECT_TRUE(menus().rimoon->checked);
-    EXPECT_FALSE(menus().mFile->visible);
+    EXPECT_TRUE(menus()[ui::kRimoon].checked);
+    EXPECT_FALSE(menus()[ui::kMFile].visible);
     ui::rimoon_Click(*app);
     EXPECT_EQ(fan().sRemocon, "NO");
     EXPECT_FALSE(app->RimoLoaded());
-    EXPECT_FALSE(menus().rimoon->checked);
-    EXPECT_TRUE(menus().mFile->visible);
+    EXPECT_FALSE(menus()[ui::kRimoon].checked);
+    EXPECT_TRUE(menus()[ui::kMFile].visible);
   }
 }
 

@@ -40,7 +40,7 @@ TEST_F(FanTest, DrawFrameCopiesOneCellOfTheColoursSheet) {
   Start();
   anim::Draw_Frame(*app, 3, 26);
   const sim::Paint& p = head().last_paint();
-  EXPECT_EQ(p.source, art::PictureId::kHeadSheet3);
+  EXPECT_EQ(p.source, platform::PictureId::kHeadSheet3);
   EXPECT_EQ(p.src_x, 280);
   EXPECT_EQ(p.src_y, 70);
   EXPECT_EQ(p.width, 35);
@@ -66,11 +66,11 @@ TEST_F(FanTest, AnUncoveredHeadRepaintsTheLastFrameInTheCurrentColour) {
   EXPECT_EQ(head().paint_events(), 2);
   EXPECT_EQ(head().last_paint().src_x, 140);
   EXPECT_EQ(head().last_paint().src_y, 0);
-  EXPECT_EQ(head().last_paint().source, art::PictureId::kHeadSheet0);
+  EXPECT_EQ(head().last_paint().source, platform::PictureId::kHeadSheet0);
   fan().nColor = 2;  // as the colour command leaves it
   head().Uncover();
   sim.ProcessPendingEvents();
-  EXPECT_EQ(head().last_paint().source, art::PictureId::kHeadSheet2);
+  EXPECT_EQ(head().last_paint().source, platform::PictureId::kHeadSheet2);
   EXPECT_EQ(fan().nLastFrame, 12);
 }
 

@@ -106,7 +106,7 @@ TEST_F(FanTest, ARightReleaseOnTheHeadOpensTheMainMenuAtTheCursor) {
   EXPECT_TRUE(sim.popups().empty());
   head().MouseUp(platform::kRightButton);
   ASSERT_EQ(sim.popups().size(), 1u);
-  EXPECT_EQ(sim.popups()[0].root, &menus().mpop);
+  EXPECT_EQ(sim.popups()[0].root, &menus()[ui::kMpop]);
   EXPECT_EQ(sim.popups()[0].owner, &head());
   base().MouseUp(platform::kRightButton);
   ASSERT_EQ(sim.popups().size(), 2u);

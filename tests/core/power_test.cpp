@@ -20,7 +20,7 @@ class PowerTest : public FanTest {
   }
   std::vector<bool> SpeedMarks() {
     std::vector<bool> marks;
-    for (auto* item : menus().mFileName) marks.push_back(item->checked);
+    for (int i = 0; i < 4; ++i) marks.push_back(menus()[ui::kMFileName0 + i].checked);
     return marks;
   }
 };
@@ -42,7 +42,7 @@ TEST_F(PowerTest, ShowSpeedThenApplyPowerForEverySpeedAndPower) {
       std::vector<bool> marks(4, false);
       marks[speed] = true;
       EXPECT_EQ(SpeedMarks(), marks);
-      EXPECT_EQ(menus().mFileNameP->checked, on);
+      EXPECT_EQ(menus()[ui::kMFileNameP].checked, on);
       EXPECT_EQ(timer2().Interval(), on ? anim::Spin_Interval(speed) : 0);
     }
   }
@@ -61,7 +61,7 @@ TEST_F(PowerTest, PowerOffStartsTheSpinDownAndCancelsTheSleepTimer) {
   EXPECT_FLOAT_EQ(fan().sngDownFactor, 1.1f);
   EXPECT_EQ(Lamps(), std::vector<platform::Rgb>(4, kLampDim));
   EXPECT_EQ(timer3().Interval(), 0);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(menus().mtimer[i]->checked, i == 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(menus()[ui::kMtimer0 + i].checked, i == 0);
 }
 
 TEST_F(PowerTest, ASpeedChosenWhileOffStopsARunningSpinDown) {
@@ -73,7 +73,7 @@ TEST_F(PowerTest, ASpeedChosenWhileOffStopsARunningSpinDown) {
   ui::mFileName_Click(*app, 0);
   EXPECT_EQ(timer1().Interval(), 0);
   EXPECT_EQ(timer2().Interval(), 0);
-  EXPECT_TRUE(menus().mFileName[0]->checked);
+  EXPECT_TRUE(menus()[ui::kMFileName0].checked);
   EXPECT_EQ(Lamps(), std::vector<platform::Rgb>(4, kLampDim));
 }
 
@@ -81,7 +81,7 @@ TEST_F(PowerTest, TheMenusPowerItemNeverLightsALamp) {
   StoredFan({.speed = 1, .swing = 0, .end = 96});
   Start();
   ui::mFileNameP_Click(*app);
-  EXPECT_TRUE(menus().mFileNameP->checked);
+  EXPECT_TRUE(menus()[ui::kMFileNameP].checked);
   EXPECT_EQ(timer2().Interval(), 20);
   EXPECT_EQ(Lamps(), std::vector<platform::Rgb>(4, kLampDim));
 }

@@ -1,4 +1,5 @@
 // The remote: where it stands, what its buttons do, and its life cycle.
+#include "backends/common/circle_rows.h"
 #include "anim/power.h"
 #include "art/pictures.h"
 #include "platform/twips.h"
@@ -160,13 +161,13 @@ TEST_F(RemoteTest, TheSwingButtonTogglesTheHiddenMenuMark) {
   Release(3);
   EXPECT_EQ(fan().nKubiSwitch, 1);
   EXPECT_EQ(fan().nPos, 37);
-  EXPECT_FALSE(menus().mkubi->checked);
+  EXPECT_FALSE(menus()[ui::kMkubi].checked);
   Press(3);
   Release(3);
   EXPECT_EQ(fan().nKubiSwitch, 0);
   EXPECT_EQ(fan().nKubiStart, 1);
   EXPECT_EQ(fan().nKubiEnd, 96);
-  EXPECT_TRUE(menus().mkubi->checked);
+  EXPECT_TRUE(menus()[ui::kMkubi].checked);
 }
 
 TEST_F(RemoteTest, LampsStayDimAfterTheMenusPowerItemUntilTheNextPress) {
@@ -189,7 +190,7 @@ TEST_F(RemoteTest, ARightPressOnAButtonPressesItAndOnTheBodyOpensItsMenu) {
   remote().ControlUp(1, platform::kRightButton);
   remote().MouseDown(platform::kRightButton);
   ASSERT_EQ(sim.popups().size(), 1u);
-  EXPECT_EQ(sim.popups()[0].root, &menus().mpopremo);
+  EXPECT_EQ(sim.popups()[0].root, &menus()[ui::kMpopremo]);
   remote().MouseDown(platform::kLeftButton);
   EXPECT_EQ(sim.drags(), 1);
 }
@@ -214,9 +215,9 @@ TEST_F(RemoteTest, ButtonsAndLampsStayInsideTheBodyAlsoWhilePressed) {
   };
   for (int b = 0; b < 4; ++b) {
     const auto size = art::PictureSizeOf(
-        b == 0 ? art::PictureId::kButtonFaster
-               : b == 1 ? art::PictureId::kButtonSlower
-                        : b == 2 ? art::PictureId::kButtonPower : art::PictureId::kButtonSwing);
+        b == 0 ? platform::PictureId::kButtonFaster
+               : b == 1 ? platform::PictureId::kButtonSlower
+                        : b == 2 ? platform::PictureId::kButtonPower : platform::PictureId::kButtonSwing);
     for (int sunk = 0; sunk < 2; ++sunk) {
       const int x0 = remote().control_left_px(b), y0 = remote().control_top_px(b) + sunk;
       for (int y = y0; y < y0 + size.height; ++y)
@@ -224,7 +225,7 @@ TEST_F(RemoteTest, ButtonsAndLampsStayInsideTheBodyAlsoWhilePressed) {
     }
   }
   for (float left : {20.0f, 80.0f, 140.0f, 200.0f}) {
-    const auto c = platform::CircleInBox(left, 320, 105, 60);
+    const auto c = backend::CircleInBox(left, 320, 105, 60);
     for (int y = c.top; y < c.top + c.diameter; ++y)
       for (int x = c.left; x < c.left + c.diameter; ++x) EXPECT_TRUE(inside(x, y));
   }

@@ -1,6 +1,8 @@
 // The scale of a run: how it is chosen, and how places and sizes convert.
 #include "platform/screen_scale.h"
 
+#include "app/scale_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,7 +38,7 @@ TEST(ScaleArgument, IsTakenOutOfTheArgumentsSoItIsNeverAColour) {
     std::string trace;
     for (const std::string& a : c.arguments) trace += "[" + a + "]";
     SCOPED_TRACE(trace);
-    EXPECT_EQ(TakeScaleArgument(arguments), c.scale);
+    EXPECT_EQ(app::TakeScaleArgument(arguments), c.scale);
     EXPECT_EQ(arguments, c.left);
   }
 }
@@ -68,7 +70,7 @@ TEST(ChooseScale, ArgumentThenOwnVariableThenToolkitFactorThenDpi) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ChooseScale(c.argument, c.brizel_scale, c.toolkit_factor, c.dpi), c.scale);
+    EXPECT_EQ(app::ChooseScale(c.argument, c.brizel_scale, c.toolkit_factor, c.dpi), c.scale);
   }
 }
 

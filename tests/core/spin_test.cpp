@@ -132,7 +132,7 @@ TEST_F(SpinTest, OscillationRangeFromEachCaller) {
   // From the menu: the loop narrows to the group of 40; nPos is kept.
   StartSpinning(3);
   fan().nPos = 40;
-  ASSERT_TRUE(menus().mkubi->checked);
+  ASSERT_TRUE(menus()[ui::kMkubi].checked);
   ui::mkubi_Click(*app);
   EXPECT_EQ(fan().nKubiStart, 37);
   EXPECT_EQ(fan().nKubiEnd, 42);

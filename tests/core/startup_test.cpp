@@ -56,7 +56,7 @@ TEST_F(FanTest, BothFanWindowsEndTopmostWithTheHeadAboveTheBase) {
   ASSERT_GE(stack.size(), 2u);
   EXPECT_EQ(stack.back(), &head());
   EXPECT_EQ(stack[stack.size() - 2], &base());
-  EXPECT_EQ(base().picture(), art::PictureId::kBase0);
+  EXPECT_EQ(base().picture(), platform::PictureId::kBase0);
 }
 
 struct ColorCase {
@@ -80,8 +80,8 @@ TEST_P(CommandLineColor, WinsOverTheStoredColourAndIsWrittenBackAtExit) {
   sim.command_line = c.command_line;
   Start();
   EXPECT_EQ(fan().nColor, c.color);
-  EXPECT_TRUE(menus().COL[c.color]->checked);
-  EXPECT_EQ(head().last_paint().source, art::HeadSheet(c.color));
+  EXPECT_TRUE(menus()[ui::kCol0 + c.color].checked);
+  EXPECT_EQ(head().last_paint().source, platform::HeadSheet(c.color));
   EXPECT_EQ(Ini("FAN", "COLOR"), c.color_after);
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
   EXPECT_EQ(Ini("FAN", "COLOR"), c.color_at_exit);
@@ -107,7 +107,7 @@ TEST_F(FanTest, StoredColourIsReadOnlyWithoutACommandLine) {
   StoredFan({.color = 3});
   Start();
   EXPECT_EQ(fan().nColor, 3);
-  EXPECT_EQ(base().picture(), art::PictureId::kBase3);
+  EXPECT_EQ(base().picture(), platform::PictureId::kBase3);
 }
 
 TEST_F(FanTest, EmptyPowerIsAFirstRunAndTheDefaultsOverwriteTheFile) {
@@ -126,9 +126,9 @@ TEST_F(FanTest, EmptyPowerIsAFirstRunAndTheDefaultsOverwriteTheFile) {
 TEST_F(FanTest, LowerCaseYesChecksTheRemoteItemThenSetRemoconUnchecksIt) {
   StoredFan({.remocon = "yes"});
   Start();
-  EXPECT_FALSE(menus().rimoon->checked);
+  EXPECT_FALSE(menus()[ui::kRimoon].checked);
   EXPECT_FALSE(app->RimoLoaded() && remote().Visible());
-  EXPECT_TRUE(menus().mFile->visible);
+  EXPECT_TRUE(menus()[ui::kMFile].visible);
   EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
   EXPECT_EQ(Ini("FAN", "REMOCON"), "yes");
 }
@@ -186,7 +186,7 @@ TEST_F(FanTest, HeightOutOfRangeIsLow) {
     StoredFan({.hei = hei});
     Start();
     EXPECT_EQ(fan().nHei, 2);
-    EXPECT_TRUE(menus().mbiyoyo[2]->checked);
+    EXPECT_TRUE(menus()[ui::kMbiyoyo0 + 2].checked);
     EXPECT_EQ(SlotOf(base()), app::kSlotBaseLow);
   }
 }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "backends/common/autostart_entry.h"
-#include "platform/texts.h"
+#include "app/texts.h"
 
 namespace brizel::testing {
 namespace {
 
 using platform::Language;
-using platform::Text;
+using app::Text;
 
 TEST(Texts, TheLocalesVariablesChooseTheTerminalsLanguageInTheirOrder) {
   struct Case {
@@ -28,7 +28,7 @@ TEST(Texts, TheLocalesVariablesChooseTheTerminalsLanguageInTheirOrder) {
       {nullptr, nullptr, "de_DE.UTF-8", Language::kEnglish},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::LanguageOfLocale(c.lc_all, c.lc_messages, c.lang), c.expected)
+    EXPECT_EQ(app::LanguageOfLocale(c.lc_all, c.lc_messages, c.lang), c.expected)
         << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
         << (c.lang ? c.lang : "-");
   }
@@ -36,11 +36,11 @@ TEST(Texts, TheLocalesVariablesChooseTheTerminalsLanguageInTheirOrder) {
 
 // Every text is written in both languages, and names what it is given.
 TEST(Texts, EachTextHasBothLanguagesAndNamesWhatItIsGiven) {
-  for (const platform::TextPair& t : platform::kTexts) {
+  for (const app::TextPair& t : app::kTexts) {
     EXPECT_NE(std::string(t.japanese), "");
     EXPECT_NE(std::string(t.english), "");
     for (const Language language : {Language::kJapanese, Language::kEnglish}) {
-      const std::string said = platform::Say(t.text, language, {"<1>", "<2>"});
+      const std::string said = app::Say(t.text, language, {"<1>", "<2>"});
       EXPECT_EQ(said.find('%'), std::string::npos) << said;
       const std::string form = language == Language::kJapanese ? t.japanese : t.english;
       for (const char* mark : {"%1", "%2"}) {
@@ -52,15 +52,15 @@ TEST(Texts, EachTextHasBothLanguagesAndNamesWhatItIsGiven) {
 }
 
 TEST(Texts, ANoticeSaysItsFileAndReasonInTheLanguageAWindowOrATerminalSpeaks) {
-  const platform::Notice notice{Text::kSaveFailed, "/home/a/brizel.ini", "Permission denied"};
-  EXPECT_EQ(platform::NoticeLine(notice, Language::kEnglish),
+  const app::Notice notice{Text::kSaveFailed, "/home/a/brizel.ini", "Permission denied"};
+  EXPECT_EQ(app::NoticeLine(notice, Language::kEnglish),
             "brizel: the settings could not be saved to /home/a/brizel.ini: Permission denied");
-  const std::string shown = platform::NoticeText(notice, Language::kJapanese);
+  const std::string shown = app::NoticeText(notice, Language::kJapanese);
   EXPECT_EQ(shown.rfind("設定を /home/a/brizel.ini に保存できませんでした", 0), 0u) << shown;
   EXPECT_EQ(shown.find("Permission"), std::string::npos) << shown;
   // A reason the table does not know stays as the system gave it.
-  EXPECT_EQ(platform::SayReason("Exec format error", Language::kJapanese), "Exec format error");
-  EXPECT_EQ(platform::SayReason("it is a directory; Permission denied", Language::kJapanese),
+  EXPECT_EQ(app::SayReason("Exec format error", Language::kJapanese), "Exec format error");
+  EXPECT_EQ(app::SayReason("it is a directory; Permission denied", Language::kJapanese),
             "フォルダーです; 書き込みや読み込みが許されていません");
 }
 

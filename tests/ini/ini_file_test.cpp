@@ -22,6 +22,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "app/texts.h"
 #include "backends/ini/ini_file.h"
 #include "backends/ini/settings_claim.h"
 #include "backends/ini/ini_text.h"
@@ -367,8 +368,8 @@ TEST_F(SettingsFileForTest, MovesToThePerUserFileWhereThePathCannotBeWritten) {
   // The first save makes the per-user folder, for the user alone.
   std::string notices;
   SettingsOnDisk store = LinuxSettings(
-      [&notices](const platform::Notice& notice) {
-        notices += platform::NoticeLine(notice, platform::Language::kEnglish) + '\n';
+      [&notices](const app::Notice& notice) {
+        notices += app::NoticeLine(notice, platform::Language::kEnglish) + '\n';
       },
       Refusing({path}));
   EXPECT_TRUE(store.Write({{"FAN", "SPEED", "1"}}, path)) << notices;

@@ -21,6 +21,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/texts.h"
+#include "backends/ini/settings_notices.h"
 #include "app/parse.h"
 #include "backends/ini/ini_file.h"
 #include "backends/common/settings_reasons.h"
@@ -32,9 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The notices as standard error shows them outside a Japanese locale.
-platform::NoticeSink LinesInto(std::ostringstream& out) {
-  return [&out](const platform::Notice& notice) {
-    out << platform::NoticeLine(notice, platform::Language::kEnglish) << '\n';
+app::NoticeSink LinesInto(std::ostringstream& out) {
+  return [&out](const app::Notice& notice) {
+    out << app::NoticeLine(notice, platform::Language::kEnglish) << '\n';
   };
 }
 
@@ -345,7 +347,7 @@ TEST_F(SettingsPlaces, AnUnknownProgramPathMeansThePerUserFileSaidOnce) {
   const std::string per_user = root_ + "/config/brizel/brizel.ini";
   EXPECT_EQ(file_bytes::Read(per_user), "[FAN]\r\nPOWER=4\r\n");
   EXPECT_EQ(notices.str(),
-            platform::NoticeLine(platform::ProgramPathUnknownText(per_user), platform::Language::kEnglish) + "\n");
+            app::NoticeLine(ini::ProgramPathUnknownText(per_user), platform::Language::kEnglish) + "\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1)
       << "a file was made beside the working folder";
 }

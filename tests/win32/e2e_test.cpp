@@ -17,7 +17,7 @@
 
 #include "app/fan_state.h"
 #include "app/version.h"
-#include "art/picture_id.h"
+#include "art/pictures.h"
 #include "backends/common/circle_rows.h"
 #include "platform/twips.h"
 #include "backends/win32/utf16.h"
@@ -804,7 +804,7 @@ TEST_F(Brizel, AtScale2TheLampsAreTheCirclesPixelsEachATwoByTwoSquare) {
     BitBlt(dc, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
     wrong = lamp_pixels = 0;
     for (float left : lefts) {
-      const brizel::platform::CirclePixels c = brizel::platform::CircleInBox(left, 320, 105, 60);
+      const brizel::backend::CirclePixels c = brizel::backend::CircleInBox(left, 320, 105, 60);
       const std::vector<brizel::backend::CircleRow> rows = brizel::backend::CircleRows(c.diameter);
       for (int py = 0; py < c.diameter * k; ++py) {
         for (int px = 0; px < c.diameter * k; ++px) {

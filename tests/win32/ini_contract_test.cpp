@@ -5,6 +5,7 @@
 // the same through the other.
 #include <gtest/gtest.h>
 
+#include "app/texts.h"
 #include "backends/win32/windows_api.h"
 
 #include <algorithm>
@@ -361,8 +362,8 @@ TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
 // What the layer tells the user, gathered rather than shown in message boxes.
 struct Told {
   std::vector<std::string> lines;
-  ini::SettingsOnDisk store = platform::win32::WindowsSettings([this](const platform::Notice& notice) {
-    lines.push_back(platform::NoticeLine(notice, platform::Language::kEnglish));
+  ini::SettingsOnDisk store = platform::win32::WindowsSettings([this](const app::Notice& notice) {
+    lines.push_back(app::NoticeLine(notice, platform::Language::kEnglish));
   });
 };
 

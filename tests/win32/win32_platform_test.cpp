@@ -27,7 +27,7 @@
 namespace brizel::platform::win32 {
 namespace {
 
-using art::PictureId;
+using platform::PictureId;
 
 Win32Platform& ThePlatform() {
   static Win32Platform* platform = new Win32Platform(GetModuleHandleW(nullptr));
@@ -411,7 +411,7 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
   bool all_owner_drawn = true;
   // "電源", the second item: no submenu arrow of the system's over it.
   std::vector<COLORREF> on_screen, drawn, drawn_checked;
-  WithOpenMenu(tree.mpop, [&](HWND menu_window) {
+  WithOpenMenu(tree[ui::kMpop], [&](HWND menu_window) {
     HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
     ReadCaptions(menu, captions, all_owner_drawn);
     RECT item{};
@@ -467,7 +467,7 @@ TEST(Win32Menus, TheOpenMenusCaptionsAreDrawnHereInAFaceThatHasTheirGlyphs) {
 TEST(Win32Menus, ItemsAreMeasuredAtTheOwnersScale) {
   ui::MenuTree tree;
   std::vector<std::vector<SIZE>> sizes(4);  // by scale 1..3, each item of the menu
-  WithOpenMenu(tree.mpop, [&](HWND menu_window) {
+  WithOpenMenu(tree[ui::kMpop], [&](HWND menu_window) {
     HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
       MENUITEMINFOW info{};

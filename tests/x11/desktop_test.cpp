@@ -25,7 +25,7 @@ int WrongPixels(Display& x, const Fan& fan, int colour, int* gaps) {
   const std::vector<bool> outline = PixelsOf(x.ShapeRects(fan.head), kFanWidth, kFanHeight);
   const Place head = x.PlaceOf(fan.head), base = x.PlaceOf(fan.base);
   const std::vector<bool> base_outline = PixelsOf(x.ShapeRects(fan.base), kFanWidth, kFanHeight);
-  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(colour));
+  const art::Image& sheet = art::DecodedPicture(platform::HeadSheet(colour));
   const std::vector<std::uint32_t> shot = x.Screenshot(head.x, head.y, kFanWidth, kFanHeight);
   if (sheet.width == 0 || shot.empty()) return -1;
   int wrong = 0;
@@ -227,8 +227,8 @@ int WrongFanPixels(Display& x, const Fan& fan, const std::vector<std::uint32_t>&
   const Place head = x.PlaceOf(fan.head), base = x.PlaceOf(fan.base);
   const std::vector<bool> head_in = PixelsOf(OutlineOf(x, fan.head), kFanWidth, kFanHeight);
   const std::vector<bool> base_in = PixelsOf(OutlineOf(x, fan.base), kFanWidth, kFanHeight);
-  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(0));
-  const art::Image& stand = art::DecodedPicture(art::PictureId::kBase0);
+  const art::Image& sheet = art::DecodedPicture(platform::HeadSheet(0));
+  const art::Image& stand = art::DecodedPicture(platform::PictureId::kBase0);
   auto near = [&](std::uint32_t a, std::uint32_t b) {
     for (int shift : {0, 8, 16}) {
       if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > tolerance)
@@ -500,8 +500,8 @@ FrameMatch MatchFrame(const std::vector<std::uint32_t>& shot, int x0, int y0, in
                       const std::vector<bool>& base_in, int frame, int k, std::uint32_t beneath,
                       int outside_tolerance) {
   const std::vector<bool> head_in = PixelsOf(SlotRectsTimes(frame, k), kFanWidth * k, kFanHeight * k);
-  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(0));
-  const art::Image& stand = art::DecodedPicture(art::PictureId::kBase0);
+  const art::Image& sheet = art::DecodedPicture(platform::HeadSheet(0));
+  const art::Image& stand = art::DecodedPicture(platform::PictureId::kBase0);
   auto near = [](std::uint32_t a, std::uint32_t b, int tolerance) {
     for (int shift : {0, 8, 16}) {
       if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > tolerance)

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "app/fan_state.h"
-#include "art/picture_id.h"
+#include "art/pictures.h"
 #include "art/xpm.h"
 #include "backends/common/circle_rows.h"
 #include "platform/twips.h"

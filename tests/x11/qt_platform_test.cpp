@@ -336,7 +336,7 @@ TEST_F(QtBackend, APictureCopyShowsAtOnceOutsideAnyPaint) {
   w->Show();
   const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
-  const auto sheet = art::HeadSheet(3);
+  const auto sheet = platform::HeadSheet(3);
   w->PaintPicture(sheet, 35, 70, 20, 20, 5, 6);  // frame 5's cell, part of it
   const art::Image& image = art::DecodedPicture(sheet);
   EXPECT_TRUE(LoopUntil([&] {
@@ -354,7 +354,7 @@ TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
   w->Show();
   const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid) && r.paints > 0; }));
-  const auto sheet = art::HeadSheet(1);
+  const auto sheet = platform::HeadSheet(1);
   const art::Image& image = art::DecodedPicture(sheet);
   ASSERT_EQ(image.width, 315);
   w->PaintPicture(sheet, 0, 0, 35, 35, 0, 0);     // frame 0 over the whole cell
@@ -373,7 +373,7 @@ TEST_F(QtBackend, ALaterCopyHidesOnlyWhatItCovers) {
 TEST_F(QtBackend, MouseButtonsReachTheWindowAndItsPictureControls) {
   Recorder r;
   auto w = MakeWindow(p(), r, 6000, 1500);
-  const int control = w->AddPictureControl(art::PictureId::kButtonPower, 80, 220);  // 6, 15 pixels
+  const int control = w->AddPictureControl(platform::PictureId::kButtonPower, 80, 220);  // 6, 15 pixels
   w->Show();
   const auto xid = XidOf(*w);
   ASSERT_TRUE(LoopUntil([&] { return x().Mapped(xid); }));
@@ -504,7 +504,7 @@ TEST_F(QtBackend, DialogsAreFixedWithTheirFontsAndTheFirstButtonCloses) {
   spec.caption = "バージョン情報";
   spec.client_width = 3945;
   spec.client_height = 1125;
-  spec.icon = art::PictureId::kIcon;
+  spec.icon = platform::PictureId::kIcon;
   platform::DialogControl title;
   title.kind = platform::DialogControl::Kind::kLabel;
   title.text = "Brizel";

@@ -1,4 +1,5 @@
 // The real program on every screen: at a scale, on two monitors, and while monitors come and go.
+#include "backends/common/circle_rows.h"
 #include "fan_on_x11.h"
 
 namespace brizel::x11test {
@@ -31,7 +32,7 @@ int UnscaledPixels(Display& x, const Fan& fan, int colour, int k) {
   const Place head = x.PlaceOf(fan.head), base = x.PlaceOf(fan.base);
   const std::vector<bool> outline = PixelsOf(x.ShapeRects(fan.head), w, h);
   const std::vector<bool> base_outline = PixelsOf(x.ShapeRects(fan.base), w, h);
-  const art::Image& sheet = art::DecodedPicture(art::HeadSheet(colour));
+  const art::Image& sheet = art::DecodedPicture(platform::HeadSheet(colour));
   const std::vector<std::uint32_t> shot = x.Screenshot(head.x, head.y, w, h);
   if (sheet.width == 0 || shot.size() != static_cast<std::size_t>(w) * h) return -1;
   int wrong = 0;
@@ -235,7 +236,7 @@ TEST(ScaledLamps, AreTheCirclesPixelsAt1xEachAKByKSquare) {
       if (shot.size() != static_cast<std::size_t>(place.width) * place.height) return false;
       wrong = lamp_pixels = 0;
       for (float left : lefts) {
-        const platform::CirclePixels c = platform::CircleInBox(left, 320, 105, 60);
+        const backend::CirclePixels c = backend::CircleInBox(left, 320, 105, 60);
         const std::vector<backend::CircleRow> rows = backend::CircleRows(c.diameter);
         for (int py = 0; py < c.diameter * k; ++py) {
           for (int px = 0; px < c.diameter * k; ++px) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "backends/common/circle_rows.h"
 #include "anim/power.h"
 #include "art/pictures.h"
 #include "art/xpm.h"
@@ -15,7 +16,7 @@
 
 using brizel::art::DecodedPicture;
 using brizel::art::Image;
-using brizel::art::PictureId;
+using brizel::platform::PictureId;
 
 namespace {
 
@@ -78,7 +79,7 @@ Image RemoteWithControls(bool pressed, int held) {
           img.argb[static_cast<std::size_t>(by + y) * img.width + bx + x] = button.At(x, y);
   }
   for (int lamp = 0; lamp < 4; ++lamp) {
-    const auto c = brizel::platform::CircleInBox(20.0f + 60.0f * lamp, 320, 105, 60);
+    const auto c = brizel::backend::CircleInBox(20.0f + 60.0f * lamp, 320, 105, 60);
     const double r = c.diameter / 2.0;
     for (int y = 0; y < c.diameter; ++y)
       for (int x = 0; x < c.diameter; ++x) {
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
 
   // The head: every frame of every colour, cut to the frame's outline.
   for (int scheme = 0; scheme < 4; ++scheme) {
-    const Image& heads = DecodedPicture(brizel::art::HeadSheet(scheme));
+    const Image& heads = DecodedPicture(brizel::platform::HeadSheet(scheme));
     for (int frame = 0; frame < 27; ++frame) {
       const int cx = 35 * (frame / 3), cy = 35 * (frame % 3);
       const auto& outline = brizel::shape::kHeadOutlines[frame];
@@ -119,14 +120,14 @@ int main(int argc, char** argv) {
   // The base at its three heights: its non-key pixels from the pole's top down.
   int left = kGap;
   for (int pole_top : {34, 29, 24}) {
-    const Image& base = DecodedPicture(brizel::art::BasePicture(0));
+    const Image& base = DecodedPicture(brizel::platform::BasePicture(0));
     const std::uint32_t key = base.At(0, 0);
     sheet.Place(left, lower_top, 34, 47, [&](int x, int y) { return base.At(x, y); },
                 [&](int x, int y) { return y >= pole_top && base.At(x, y) != key; });
     left += 34 * kScale + kGap;
   }
   for (int scheme = 1; scheme < 4; ++scheme) {
-    const Image& base = DecodedPicture(brizel::art::BasePicture(scheme));
+    const Image& base = DecodedPicture(brizel::platform::BasePicture(scheme));
     const std::uint32_t key = base.At(0, 0);
     sheet.Place(left, lower_top, 34, 47, [&](int x, int y) { return base.At(x, y); },
                 [&](int x, int y) { return y >= 24 && base.At(x, y) != key; });

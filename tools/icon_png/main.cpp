@@ -14,7 +14,7 @@
 #include <fstream>
 #include <vector>
 
-#include "art/picture_id.h"
+#include "art/pictures.h"
 #include "art/xpm.h"
 #include "png_writer.h"
 
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <size 1..1024> <out.png> | --svg <out.svg>\n", argv[0]);
     return 2;
   }
-  const Image& icon = brizel::art::DecodedPicture(brizel::art::PictureId::kIcon);
+  const Image& icon = brizel::art::DecodedPicture(brizel::platform::PictureId::kIcon);
   if (icon.width <= 0 || icon.height <= 0) {
     std::fprintf(stderr, "the icon picture could not be read\n");
     return 1;

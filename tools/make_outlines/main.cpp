@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     WriteRects(out, "kHead" + std::to_string(f), rects);
     table << "    {kHead" << f << ", " << rects.size() << ", " << Bound(bound) << "},\n";
   }
-  const auto arcs = outline::RemoteArcOutline(art::DecodedPicture(art::PictureId::kRemotePressed));
+  const auto arcs = outline::RemoteArcOutline(art::DecodedPicture(platform::PictureId::kRemotePressed));
   std::printf("signal arcs: %zu rectangles\n", arcs.size());
   WriteRects(out, "kArcs", arcs);
   out << "\n}  // namespace\n\nconst ArtOutline kHeadOutlines[27] = {\n" << table.str() << "};\n\n";

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "art/picture_id.h"
+#include "art/pictures.h"
 #include "art/xpm.h"
 
 namespace {
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <out.ico>\n", argv[0]);
     return 2;
   }
-  const brizel::art::Image& image = brizel::art::DecodedPicture(brizel::art::PictureId::kIcon);
+  const brizel::art::Image& image = brizel::art::DecodedPicture(brizel::platform::PictureId::kIcon);
   const int width = image.width;
   const int height = image.height;
   if (width <= 0 || height <= 0 || width > 256 || height > 256) {

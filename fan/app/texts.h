@@ -1,7 +1,8 @@
 // Every text the program says to the person at the desk, in Japanese (what
 // a window shows, as the menus speak) and in English (what a terminal shows
-// outside a Japanese locale), each written once here. "%1", "%2" stand for
-// what a text names (a file, a reason, an option).
+// outside a Japanese locale), each written once here; the fan's code and
+// the backends say them. "%1", "%2" stand for what a text names (a file, a
+// reason, an option).
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,11 @@
 #include <string_view>
 #include <utility>
 
-namespace brizel::platform {
+#include "platform/language.h"
 
-enum class Language { kJapanese, kEnglish };
+namespace brizel::app {
+
+using platform::Language;
 
 enum class Text {
   kSaveFailed,       // %1 the file, %2 why
@@ -217,4 +220,4 @@ inline Language LanguageOfLocale(const char* lc_all, const char* lc_messages, co
   return Language::kEnglish;
 }
 
-}  // namespace brizel::platform
+}  // namespace brizel::app

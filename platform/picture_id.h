@@ -1,8 +1,9 @@
-// Every picture that Brizel shows, by name. The pictures themselves are XPM
-// sources in this folder, compiled into the program (pictures.h).
+// Every picture that Brizel shows, by name: what the interfaces pass for a
+// picture. The pictures themselves are XPM sources in fan/art/, compiled
+// into the program (art/pictures.h).
 #pragma once
 
-namespace brizel::art {
+namespace brizel::platform {
 
 enum class PictureId : int {
   kHeadSheet0,   // head sprite sheets, 315 x 105: 9 angles x 3 blade phases, one per colour
@@ -34,4 +35,4 @@ constexpr PictureId BasePicture(int color) {
   return static_cast<PictureId>(static_cast<int>(PictureId::kBase0) + color);
 }
 
-}  // namespace brizel::art
+}  // namespace brizel::platform

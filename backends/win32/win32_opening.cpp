@@ -1,0 +1,58 @@
+#include "backends/win32/win32_opening.h"
+
+#include <cstdio>
+
+#include "backends/ini/settings_places.h"
+#include "backends/win32/utf16.h"
+#include "backends/win32/win32_fonts.h"
+#include "platform/environment.h"
+
+namespace brizel::platform::win32 {
+
+std::string ArgumentText() {
+  const wchar_t* text = GetCommandLineW();
+  if (*text == L'"') {
+    ++text;
+    while (*text && *text != L'"') ++text;
+    if (*text == L'"') ++text;
+  } else {
+    while (*text && *text != L' ' && *text != L'\t') ++text;
+  }
+  while (*text == L' ' || *text == L'\t') ++text;
+  return Narrow(std::wstring(text));
+}
+
+Language Win32Opening::LanguageOf(Told what) const {
+  return what == Told::kWarning ? platform_.language() : Language::kJapanese;
+}
+
+void Win32Opening::Tell(const std::string& text, Told what) {
+  if (what == Told::kWarning) {
+    std::fputs(text.c_str(), stderr);
+    return;
+  }
+  std::string shown = text;
+  while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+  platform_.ShowMessage(shown);
+}
+
+std::string Win32Opening::SettingsWhere(Language language) {
+  return ini::SettingsUsageText(platform_.FileBesideExe(".ini"), "%APPDATA%\\Brizel\\", false,
+                                language);
+}
+
+ScaleSources Win32Opening::Scales() const {
+  ScaleSources sources;
+  wchar_t own[16] = {};
+  const DWORD length = GetEnvironmentVariableW(L"BRIZEL_SCALE", own, 16);
+  if (length > 0 && length < 16) sources.own_variable = Narrow(std::wstring(own, length));
+  sources.dpi = SystemDpi();
+  return sources;
+}
+
+Platform* Win32Opening::Open(const RunChoice& choice) {
+  platform_.TakeChoice(choice);
+  return &platform_;
+}
+
+}  // namespace brizel::platform::win32

@@ -1,0 +1,34 @@
+// How brizel.exe opens (platform/opening.h): the platform made first, as a
+// message box needs it; help, the version and an unknown option in a message
+// box in Japanese, as the menus speak; a warning on standard error in the
+// user's language, heard only where the program was started with somewhere
+// to write it; then the platform told the scale and the command line.
+#pragma once
+
+#include <string>
+
+#include "backends/win32/win32_platform.h"
+#include "platform/opening.h"
+
+namespace brizel::platform::win32 {
+
+// The whole command line less the program's name, as WinMain's own argument
+// text has it.
+std::string ArgumentText();
+
+class Win32Opening final : public Opening {
+ public:
+  explicit Win32Opening(Win32Platform& platform) : platform_(platform) {}
+
+  Language LanguageOf(Told what) const override;
+  void Tell(const std::string& text, Told what) override;
+  std::string SettingsWhere(Language language) override;
+  bool Connect(std::vector<std::string>&) override { return true; }
+  ScaleSources Scales() const override;
+  Platform* Open(const RunChoice& choice) override;
+
+ private:
+  Win32Platform& platform_;
+};
+
+}  // namespace brizel::platform::win32
