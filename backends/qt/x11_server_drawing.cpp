@@ -6,6 +6,7 @@
 #include <xcb/shape.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "backends/common/circle_rows.h"
@@ -53,7 +54,16 @@ void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int 
   Hold(shape);
 }
 void X11Server::Hold(const Held& request) {
-  if (held_count_ == static_cast<int>(held_.size())) SendHeld();
+  if (held_count_ == static_cast<int>(held_.size())) SendHeld(true);
+  // A window that follows the frame clock is painted whole after each quiet
+  // cut: what is held of it from before is never seen, and goes.
+  if (request.kind == Held::Kind::kShape && request.quiet && frame_clock_.Follows(request.window)) {
+    int kept = 0;
+    for (int i = 0; i < held_count_; ++i) {
+      if (held_[i].window != request.window) held_[kept++] = held_[i];
+    }
+    held_count_ = kept;
+  }
   // An opaque rectangle hides every earlier drawing on the window that lies
   // wholly inside it. (A circle is not a rectangle; a cut in between changes
   // what shows, not what is drawn where the rectangle lies.)
@@ -190,11 +200,35 @@ void X11Server::SetFrame(xcb_window_t window, xcb_window_t frame) {
     if (c.window == window && c.rects) CutFrameInput(f, c.rects, c.count, c.ordering);
   }
 }
-void X11Server::SendHeld() {
+void X11Server::SendHeld() { SendHeld(false); }
+void X11Server::SendHeld(bool all) {
+  if (held_count_ == 0) return;
   // Counted afresh: nothing sent here holds anything.
   const int count = held_count_;
   held_count_ = 0;
-  for (int i = 0; i < count; ++i) Send(held_[i]);
+  std::array<Held, 16> batch = held_;
+  const auto now = FrameClock::Clock::now();
+  bool kept = false;
+  for (int i = 0; i < count; ++i) {
+    const Held& h = batch[i];
+    if (h.kind == Held::Kind::kCovered) continue;
+    const bool followed = frame_clock_.Follows(h.window);
+    if (followed && !all && frame_clock_.Waiting(h.window, now)) {
+      held_[held_count_++] = h;  // until its last frame is drawn
+      kept = true;
+      continue;
+    }
+    bool first = true, last = true;
+    if (followed) {
+      for (int j = 0; j < i; ++j) first = first && batch[j].window != h.window;
+      for (int j = i + 1; j < count; ++j) last = last && batch[j].window != h.window;
+      if (first) frame_clock_.BeginFrame(h.window);
+    }
+    Send(h);
+    if (followed && last) frame_clock_.EndFrame(h.window, now);
+  }
+  // The loop wakes when a kept frame is overdue, should nothing else wake it.
+  if (kept && !overdue_.isActive()) overdue_.start(std::max(1, frame_clock_.MsUntilOverdue(now)));
 }
 
 }  // namespace brizel::platform::qt
@@ -205,7 +239,10 @@ void X11Server::OnDestroyed(xcb_window_t window) {
   if (!compositor_ || window != compositor_) return;
   compositor_ = 0;
   if (surface_ != Surface::kArgbInputShape) return;
-  SendHeld();
+  // No compositor draws frames any more: what is held goes, and nothing waits.
+  SendHeld(true);
+  frame_clock_.StopAll();
+  follow_frames_ = false;
   surface_ = Surface::kArgbShaped;
   for (const ClippedGc& c : clipped_) {
     if (c.rects) {

@@ -36,7 +36,8 @@ bool X11Server::EndQuietCuts(bool cuts_due, PaintQueue& paints) {
   return painted;
 }
 void X11Server::ForgetWindow(xcb_window_t window) {
-  SendHeld();
+  SendHeld(true);
+  frame_clock_.Forget(window);
   for (const ClippedGc& c : clipped_) {
     if (c.window == window) xcb_free_gc(connection_, c.gc);
   }
@@ -54,6 +55,16 @@ void X11Server::ForgetWindow(xcb_window_t window) {
     if (quiet_[i].window != window) quiet_[kept++] = quiet_[i];
   }
   quiet_count_ = kept;
+}
+void X11Server::FollowFrames(xcb_window_t window) {
+  if (!follow_frames_) return;
+  SendHeld();
+  frame_clock_.Follow(window);
+}
+bool X11Server::OnClientMessage(const xcb_client_message_event_t& event) {
+  if (!frame_clock_.OnClientMessage(event)) return false;
+  // A window whose frame is drawn sends its newest one when the loop next waits.
+  return true;
 }
 std::uint32_t X11Server::EventMask(xcb_window_t window) {
   SendHeld();
