@@ -108,7 +108,8 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   }
   overdue_.setTimerType(Qt::PreciseTimer);
   overdue_.setSingleShot(true);
-  QObject::connect(&overdue_, &QTimer::timeout, [this] { Flush(); });
+  // Its timeout only wakes the loop, which sends the frame before it waits again.
+  QObject::connect(&overdue_, &QTimer::timeout, [] {});
 
   gc_ = xcb_generate_id(connection_);
   // Without graphics exposures a copy sends no NoExpose event back per call.
@@ -166,7 +167,7 @@ X11Server::Surface X11Server::ChooseSurface() {
 }
 
 X11Server::~X11Server() {
-  SendHeld(true);
+  SendHeld(Release::kAll);
   for (const ClippedGc& c : clipped_) xcb_free_gc(connection_, c.gc);
   for (auto& p : pictures_) {
     if (p.pixmap) xcb_free_pixmap(connection_, p.pixmap);
@@ -207,7 +208,7 @@ bool X11Server::WindowManagerRuns() {
   return runs;
 }
 void X11Server::Flush() {
-  SendHeld();
+  SendHeld(Release::kFrames);
   frame_clock_.AnswerRequests();
   xcb_flush(connection_);
 }

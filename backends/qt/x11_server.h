@@ -198,7 +198,8 @@ class X11Server {
   // the compositor has drawn it or it is overdue. Each window's requests go
   // out as one frame, between its counter's odd and even values.
   void Flush();
-  // Sends what is held, without flushing: before Qt acts on a window.
+  // Sends what is held, without flushing: before Qt acts on a window. The
+  // frames of windows that follow a frame clock wait for Flush.
   void SendHeld();
 
   // Under a compositor, the window's frames follow its frame clock: called
@@ -230,9 +231,11 @@ class X11Server {
   static Held Drawing(Held::Kind kind, xcb_window_t window, std::uint32_t value, int x, int y,
                       int width, int height);
   void Hold(const Held& request);
-  // Sends the held requests; with `all`, those of windows waiting for their
-  // last frame to be drawn too.
-  void SendHeld(bool all);
+  // Which held requests go: those of windows that follow no frame clock
+  // (kOthers, between the loop's waits), and those of the others whose last
+  // frame is drawn (kFrames, when the loop is about to wait), or all.
+  enum class Release { kOthers, kFrames, kAll };
+  void SendHeld(Release release);
   FrameClock frame_clock_;
   bool follow_frames_ = false;  // under a compositor, on a server with SYNC
   QTimer overdue_;              // wakes the loop when a kept frame is overdue

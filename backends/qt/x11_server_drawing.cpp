@@ -54,7 +54,7 @@ void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int 
   Hold(shape);
 }
 void X11Server::Hold(const Held& request) {
-  if (held_count_ == static_cast<int>(held_.size())) SendHeld(true);
+  if (held_count_ == static_cast<int>(held_.size())) SendHeld(Release::kAll);
   // A window that follows the frame clock is painted whole after each quiet
   // cut: what is held of it from before is never seen, and goes.
   if (request.kind == Held::Kind::kShape && request.quiet && frame_clock_.Follows(request.window)) {
@@ -200,8 +200,8 @@ void X11Server::SetFrame(xcb_window_t window, xcb_window_t frame) {
     if (c.window == window && c.rects) CutFrameInput(f, c.rects, c.count, c.ordering);
   }
 }
-void X11Server::SendHeld() { SendHeld(false); }
-void X11Server::SendHeld(bool all) {
+void X11Server::SendHeld() { SendHeld(Release::kOthers); }
+void X11Server::SendHeld(Release release) {
   if (held_count_ == 0) return;
   // Counted afresh: nothing sent here holds anything.
   const int count = held_count_;
@@ -213,7 +213,10 @@ void X11Server::SendHeld(bool all) {
     const Held& h = batch[i];
     if (h.kind == Held::Kind::kCovered) continue;
     const bool followed = frame_clock_.Follows(h.window);
-    if (followed && !all && frame_clock_.Waiting(h.window, now)) {
+    // Between the loop's waits a frame may be half drawn: its window's
+    // requests wait for the loop, and for the frame before to be drawn.
+    if (followed && (release == Release::kOthers ||
+                     (release == Release::kFrames && frame_clock_.Waiting(h.window, now)))) {
       held_[held_count_++] = h;  // until its last frame is drawn
       kept = true;
       continue;
@@ -240,7 +243,7 @@ void X11Server::OnDestroyed(xcb_window_t window) {
   compositor_ = 0;
   if (surface_ != Surface::kArgbInputShape) return;
   // No compositor draws frames any more: what is held goes, and nothing waits.
-  SendHeld(true);
+  SendHeld(Release::kAll);
   frame_clock_.StopAll();
   follow_frames_ = false;
   surface_ = Surface::kArgbShaped;

@@ -36,7 +36,7 @@ bool X11Server::EndQuietCuts(bool cuts_due, PaintQueue& paints) {
   return painted;
 }
 void X11Server::ForgetWindow(xcb_window_t window) {
-  SendHeld(true);
+  SendHeld(Release::kAll);
   frame_clock_.Forget(window);
   for (const ClippedGc& c : clipped_) {
     if (c.window == window) xcb_free_gc(connection_, c.gc);
