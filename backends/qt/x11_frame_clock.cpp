@@ -123,9 +123,22 @@ std::chrono::microseconds FrameClock::Bound(const Followed& f) const {
   if (answered_ && f.answered) return std::chrono::milliseconds(kTimeoutMs);
   return std::chrono::microseconds(refresh_us_);
 }
+FrameClock::Clock::time_point FrameClock::ReadyAt(const Followed& f) const {
+  // No sooner than a refresh of the display after the last frame, and once
+  // the compositor has drawn it.
+  return std::max(f.sent + std::chrono::microseconds(refresh_us_), f.waiting ? f.sent + Bound(f) : f.drawn);
+}
 bool FrameClock::Waiting(xcb_window_t window, Clock::time_point now) const {
   const Followed* f = Find(window);
-  return f && f->waiting && now - f->sent < Bound(*f);
+  if (!f) return false;
+  const Clock::time_point ready = ReadyAt(*f);
+  if (now < ready) return true;
+  // Ready for a frame: a step made since goes at once; one made before waits
+  // a tick for the next step, which is newer and comes soon while it spins.
+  return f->newest < ready && now < ready + std::chrono::milliseconds(kNextStepMs);
+}
+void FrameClock::NewFrame(xcb_window_t window, Clock::time_point now) {
+  if (Followed* f = Find(window)) f->newest = now;
 }
 void FrameClock::BeginFrame(xcb_window_t window) {
   if (Followed* f = Find(window)) SetCounter(f->extended, f->value + 1);
@@ -139,6 +152,7 @@ void FrameClock::EndFrame(xcb_window_t window, Clock::time_point now) {
   // A window whose frames go unanswered again and again (one the compositor
   // does not draw) is paced by the refresh rate until one is answered.
   if (f->waiting && ++f->missed >= kMissedFrames) f->answered = false;
+  if (f->waiting) f->drawn = f->sent + Bound(*f);  // taken as drawn
   f->value = end;
   f->waiting = true;
   f->sent = now;
@@ -163,8 +177,10 @@ void FrameClock::AnswerRequests() {
 int FrameClock::MsUntilOverdue(Clock::time_point now) const {
   int soonest = -1;
   for (const Followed& f : followed_) {
-    if (!f.waiting) continue;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(f.sent + Bound(f) - now).count();
+    if (!Waiting(f.window, now)) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          ReadyAt(f) + std::chrono::milliseconds(kNextStepMs) - now)
+                          .count();
     const int ms = static_cast<int>(std::max<long long>(0, left));
     if (soonest < 0 || ms < soonest) soonest = ms;
   }
@@ -181,7 +197,10 @@ bool FrameClock::OnClientMessage(const xcb_client_message_event_t& e) {
     ++frames_drawn_;
     f->answered = true;
     f->missed = 0;
-    if (Value64(l[0], l[1]) >= f->value) f->waiting = false;
+    if (f->waiting && Value64(l[0], l[1]) >= f->value) {
+      f->waiting = false;
+      f->drawn = Clock::now();
+    }
     return true;
   }
   if (e.type == frame_timings_) {

@@ -12,6 +12,12 @@
 // Where the compositor answers no frame (picom, kwin_x11), a window sends at
 // most one frame each refresh of the display: more would never be shown.
 // The fan's steps keep their pace either way; what is drawn is the newest.
+// Frames are a refresh of the display apart at least, under every
+// compositor. A window ready for a frame sends the next step made from then
+// on, not one made while it waited (that step is a tick old, and the next
+// comes within a tick): its frames go out with the ticks, and the loop wakes
+// for no frame of its own. At the fastest speed (a step each 10 ms) on a
+// 60 Hz display that is every second step, 50 frames a second.
 //
 // The SYNC requests are written out by hand, as the XInput ones are
 // (x11_server_events.cpp): no xcb-sync library is needed.
@@ -34,6 +40,9 @@ class FrameClock {
   // Frames of a window left unanswered in a row before it is paced by the
   // refresh rate instead.
   static constexpr int kMissedFrames = 3;
+  // How long a window ready for a frame waits for the next step (a tick at
+  // the fastest speed, and some), before it sends the one it holds.
+  static constexpr int kNextStepMs = 12;
 
   explicit FrameClock(xcb_connection_t* connection);
 
@@ -55,14 +64,18 @@ class FrameClock {
   // Everything stops: the counters go and frames are no longer held back.
   void StopAll();
 
-  // The window's last frame is sent and not drawn yet, nor overdue.
+  // The window's requests stay held: its last frame is sent and not drawn
+  // yet, nor overdue; or it is, and what it holds was made before then, and
+  // the next step may still come.
   bool Waiting(xcb_window_t window, Clock::time_point now) const;
+  // A new step of the window is held (a cut that a whole paint follows).
+  void NewFrame(xcb_window_t window, Clock::time_point now);
   // Around the requests of one frame of the window.
   void BeginFrame(xcb_window_t window);
   void EndFrame(xcb_window_t window, Clock::time_point now);
   // Sets the counters the window manager asked for and no frame has set.
   void AnswerRequests();
-  // How long until the first frame still waited for is overdue; -1 for none.
+  // How long until a window's held requests go at the latest; -1 for none.
   int MsUntilOverdue(Clock::time_point now) const;
 
   // A ClientMessage: the compositor's _NET_WM_FRAME_DRAWN and
@@ -82,6 +95,8 @@ class FrameClock {
     std::int64_t value = 0;         // the extended counter's last even value
     bool waiting = false;
     Clock::time_point sent{};
+    Clock::time_point drawn{};   // when the last frame was drawn or taken as drawn
+    Clock::time_point newest{};  // when the newest step was held
     std::int64_t asked_extended = 0, asked_basic = 0;  // by the window manager, not set yet
     bool extended_asked = false, basic_asked = false;
     bool answered = true;  // until frames go unanswered
@@ -89,6 +104,8 @@ class FrameClock {
   };
   // How long a sent frame of the window holds the next one back.
   std::chrono::microseconds Bound(const Followed& f) const;
+  // When the window may send its next frame.
+  Clock::time_point ReadyAt(const Followed& f) const;
   Followed* Find(xcb_window_t window);
   const Followed* Find(xcb_window_t window) const;
   void SetCounter(std::uint32_t counter, std::int64_t value);

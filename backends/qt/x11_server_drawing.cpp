@@ -58,6 +58,7 @@ void X11Server::Hold(const Held& request) {
   // A window that follows the frame clock is painted whole after each quiet
   // cut: what is held of it from before is never seen, and goes.
   if (request.kind == Held::Kind::kShape && request.quiet && frame_clock_.Follows(request.window)) {
+    frame_clock_.NewFrame(request.window, FrameClock::Clock::now());
     int kept = 0;
     for (int i = 0; i < held_count_; ++i) {
       if (held_[i].window != request.window) held_[kept++] = held_[i];
@@ -230,8 +231,14 @@ void X11Server::SendHeld(Release release) {
     Send(h);
     if (followed && last) frame_clock_.EndFrame(h.window, now);
   }
-  // The loop wakes when a kept frame is overdue, should nothing else wake it.
-  if (kept && !overdue_.isActive()) overdue_.start(std::max(1, frame_clock_.MsUntilOverdue(now)));
+  // The loop wakes when a kept frame is due, should nothing else wake it
+  // (the fan stopped, or the next step does not come); never for nothing.
+  if (release == Release::kOthers) return;
+  if (!kept) {
+    overdue_.stop();
+  } else if (!overdue_.isActive()) {
+    overdue_.start(std::max(1, frame_clock_.MsUntilOverdue(now)));
+  }
 }
 
 }  // namespace brizel::platform::qt
