@@ -101,6 +101,8 @@ for given in "$@"; do
   pids+=("$XVFB_PID"); servers+=("$XVFB_PID")
   displays+=("$XVFB_DISPLAY")
   if [ -n "$desktop" ]; then desktops+=("$(start_desktop "$i" "$XVFB_DISPLAY")"); else desktops+=(""); fi
+  # The pointer away from the fan, in a corner, as while a person works beside it.
+  DISPLAY=$XVFB_DISPLAY xdotool mousemove 1020 764
   mkdir "$work/p$i"
   cp "$program" "$work/p$i/fanbench"
   printf '[FAN]\r\nPOWER=0\r\nSPEED=0\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' > "$work/p$i/fanbench.ini"
