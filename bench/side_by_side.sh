@@ -11,7 +11,10 @@
 # server's: openbox, openbox-picom, mutter, kwin (as the tests start them).
 #
 # A PROGRAM may be given as VAR=VALUE:PATH to run it with VAR set, for the
-# same build drawn two ways (BRIZEL_SURFACE=argb:build/linux/programs/linux/brizel).
+# same build drawn two ways (BRIZEL_SURFACE=argb:build/linux/programs/linux/brizel),
+# and with its arguments after the path, in one word: a yardstick beside the
+# program ("build/linux/bench/raw_xcb_loop --argb-input --seconds 1000"), its
+# window at its own place, off the pointer as the fan's head is.
 #
 # Per round and program: the client's CPU and its X server's per outline
 # change (10 s, after 2 s of warm-up), the outline changes a second, and what
@@ -92,9 +95,12 @@ start_desktop() {
 }
 i=0
 for given in "$@"; do
-  program=$given setting=
+  program=$given setting= args=
   case "$given" in
     *=*:*) setting=${given%%:*}; program=${given#*:} ;;
+  esac
+  case "$program" in
+    *" "*) args=${program#* }; program=${program%% *} ;;
   esac
   [ -x "$program" ] || { echo "side_by_side: $program is not a program" >&2; exit 1; }
   xvfb_start "$work" 1024x768x24 taskset -c "$(cpu_of "$i" 1)" || exit 1
@@ -106,7 +112,7 @@ for given in "$@"; do
   mkdir "$work/p$i"
   cp "$program" "$work/p$i/fanbench"
   printf '[FAN]\r\nPOWER=0\r\nSPEED=0\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' > "$work/p$i/fanbench.ini"
-  (cd "$work/p$i" && DISPLAY=${displays[$i]} exec env $setting taskset -c "$(cpu_of "$i" 0)" ./fanbench) \
+  (cd "$work/p$i" && DISPLAY=${displays[$i]} exec env $setting taskset -c "$(cpu_of "$i" 0)" ./fanbench $args) \
     >"$work/p$i/log" 2>&1 &
   pids+=($!); clients+=($!)
   i=$((i + 1))
