@@ -68,7 +68,7 @@ bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* messa
       return paints_.Owns(window);
     }
     default:
-      return false;
+      return x11_.OnSelectionNotify(*event);
   }
 }
 

@@ -99,6 +99,7 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   }
 
   xinput_opcode_ = ExtensionOpcode(connection_, "XInputExtension");
+  if (Argb() && compositor_) WatchCompositorSelection();
   // Frames follow the compositor's clock where the windows are drawn for one.
   follow_frames_ = surface_ == Surface::kArgbInputShape && frame_clock_.Available();
   if (follow_frames_ && Supported("_NET_WM_FRAME_DRAWN")) frame_clock_.SetAnswered();
@@ -150,8 +151,9 @@ X11Server::Surface X11Server::ChooseSurface() {
   if (xwayland) return Surface::kArgbInputShape;
   const int screen_number = static_cast<int>(screen_ - xcb_setup_roots_iterator(xcb_get_setup(connection_)).data);
   const std::string selection = "_NET_WM_CM_S" + std::to_string(screen_number);
+  cm_selection_ = Atom(selection.c_str());
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-      connection_, xcb_get_selection_owner(connection_, Atom(selection.c_str())), nullptr);
+      connection_, xcb_get_selection_owner(connection_, cm_selection_), nullptr);
   const bool composited = owner && owner->owner != XCB_NONE;
   if (composited) {
     compositor_ = owner->owner;

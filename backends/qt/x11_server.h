@@ -61,6 +61,9 @@ class X11Server {
   // is in its pixels alone would show as a box. The windows are cut by their
   // bounding shape from then on, at once to the outline each has.
   void OnDestroyed(xcb_window_t window);
+  // An XFixes event: true when it told of the compositor's selection, which
+  // a compositor that starts takes (see x11_server_compositor.cpp).
+  bool OnSelectionNotify(const xcb_generic_event_t& event);
   bool Argb() const { return surface_ != Surface::kShaped; }
   int scale() const { return scale_; }
 
@@ -255,6 +258,13 @@ class X11Server {
   void UseForeground(std::uint32_t pixel);
   Surface ChooseSurface();
   xcb_window_t compositor_ = 0;  // the compositor's selection window, watched
+  xcb_atom_t cm_selection_ = 0;  // _NET_WM_CM_S<n>
+  std::uint8_t selection_notify_ = 0;  // XFixesSelectionNotify's code; 0 unwatched
+  void WatchCompositorSelection();
+  void CompositorStopped();
+  // Windows cut by their bounding shape on a 32-bit visual: a compositor
+  // that starts takes that cut away at their next input cut.
+  std::vector<xcb_window_t> bounded_;
   bool ChooseUnmanaged();
   void RaiseKeptAbove();
   bool unmanaged_ = false;

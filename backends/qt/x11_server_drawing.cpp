@@ -102,6 +102,8 @@ void X11Server::Send(const Held& h) {
       }
       xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, h.ordering,
                            h.window, 0, 0, static_cast<std::uint32_t>(h.count), h.rects);
+      if (Argb() && std::find(bounded_.begin(), bounded_.end(), h.window) == bounded_.end())
+        bounded_.push_back(h.window);
       break;
     }
     case Held::Kind::kCopy:
@@ -161,6 +163,12 @@ void X11Server::CutInputShape(const Held& cut) {
     xcb_poly_fill_rectangle(connection_, cut.window, gc_,
                             static_cast<std::uint32_t>(cut.outside->size()), cut.outside->data());
   }
+  // A window cut by its bounding shape before a compositor started is a
+  // whole box again, now that what lies outside its outline is transparent.
+  if (std::find(bounded_.begin(), bounded_.end(), cut.window) != bounded_.end()) {
+    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, cut.window, 0, 0, XCB_NONE);
+    bounded_.erase(std::remove(bounded_.begin(), bounded_.end(), cut.window), bounded_.end());
+  }
   // ... and stays so: what is drawn on the window from now on is cut to the outline.
   auto c = std::find_if(clipped_.begin(), clipped_.end(),
                         [&](const ClippedGc& g) { return g.window == cut.window; });
@@ -190,13 +198,16 @@ void X11Server::SetFrame(xcb_window_t window, xcb_window_t frame) {
   framed_.erase(std::remove_if(framed_.begin(), framed_.end(),
                                [window](const Framed& f) { return f.window == window; }),
                 framed_.end());
-  if (!frame || surface_ != Surface::kArgbInputShape) return;
+  // Kept whatever the surface: a compositor that starts later brings the
+  // input shape back.
+  if (!frame) return;
   xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
       connection_, xcb_translate_coordinates(connection_, window, frame, 0, 0), nullptr);
   if (!at) return;
   const Framed f{window, frame, at->dst_x, at->dst_y};
   std::free(at);
   framed_.push_back(f);
+  if (surface_ != Surface::kArgbInputShape) return;
   for (const ClippedGc& c : clipped_) {
     if (c.window == window && c.rects) CutFrameInput(f, c.rects, c.count, c.ordering);
   }
@@ -239,34 +250,6 @@ void X11Server::SendHeld(Release release) {
   } else if (!overdue_.isActive()) {
     overdue_.start(std::max(1, frame_clock_.MsUntilOverdue(now)));
   }
-}
-
-}  // namespace brizel::platform::qt
-
-namespace brizel::platform::qt {
-
-void X11Server::OnDestroyed(xcb_window_t window) {
-  if (!compositor_ || window != compositor_) return;
-  compositor_ = 0;
-  if (surface_ != Surface::kArgbInputShape) return;
-  // No compositor draws frames any more: what is held goes, and nothing waits.
-  SendHeld(Release::kAll);
-  frame_clock_.StopAll();
-  follow_frames_ = false;
-  surface_ = Surface::kArgbShaped;
-  for (const ClippedGc& c : clipped_) {
-    if (c.rects) {
-      xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, c.ordering, c.window, 0, 0,
-                           static_cast<std::uint32_t>(c.count), c.rects);
-    }
-    // Clicks go by the outline again, and the window draws unclipped.
-    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, c.window, 0, 0, XCB_NONE);
-    xcb_free_gc(connection_, c.gc);
-  }
-  for (const Framed& f : framed_) xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, f.frame, 0, 0, XCB_NONE);
-  clipped_.clear();
-  framed_.clear();
-  xcb_flush(connection_);
 }
 
 }  // namespace brizel::platform::qt

@@ -47,6 +47,7 @@ void X11Server::ForgetWindow(xcb_window_t window) {
   framed_.erase(std::remove_if(framed_.begin(), framed_.end(),
                                [window](const Framed& f) { return f.window == window; }),
                 framed_.end());
+  bounded_.erase(std::remove(bounded_.begin(), bounded_.end(), window), bounded_.end());
   desktop_asks_.erase(std::remove_if(desktop_asks_.begin(), desktop_asks_.end(),
                                      [window](const DesktopAsks& a) { return a.window == window; }),
                       desktop_asks_.end());
