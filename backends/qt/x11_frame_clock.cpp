@@ -109,14 +109,15 @@ void FrameClock::Forget(xcb_window_t window) {
   DestroyCounter(f->extended);
   followed_.erase(f);
 }
-void FrameClock::StopAll() {
-  for (const Followed& f : followed_) {
-    // The window keeps saying it has counters: the last values stand, even.
-    SetCounter(f.extended, f.value + 2);
+void FrameClock::Pause() { paused_ = true; }
+void FrameClock::Resume(bool answered) {
+  paused_ = false;
+  answered_ = answered;
+  for (Followed& f : followed_) {
+    f.waiting = false;
+    f.answered = true;
+    f.missed = 0;
   }
-  followed_.clear();
-  answered_ = false;
-  sync_opcode_ = 0;
 }
 
 std::chrono::microseconds FrameClock::Bound(const Followed& f) const {
@@ -130,7 +131,7 @@ FrameClock::Clock::time_point FrameClock::ReadyAt(const Followed& f) const {
 }
 bool FrameClock::Waiting(xcb_window_t window, Clock::time_point now) const {
   const Followed* f = Find(window);
-  if (!f) return false;
+  if (!f || paused_) return false;
   const Clock::time_point ready = ReadyAt(*f);
   if (now < ready) return true;
   // Ready for a frame: a step made since goes at once; one made before waits

@@ -61,8 +61,12 @@ class FrameClock {
   void Follow(xcb_window_t window);
   void Forget(xcb_window_t window);
   bool Follows(xcb_window_t window) const { return Find(window) != nullptr; }
-  // Everything stops: the counters go and frames are no longer held back.
-  void StopAll();
+  // No compositor draws: frames are held back no more, though the counters
+  // still mark them and the window manager's requests are still answered
+  // (the windows name the counters for good). Resume: a compositor draws
+  // again; `answered` as for SetAnswered.
+  void Pause();
+  void Resume(bool answered);
 
   // The window's requests stay held: its last frame is sent and not drawn
   // yet, nor overdue; or it is, and what it holds was made before then, and
@@ -116,6 +120,7 @@ class FrameClock {
   xcb_connection_t* connection_;
   std::uint8_t sync_opcode_ = 0;
   bool answered_ = false;
+  bool paused_ = false;
   std::vector<Followed> followed_;
   long frames_drawn_ = 0;
   std::uint32_t refresh_us_ = 0;

@@ -10,7 +10,8 @@
 // from its next cut on, its bounding shape taken away once what lies outside
 // its outline is transparent. A fan started without a compositor is on the
 // root visual, which a window cannot leave: it stays cut to its outline,
-// which every compositor draws. The frame clock stays off once stopped.
+// which every compositor draws. The frame clock holds no frame back while
+// no compositor runs, and follows the new one.
 #include "backends/qt/x11_server.h"
 
 #include <sys/uio.h>
@@ -32,8 +33,7 @@ void X11Server::CompositorStopped() {
   if (surface_ != Surface::kArgbInputShape) return;
   // No compositor draws frames any more: what is held goes, and nothing waits.
   SendHeld(Release::kAll);
-  frame_clock_.StopAll();
-  follow_frames_ = false;
+  frame_clock_.Pause();
   surface_ = Surface::kArgbShaped;
   for (const ClippedGc& c : clipped_) {
     if (c.rects) {
@@ -66,8 +66,10 @@ void X11Server::WatchCompositorSelection() {
   const std::uint8_t first_event = ext && ext->present ? ext->first_event : 0;
   std::free(ext);
   if (!opcode || !cm_selection_) return;
-  // QueryVersion (5.0), which the extension asks for before anything else.
-  std::uint8_t version[12] = {opcode, kXFixesQueryVersion, 3, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+  // QueryVersion, which the extension asks for before anything else: the
+  // newest there is (6.0; the server offers no more than its own), so that
+  // nothing Qt asked of it on this connection is taken away.
+  std::uint8_t version[12] = {opcode, kXFixesQueryVersion, 3, 0, 6, 0, 0, 0, 0, 0, 0, 0};
   iovec parts[3] = {{}, {}, {version, sizeof version}};
   xcb_protocol_request_t version_info{1, nullptr, opcode, 1};
   const unsigned int sequence = xcb_send_request(connection_, 0, &parts[2], &version_info);
@@ -104,6 +106,8 @@ bool X11Server::OnSelectionNotify(const xcb_generic_event_t& event) {
   compositor_ = owner;
   const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
   xcb_change_window_attributes(connection_, compositor_, XCB_CW_EVENT_MASK, mask);
+  // Frames follow the new compositor's clock, or the display's refresh.
+  frame_clock_.Resume(Supported("_NET_WM_FRAME_DRAWN"));
   if (surface_ != Surface::kArgbShaped) return true;
   SendHeld(Release::kAll);
   surface_ = Surface::kArgbInputShape;
