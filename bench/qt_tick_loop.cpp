@@ -8,7 +8,7 @@
 // the paint go out together, in one write when the loop is about to wait.
 // Nothing of the fan's own code runs in a tick.
 //
-//   qt_tick_loop [--seconds 10] [--period 10] [--at X,Y] [--scale K]
+//   qt_tick_loop [--seconds 10] [--period 10] [--at X,Y] [--scale K] [--argb-input]
 //
 // Prints frames=N and elapsed_s=S at the end. Beside bench/raw_xcb_loop it
 // says what Qt's event loop itself costs a tick; beside the program, what
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qt_tick_loop: needs Qt's xcb platform\n");
     return 1;
   }
-  brizel::bench::HeadTickWork head(c, options.x, options.y, options.k, "qt_tick_loop");
+  brizel::bench::HeadTickWork head(c, options.x, options.y, options.k, "qt_tick_loop", options.argb_input);
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                    [c] { xcb_flush(c); });
   Ticker ticker(head, options.period_ms, options.seconds);

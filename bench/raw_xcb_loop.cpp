@@ -7,7 +7,7 @@
 // trip; the ticks come from a timerfd armed once at absolute times, every
 // 10 ms (the program's pace at speed 0: the timers' floor) or --period MS.
 //
-//   raw_xcb_loop [--seconds 10] [--period 10] [--at X,Y] [--free] [--scale K]
+//   raw_xcb_loop [--seconds 10] [--period 10] [--at X,Y] [--free] [--scale K] [--argb-input]
 //
 // --at puts the window where the program's head is (the server's work for a
 // window under the pointer differs from one away from it); --free runs the
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "raw_xcb_loop: cannot open the display\n");
     return 1;
   }
-  brizel::bench::HeadTickWork head(c, options.x, options.y, options.k, "raw_xcb_loop");
+  brizel::bench::HeadTickWork head(c, options.x, options.y, options.k, "raw_xcb_loop", options.argb_input);
 
   const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
   const std::int64_t start_ns = NowNs();

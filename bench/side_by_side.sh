@@ -11,11 +11,18 @@
 # server's: openbox, openbox-picom, mutter, kwin (as the tests start them).
 #
 # A PROGRAM may be given as VAR=VALUE:PATH to run it with VAR set, for the
-# same build drawn two ways (BRIZEL_SURFACE=argb:build/linux/programs/linux/brizel).
+# same build drawn two ways (BRIZEL_SURFACE=argb:build/linux/programs/linux/brizel),
+# and with its arguments after the path, in one word: a yardstick beside the
+# program ("build/linux/bench/raw_xcb_loop --argb-input --seconds 1000"), its
+# window at its own place, off the pointer as the fan's head is.
 #
 # Per round and program: the client's CPU and its X server's per outline
-# change (10 s, after 2 s of warm-up), and the outline changes a second; then
-# each program's median and its ratio to the first program's, round by round.
+# change (10 s, after 2 s of warm-up), the outline changes a second, and what
+# the whole costs a second (% of a core); then each program's median and its
+# ratio to the first program's, round by round, an outline change and a
+# second. Where a compositor draws fewer frames than the fan steps, the fan
+# changes its outline less often: a second is then the measure of what a
+# user pays.
 # --build names the build holding bench/x11_shape_watch (default build/linux, the linux preset's).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -88,19 +95,24 @@ start_desktop() {
 }
 i=0
 for given in "$@"; do
-  program=$given setting=
+  program=$given setting= args=
   case "$given" in
     *=*:*) setting=${given%%:*}; program=${given#*:} ;;
+  esac
+  case "$program" in
+    *" "*) args=${program#* }; program=${program%% *} ;;
   esac
   [ -x "$program" ] || { echo "side_by_side: $program is not a program" >&2; exit 1; }
   xvfb_start "$work" 1024x768x24 taskset -c "$(cpu_of "$i" 1)" || exit 1
   pids+=("$XVFB_PID"); servers+=("$XVFB_PID")
   displays+=("$XVFB_DISPLAY")
   if [ -n "$desktop" ]; then desktops+=("$(start_desktop "$i" "$XVFB_DISPLAY")"); else desktops+=(""); fi
+  # The pointer away from the fan, in a corner, as while a person works beside it.
+  DISPLAY=$XVFB_DISPLAY xdotool mousemove 1020 764
   mkdir "$work/p$i"
   cp "$program" "$work/p$i/fanbench"
   printf '[FAN]\r\nPOWER=0\r\nSPEED=0\r\n[KUBI]\r\nSWITCH=0\r\nSTART=1\r\nEND=96\r\n' > "$work/p$i/fanbench.ini"
-  (cd "$work/p$i" && DISPLAY=${displays[$i]} exec env $setting taskset -c "$(cpu_of "$i" 0)" ./fanbench) \
+  (cd "$work/p$i" && DISPLAY=${displays[$i]} exec env $setting taskset -c "$(cpu_of "$i" 0)" ./fanbench $args) \
     >"$work/p$i/log" 2>&1 &
   pids+=($!); clients+=($!)
   i=$((i + 1))
@@ -137,8 +149,11 @@ for ((r = 1; r <= rounds; r++)); do
       -v s="$(value "$f" "cpu_ms_${servers[$j]}")" -v d="$desk_ms" -v n="$(value "$f" events)" \
       'BEGIN { printf "%.3f %.3f %.3f %.0f\n", 1000 * c / n, 1000 * s / n, 1000 * d / n, n / 10 }')
     echo "$client $server $desk" >> "$work/figures$j"
+    # What the machine pays a second, whatever the outline changes: ms of CPU a second.
+    awk -v c="$(value "$f" "cpu_ms_${clients[$j]}")" -v s="$(value "$f" "cpu_ms_${servers[$j]}")" \
+      -v d="$desk_ms" -v t="$(value "$f" elapsed_s)" 'BEGIN { printf "%.3f\n", (c + s + d) / t }' >> "$work/persec$j"
     if [ -n "$desktop" ]; then
-      line="$line  [$((j + 1))] $(printf '%.1f + %.1f + %.1f µs, %s/s' "$client" "$server" "$desk" "$rate")"
+      line="$line  [$((j + 1))] $(printf '%.1f + %.1f + %.1f µs, %s/s, %.1f %% of a core' "$client" "$server" "$desk" "$rate" "$(awk -v v="$(tail -n 1 "$work/persec$j")" 'BEGIN { print v / 10 }')")"
     else
       line="$line  [$((j + 1))] $(printf '%.1f + %.1f µs, %s/s' "$client" "$server" "$rate")"
     fi
@@ -154,14 +169,15 @@ for ((j = 0; j < count; j++)); do
   desk=$(awk '{ print $3 }' "$work/figures$j" | median)
   summary="[$((j + 1))] ${programs[$j]}: median client $client + server $server"
   [ -n "$desktop" ] && summary="$summary + $desktop $desk"
-  summary="$summary µs a tick"
+  summary="$summary µs an outline change, $(median < "$work/persec$j" | awk '{ printf "%.2f", $1 / 10 }') % of a core in all"
   if [ "$j" -gt 0 ]; then
     ratios=$(paste "$work/figures$j" "$work/figures0" |
       awk '{ print $1 / $4, $2 / $5, ($1 + $2 + $3) / ($4 + $5 + $6), ($6 > 0 ? $3 / $6 : 0) }')
     summary="$summary; to [1]: client $(awk '{ print $1 }' <<< "$ratios" | median | xargs printf '%.3f'),"
     summary="$summary server $(awk '{ print $2 }' <<< "$ratios" | median | xargs printf '%.3f'),"
     [ -n "$desktop" ] && summary="$summary $desktop $(awk '{ print $4 }' <<< "$ratios" | median | xargs printf '%.3f'),"
-    summary="$summary total $(awk '{ print $3 }' <<< "$ratios" | median | xargs printf '%.3f')"
+    summary="$summary total $(awk '{ print $3 }' <<< "$ratios" | median | xargs printf '%.3f') an outline change,"
+    summary="$summary $(paste "$work/persec$j" "$work/persec0" | awk '{ print $1 / $2 }' | median | xargs printf '%.3f') a second"
   fi
   echo "$summary"
 done

@@ -138,6 +138,12 @@ start_xvfb loop "$(cpu_of 1 1)"; xvfb_loop=$xvfb_pid; display_loop=$xvfb_display
 start_xvfb oneko "$(cpu_of 2 1)"; xvfb_oneko=$xvfb_pid; display_oneko=$xvfb_display
 start_xvfb qtloop "$(cpu_of 3 1)"; xvfb_qt=$xvfb_pid; display_qt=$xvfb_display
 export DISPLAY=$display_program
+# The pointer rests in a corner of each server, away from the windows, as a
+# person's does while the fan spins beside their work: a window under it
+# that changes its outline at every tick crosses it at nearly every tick,
+# and the events of those crossings would count against one yardstick and
+# not another. (oneko's cat runs after the pointer: its server is left as it is.)
+for d in "$display_program" "$display_loop" "$display_qt"; do DISPLAY=$d xdotool mousemove 1020 764; done
 
 # --- helpers --------------------------------------------------------------
 # Writes the program's copy and its settings for speed $1 into a directory of

@@ -116,6 +116,7 @@ void QtWindow::EnsureCreated() {
   x11_.AddNetWmStateToUnmapped(Xid(), true, false);
   x11_.PutOnAllDesktops(Xid());
   x11_.MakeOrdinaryWindow(Xid());
+  x11_.FollowFrames(Xid());
   paints_.Register(this, Xid());
   frames_.Watch(Xid(), [this](QPoint place) { OnPlaceReported(place); });
   for (auto& control : controls_) CreateControl(*control);

@@ -29,6 +29,8 @@ bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* messa
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY:
       return paints_.Owns(reinterpret_cast<const xcb_enter_notify_event_t*>(event)->event);
+    case XCB_CLIENT_MESSAGE:
+      return x11_.OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t*>(event));
     case XCB_DESTROY_NOTIFY:
       x11_.OnDestroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
       return false;
@@ -66,7 +68,7 @@ bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* messa
       return paints_.Owns(window);
     }
     default:
-      return false;
+      return x11_.OnSelectionNotify(*event);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace brizel::platform::qt {
@@ -28,7 +29,8 @@ struct PreparedOutline {
     int width, height;
     std::vector<xcb_rectangle_t> rects;
   };
-  mutable std::vector<Outer> outside_;
+  // A deque: a held cut points at its rectangles while another size is added.
+  mutable std::deque<Outer> outside_;
 };
 
 // Reads `count` rectangles (left, top, right, bottom each); false for a

@@ -74,7 +74,7 @@ std::uint8_t ExtensionOpcode(xcb_connection_t* connection, const char* name) {
 }  // namespace
 
 X11Server::X11Server(xcb_connection_t* connection, int scale)
-    : connection_(connection), scale_(std::max(1, scale)) {
+    : frame_clock_(connection), connection_(connection), scale_(std::max(1, scale)) {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   screen_ = xcb_setup_roots_iterator(setup).data;
   const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
@@ -99,6 +99,18 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   }
 
   xinput_opcode_ = ExtensionOpcode(connection_, "XInputExtension");
+  if (Argb() && compositor_) WatchCompositorSelection();
+  // Frames follow the compositor's clock where the windows are drawn for one.
+  follow_frames_ = surface_ == Surface::kArgbInputShape && frame_clock_.Available();
+  if (follow_frames_ && Supported("_NET_WM_FRAME_DRAWN")) frame_clock_.SetAnswered();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const double hz = screen->refreshRate();
+    if (hz >= 1.0) frame_clock_.SetRefreshInterval(static_cast<std::uint32_t>(1e6 / hz));
+  }
+  overdue_.setTimerType(Qt::PreciseTimer);
+  overdue_.setSingleShot(true);
+  // Its timeout only wakes the loop, which sends the frame before it waits again.
+  QObject::connect(&overdue_, &QTimer::timeout, [] {});
 
   gc_ = xcb_generate_id(connection_);
   // Without graphics exposures a copy sends no NoExpose event back per call.
@@ -139,8 +151,9 @@ X11Server::Surface X11Server::ChooseSurface() {
   if (xwayland) return Surface::kArgbInputShape;
   const int screen_number = static_cast<int>(screen_ - xcb_setup_roots_iterator(xcb_get_setup(connection_)).data);
   const std::string selection = "_NET_WM_CM_S" + std::to_string(screen_number);
+  cm_selection_ = Atom(selection.c_str());
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-      connection_, xcb_get_selection_owner(connection_, Atom(selection.c_str())), nullptr);
+      connection_, xcb_get_selection_owner(connection_, cm_selection_), nullptr);
   const bool composited = owner && owner->owner != XCB_NONE;
   if (composited) {
     compositor_ = owner->owner;
@@ -156,7 +169,7 @@ X11Server::Surface X11Server::ChooseSurface() {
 }
 
 X11Server::~X11Server() {
-  SendHeld();
+  SendHeld(Release::kAll);
   for (const ClippedGc& c : clipped_) xcb_free_gc(connection_, c.gc);
   for (auto& p : pictures_) {
     if (p.pixmap) xcb_free_pixmap(connection_, p.pixmap);
@@ -175,6 +188,19 @@ std::uint32_t X11Server::PixelOf(Rgb rgb) const {
   if (!visual_) return rgb;
   return Place(r, red_) | Place(g, green_) | Place(b, blue_) | alpha_;
 }
+bool X11Server::Supported(const char* name) {
+  const xcb_atom_t wanted = Atom(name);
+  auto cookie = xcb_get_property(connection_, 0, screen_->root, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+  bool found = false;
+  if (reply && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    found = std::find(atoms, atoms + count, wanted) != atoms + count;
+  }
+  std::free(reply);
+  return found;
+}
 bool X11Server::WindowManagerRuns() {
   auto cookie = xcb_get_property(connection_, 0, screen_->root, supporting_wm_check_,
                                  XCB_ATOM_WINDOW, 0, 1);
@@ -184,7 +210,8 @@ bool X11Server::WindowManagerRuns() {
   return runs;
 }
 void X11Server::Flush() {
-  SendHeld();
+  SendHeld(Release::kFrames);
+  frame_clock_.AnswerRequests();
   xcb_flush(connection_);
 }
 

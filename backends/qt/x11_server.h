@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "art/pictures.h"
+#include "backends/qt/x11_frame_clock.h"
 #include "platform/platform.h"
 
 namespace brizel::platform::qt {
@@ -59,6 +61,9 @@ class X11Server {
   // is in its pixels alone would show as a box. The windows are cut by their
   // bounding shape from then on, at once to the outline each has.
   void OnDestroyed(xcb_window_t window);
+  // An XFixes event: true when it told of the compositor's selection, which
+  // a compositor that starts takes (see x11_server_compositor.cpp).
+  bool OnSelectionNotify(const xcb_generic_event_t& event);
   bool Argb() const { return surface_ != Surface::kShaped; }
   int scale() const { return scale_; }
 
@@ -163,6 +168,8 @@ class X11Server {
   bool RootPlaceOf(xcb_window_t window, QPoint* place);
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
+  // True when the window manager lists the atom in _NET_SUPPORTED.
+  bool Supported(const char* name);
   // What the running window manager calls itself (_NET_WM_NAME of its check
   // window); empty when none runs or it says nothing.
   std::string WindowManagerName();
@@ -187,9 +194,24 @@ class X11Server {
   // Sends what is held, then everything buffered for the server. Whatever
   // else is asked of the server sends what is held first, so the order of
   // requests is kept; only Qt's own requests may overtake the held ones.
+  //
+  // Where the compositor has a frame clock (x11_frame_clock.h), a window
+  // whose last frame it has not drawn yet keeps its requests held, the
+  // newest cut and paint alone (each cut is followed by a whole paint), until
+  // the compositor has drawn it or it is overdue. Each window's requests go
+  // out as one frame, between its counter's odd and even values.
   void Flush();
-  // Sends what is held, without flushing: before Qt acts on a window.
+  // Sends what is held, without flushing: before Qt acts on a window. The
+  // frames of windows that follow a frame clock wait for Flush.
   void SendHeld();
+
+  // Under a compositor, the window's frames follow its frame clock: called
+  // once the top-level window is made, before it is mapped.
+  void FollowFrames(xcb_window_t window);
+  // A ClientMessage to one of the fan's windows; true when it was the frame
+  // clock's (Qt need not see it).
+  bool OnClientMessage(const xcb_client_message_event_t& event);
+  const FrameClock& frame_clock() const { return frame_clock_; }
 
  private:
   // A cut or a drawing not sent yet. A spin tick cuts the head, lets Qt
@@ -212,6 +234,14 @@ class X11Server {
   static Held Drawing(Held::Kind kind, xcb_window_t window, std::uint32_t value, int x, int y,
                       int width, int height);
   void Hold(const Held& request);
+  // Which held requests go: those of windows that follow no frame clock
+  // (kOthers, between the loop's waits), and those of the others whose last
+  // frame is drawn (kFrames, when the loop is about to wait), or all.
+  enum class Release { kOthers, kFrames, kAll };
+  void SendHeld(Release release);
+  FrameClock frame_clock_;
+  bool follow_frames_ = false;  // under a compositor, on a server with SYNC
+  QTimer overdue_;              // wakes the loop when a kept frame is overdue
   void Send(const Held& request);
   struct Uploaded {
     xcb_pixmap_t pixmap = 0;
@@ -228,6 +258,13 @@ class X11Server {
   void UseForeground(std::uint32_t pixel);
   Surface ChooseSurface();
   xcb_window_t compositor_ = 0;  // the compositor's selection window, watched
+  xcb_atom_t cm_selection_ = 0;  // _NET_WM_CM_S<n>
+  std::uint8_t selection_notify_ = 0;  // XFixesSelectionNotify's code; 0 unwatched
+  void WatchCompositorSelection();
+  void CompositorStopped();
+  // Windows cut by their bounding shape on a 32-bit visual: a compositor
+  // that starts takes that cut away at their next input cut.
+  std::vector<xcb_window_t> bounded_;
   bool ChooseUnmanaged();
   void RaiseKeptAbove();
   bool unmanaged_ = false;

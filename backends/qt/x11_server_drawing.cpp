@@ -6,6 +6,7 @@
 #include <xcb/shape.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "backends/common/circle_rows.h"
@@ -53,7 +54,17 @@ void X11Server::SetShape(xcb_window_t window, const xcb_rectangle_t* rects, int 
   Hold(shape);
 }
 void X11Server::Hold(const Held& request) {
-  if (held_count_ == static_cast<int>(held_.size())) SendHeld();
+  if (held_count_ == static_cast<int>(held_.size())) SendHeld(Release::kAll);
+  // A window that follows the frame clock is painted whole after each quiet
+  // cut: what is held of it from before is never seen, and goes.
+  if (request.kind == Held::Kind::kShape && request.quiet && frame_clock_.Follows(request.window)) {
+    frame_clock_.NewFrame(request.window, FrameClock::Clock::now());
+    int kept = 0;
+    for (int i = 0; i < held_count_; ++i) {
+      if (held_[i].window != request.window) held_[kept++] = held_[i];
+    }
+    held_count_ = kept;
+  }
   // An opaque rectangle hides every earlier drawing on the window that lies
   // wholly inside it. (A circle is not a rectangle; a cut in between changes
   // what shows, not what is drawn where the rectangle lies.)
@@ -91,6 +102,8 @@ void X11Server::Send(const Held& h) {
       }
       xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, h.ordering,
                            h.window, 0, 0, static_cast<std::uint32_t>(h.count), h.rects);
+      if (Argb() && std::find(bounded_.begin(), bounded_.end(), h.window) == bounded_.end())
+        bounded_.push_back(h.window);
       break;
     }
     case Held::Kind::kCopy:
@@ -150,6 +163,12 @@ void X11Server::CutInputShape(const Held& cut) {
     xcb_poly_fill_rectangle(connection_, cut.window, gc_,
                             static_cast<std::uint32_t>(cut.outside->size()), cut.outside->data());
   }
+  // A window cut by its bounding shape before a compositor started is a
+  // whole box again, now that what lies outside its outline is transparent.
+  if (std::find(bounded_.begin(), bounded_.end(), cut.window) != bounded_.end()) {
+    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, cut.window, 0, 0, XCB_NONE);
+    bounded_.erase(std::remove(bounded_.begin(), bounded_.end(), cut.window), bounded_.end());
+  }
   // ... and stays so: what is drawn on the window from now on is cut to the outline.
   auto c = std::find_if(clipped_.begin(), clipped_.end(),
                         [&](const ClippedGc& g) { return g.window == cut.window; });
@@ -179,47 +198,58 @@ void X11Server::SetFrame(xcb_window_t window, xcb_window_t frame) {
   framed_.erase(std::remove_if(framed_.begin(), framed_.end(),
                                [window](const Framed& f) { return f.window == window; }),
                 framed_.end());
-  if (!frame || surface_ != Surface::kArgbInputShape) return;
+  // Kept whatever the surface: a compositor that starts later brings the
+  // input shape back.
+  if (!frame) return;
   xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
       connection_, xcb_translate_coordinates(connection_, window, frame, 0, 0), nullptr);
   if (!at) return;
   const Framed f{window, frame, at->dst_x, at->dst_y};
   std::free(at);
   framed_.push_back(f);
+  if (surface_ != Surface::kArgbInputShape) return;
   for (const ClippedGc& c : clipped_) {
     if (c.window == window && c.rects) CutFrameInput(f, c.rects, c.count, c.ordering);
   }
 }
-void X11Server::SendHeld() {
+void X11Server::SendHeld() { SendHeld(Release::kOthers); }
+void X11Server::SendHeld(Release release) {
+  if (held_count_ == 0) return;
   // Counted afresh: nothing sent here holds anything.
   const int count = held_count_;
   held_count_ = 0;
-  for (int i = 0; i < count; ++i) Send(held_[i]);
-}
-
-}  // namespace brizel::platform::qt
-
-namespace brizel::platform::qt {
-
-void X11Server::OnDestroyed(xcb_window_t window) {
-  if (!compositor_ || window != compositor_) return;
-  compositor_ = 0;
-  if (surface_ != Surface::kArgbInputShape) return;
-  SendHeld();
-  surface_ = Surface::kArgbShaped;
-  for (const ClippedGc& c : clipped_) {
-    if (c.rects) {
-      xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, c.ordering, c.window, 0, 0,
-                           static_cast<std::uint32_t>(c.count), c.rects);
+  std::array<Held, 16> batch = held_;
+  const auto now = FrameClock::Clock::now();
+  bool kept = false;
+  for (int i = 0; i < count; ++i) {
+    const Held& h = batch[i];
+    if (h.kind == Held::Kind::kCovered) continue;
+    const bool followed = frame_clock_.Follows(h.window);
+    // Between the loop's waits a frame may be half drawn: its window's
+    // requests wait for the loop, and for the frame before to be drawn.
+    if (followed && (release == Release::kOthers ||
+                     (release == Release::kFrames && frame_clock_.Waiting(h.window, now)))) {
+      held_[held_count_++] = h;  // until its last frame is drawn
+      kept = true;
+      continue;
     }
-    // Clicks go by the outline again, and the window draws unclipped.
-    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, c.window, 0, 0, XCB_NONE);
-    xcb_free_gc(connection_, c.gc);
+    bool first = true, last = true;
+    if (followed) {
+      for (int j = 0; j < i; ++j) first = first && batch[j].window != h.window;
+      for (int j = i + 1; j < count; ++j) last = last && batch[j].window != h.window;
+      if (first) frame_clock_.BeginFrame(h.window);
+    }
+    Send(h);
+    if (followed && last) frame_clock_.EndFrame(h.window, now);
   }
-  for (const Framed& f : framed_) xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, f.frame, 0, 0, XCB_NONE);
-  clipped_.clear();
-  framed_.clear();
-  xcb_flush(connection_);
+  // The loop wakes when a kept frame is due, should nothing else wake it
+  // (the fan stopped, or the next step does not come); never for nothing.
+  if (release == Release::kOthers) return;
+  if (!kept) {
+    overdue_.stop();
+  } else if (!overdue_.isActive()) {
+    overdue_.start(std::max(1, frame_clock_.MsUntilOverdue(now)));
+  }
 }
 
 }  // namespace brizel::platform::qt

@@ -36,7 +36,8 @@ bool X11Server::EndQuietCuts(bool cuts_due, PaintQueue& paints) {
   return painted;
 }
 void X11Server::ForgetWindow(xcb_window_t window) {
-  SendHeld();
+  SendHeld(Release::kAll);
+  frame_clock_.Forget(window);
   for (const ClippedGc& c : clipped_) {
     if (c.window == window) xcb_free_gc(connection_, c.gc);
   }
@@ -46,6 +47,7 @@ void X11Server::ForgetWindow(xcb_window_t window) {
   framed_.erase(std::remove_if(framed_.begin(), framed_.end(),
                                [window](const Framed& f) { return f.window == window; }),
                 framed_.end());
+  bounded_.erase(std::remove(bounded_.begin(), bounded_.end(), window), bounded_.end());
   desktop_asks_.erase(std::remove_if(desktop_asks_.begin(), desktop_asks_.end(),
                                      [window](const DesktopAsks& a) { return a.window == window; }),
                       desktop_asks_.end());
@@ -54,6 +56,16 @@ void X11Server::ForgetWindow(xcb_window_t window) {
     if (quiet_[i].window != window) quiet_[kept++] = quiet_[i];
   }
   quiet_count_ = kept;
+}
+void X11Server::FollowFrames(xcb_window_t window) {
+  if (!follow_frames_) return;
+  SendHeld();
+  frame_clock_.Follow(window);
+}
+bool X11Server::OnClientMessage(const xcb_client_message_event_t& event) {
+  if (!frame_clock_.OnClientMessage(event)) return false;
+  // A window whose frame is drawn sends its newest one when the loop next waits.
+  return true;
 }
 std::uint32_t X11Server::EventMask(xcb_window_t window) {
   SendHeld();

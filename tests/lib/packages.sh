@@ -34,9 +34,9 @@ BRIZEL_TEST_PACKAGES="$BRIZEL_RUN_PACKAGES $BRIZEL_WINE_PACKAGES
   build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db
   libarchive-tools fonts-ipaexfont-mincho"
 # The bench's X11 measurements (bench/x11_bench.sh): oneko for scale, xtrace
-# and strace to count requests and writes; and the processor's counters
+# and strace to count requests and writes, xdotool to move the pointer away; and the processor's counters
 # (bench/tick_counters.sh).
-BRIZEL_BENCH_PACKAGES="oneko xtrace strace"
+BRIZEL_BENCH_PACKAGES="oneko xtrace strace xdotool"
 BRIZEL_COUNTER_PACKAGES="linux-perf"
 
 ensure_packages() {

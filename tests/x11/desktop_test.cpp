@@ -474,6 +474,33 @@ TEST(CompositorStops, TheFanStaysCutToItsOutlineWithTheDesktopThroughTheGuard) {
   EXPECT_GT(gaps, 50) << "little of the desktop shows through the guard";
 }
 
+// A compositor that starts again while the fan spins: the head, cut by its
+// outline while none ran, is a whole 32-bit box again, its outline in its
+// pixels and its input shape, as under a compositor from the start.
+TEST(CompositorStartsAgain, TheSpinningHeadIsCutByItsInputShapeAlone) {
+  Desktop desktop(WindowManager::kOpenboxPicom, "1280x800x24");
+  ASSERT_TRUE(desktop.ok()) << desktop.server().failure();
+  Display& x = desktop.x();
+  XServer& s = desktop.server();
+  BrizelRun run(s.display(), {},
+                "[FAN]\nSPEED=0\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n"
+                "[Location]\nLeft=4500\nTop=3000\n");
+  const std::optional<Fan> found = WaitForFan(x, run.pid());
+  ASSERT_TRUE(found) << "the fan never showed; stderr: " << run.Errors();
+  const xcb_window_t head = found->head;
+  const Place box = x.PlaceOf(head);
+  const std::vector<bool> whole(static_cast<std::size_t>(box.width) * box.height, true);
+  auto bounding_whole = [&] { return PixelsOf(x.ShapeRects(head), box.width, box.height) == whole; };
+  ASSERT_TRUE(WaitUntil(bounding_whole, 10s)) << "under picom the head is cut by its bounding shape";
+  s.StopCompositor();
+  ASSERT_TRUE(WaitUntil([&] { return !x.CompositorRuns(); }, 10s)) << "picom did not stop";
+  ASSERT_TRUE(WaitUntil([&] { return !bounding_whole(); }, 5s)) << "without a compositor the head is a box";
+  ASSERT_TRUE(s.StartPicom()) << "picom did not start again";
+  EXPECT_TRUE(WaitUntil(bounding_whole, 5s)) << "the head is still cut by its bounding shape";
+  EXPECT_NE(PixelsOf(x.InputShapeRects(head), box.width, box.height), whole)
+      << "clicks beside the outline would reach the head";
+}
+
 // The spinning head as a person sees it. A window manager that copies each
 // new outline to its frame a moment late, or a compositor that draws the
 // window with an old outline, shows only what two frames have in common: the

@@ -1,5 +1,6 @@
 // The real program in motion: the base dragged, the blades slowing down after power-off.
 #include "fan_on_x11.h"
+#include "frame_clock_probe.h"
 
 namespace brizel::x11test {
 namespace {
@@ -159,6 +160,28 @@ TEST(PowerFromTheMenu, OffFromTheTopSpeedTheSpinDownEndsAfter57Ticks) {
   EXPECT_GE(count, 57) << "fewer outline changes than spin-down ticks";
   ShapeChanges stopped(s.display(), f.fan().head);
   EXPECT_EQ(stopped.UntilQuiet(500ms, 2s), 0) << "the head still moves after the spin-down";
+}
+
+// Under a compositor that answers each frame it draws (_NET_WM_FRAME_DRAWN),
+// the spinning head sends a new frame only once the last one is drawn: no
+// more outline changes reach the server than frames were answered (here at
+// most one each 50 ms, where the head steps every 10). A compositor that
+// stops answering does not stall it.
+TEST(FrameClock, TheSpinningHeadSendsANewFrameOnlyOnceTheLastIsDrawn) {
+  Desktop desktop(WindowManager::kNone);
+  ASSERT_TRUE(desktop.ok()) << desktop.server().failure();
+  Display& x = desktop.x();
+  PretendFrameClock clock(x);
+  BrizelRun run(desktop.server().display(), {}, SpinningSettings(0));
+  const std::optional<Fan> fan = WaitForFan(x, run.pid());
+  ASSERT_TRUE(fan) << "the fan never showed; stderr: " << run.Errors();
+  const PretendFrameClock::Run answered = clock.Watch(fan->head, 50ms, 2.0, true);
+  ASSERT_EQ(answered.counters, 2) << "the head names no basic and extended counter";
+  EXPECT_GT(answered.answered, 5) << "the head's frames did not come to be answered";
+  EXPECT_LE(answered.outline_changes, answered.answered + 1)
+      << "outline changes the compositor did not ask for";
+  const PretendFrameClock::Run silent = clock.Watch(fan->head, 0ms, 1.0, false);
+  EXPECT_GE(silent.outline_changes, 3) << "the head stands still while no frame is answered";
 }
 
 }  // namespace

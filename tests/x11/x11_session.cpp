@@ -507,6 +507,13 @@ void XServer::StopCompositor() {
   others_.erase(others_.begin());
 }
 
+bool XServer::StartPicom() {
+  others_.insert(others_.begin(), Spawn({"picom", "--backend", "xrender", "-c", "--config", "/dev/null"}, display_,
+                                        {}, home_, home_ + "/compositor-again-stderr.txt"));
+  Display probe(display_);
+  return probe.ok() && WaitUntil([&] { return probe.CompositorRuns(); }, 30s);
+}
+
 void XServer::Kill() {
   if (xvfb_ <= 0) return;
   kill(xvfb_, SIGKILL);

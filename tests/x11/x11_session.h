@@ -78,6 +78,9 @@ class XServer {
   void Kill();
   // The compositor the desktop started with ends, the window manager runs on.
   void StopCompositor();
+  // picom starts (again) on the desktop, as after StopCompositor; true once
+  // it owns the compositor's selection.
+  bool StartPicom();
   // Adds resource lines ("Xft.dpi: 192") to the server's resource database, as
   // a desktop's settings do; 0 when xrdb took them.
   int MergeResources(const std::string& lines) const;

@@ -1,0 +1,120 @@
+// Following the compositor while the fan runs: the windows are cut by their
+// input shape alone, their outline in their pixels, while a compositor
+// draws them, and by their bounding shape while none does (a window whose
+// outline is in its pixels alone shows as a box without one).
+//
+// A compositor that stops (its selection window destroyed, or the selection
+// let go) leaves the windows cut to their outlines at once. One that starts
+// (XFixes tells of the selection's new owner) brings back the cheaper input
+// cuts for windows on a 32-bit visual: each window is cut by its input shape
+// from its next cut on, its bounding shape taken away once what lies outside
+// its outline is transparent. A fan started without a compositor is on the
+// root visual, which a window cannot leave: it stays cut to its outline,
+// which every compositor draws. The frame clock holds no frame back while
+// no compositor runs, and follows the new one.
+#include "backends/qt/x11_server.h"
+
+#include <sys/uio.h>
+#include <xcb/shape.h>
+#include <xcb/xcbext.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace brizel::platform::qt {
+
+void X11Server::OnDestroyed(xcb_window_t window) {
+  if (!compositor_ || window != compositor_) return;
+  CompositorStopped();
+}
+void X11Server::CompositorStopped() {
+  compositor_ = 0;
+  if (surface_ != Surface::kArgbInputShape) return;
+  // No compositor draws frames any more: what is held goes, and nothing waits.
+  SendHeld(Release::kAll);
+  frame_clock_.Pause();
+  surface_ = Surface::kArgbShaped;
+  for (const ClippedGc& c : clipped_) {
+    if (c.rects) {
+      xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, c.ordering, c.window, 0, 0,
+                           static_cast<std::uint32_t>(c.count), c.rects);
+    }
+    // Clicks go by the outline again, and the window draws unclipped.
+    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, c.window, 0, 0, XCB_NONE);
+    xcb_free_gc(connection_, c.gc);
+    if (c.rects && std::find(bounded_.begin(), bounded_.end(), c.window) == bounded_.end())
+      bounded_.push_back(c.window);
+  }
+  for (const Framed& f : framed_) xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, f.frame, 0, 0, XCB_NONE);
+  clipped_.clear();
+  xcb_flush(connection_);
+}
+
+namespace {
+
+// XFixes requests and events used here.
+constexpr std::uint8_t kXFixesQueryVersion = 0, kXFixesSelectSelectionInput = 2;
+constexpr std::uint32_t kSetSelectionOwnerMask = 1;
+
+}  // namespace
+
+void X11Server::WatchCompositorSelection() {
+  xcb_query_extension_reply_t* ext = xcb_query_extension_reply(
+      connection_, xcb_query_extension(connection_, 6, "XFIXES"), nullptr);
+  const std::uint8_t opcode = ext && ext->present ? ext->major_opcode : 0;
+  const std::uint8_t first_event = ext && ext->present ? ext->first_event : 0;
+  std::free(ext);
+  if (!opcode || !cm_selection_) return;
+  // QueryVersion, which the extension asks for before anything else: the
+  // newest there is (6.0; the server offers no more than its own), so that
+  // nothing Qt asked of it on this connection is taken away.
+  std::uint8_t version[12] = {opcode, kXFixesQueryVersion, 3, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+  iovec parts[3] = {{}, {}, {version, sizeof version}};
+  xcb_protocol_request_t version_info{1, nullptr, opcode, 1};
+  const unsigned int sequence = xcb_send_request(connection_, 0, &parts[2], &version_info);
+  xcb_generic_error_t* error = nullptr;
+  void* reply = xcb_wait_for_reply(connection_, sequence, &error);
+  const bool ok = reply && !error;
+  std::free(reply);
+  std::free(error);
+  if (!ok) return;
+  std::uint8_t select[16] = {opcode, kXFixesSelectSelectionInput, 4, 0};
+  std::memcpy(select + 4, &screen_->root, 4);
+  std::memcpy(select + 8, &cm_selection_, 4);
+  std::memcpy(select + 12, &kSetSelectionOwnerMask, 4);
+  parts[2] = {select, sizeof select};
+  xcb_protocol_request_t select_info{1, nullptr, opcode, 0};
+  xcb_send_request(connection_, 0, &parts[2], &select_info);
+  selection_notify_ = first_event;  // XFixesSelectionNotify is the first event
+}
+
+bool X11Server::OnSelectionNotify(const xcb_generic_event_t& event) {
+  if (!selection_notify_ || (event.response_type & 0x7f) != selection_notify_) return false;
+  // type, subtype, sequence, window, owner, selection, timestamps
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&event);
+  xcb_window_t owner;
+  xcb_atom_t selection;
+  std::memcpy(&owner, bytes + 8, 4);
+  std::memcpy(&selection, bytes + 12, 4);
+  if (selection != cm_selection_) return false;
+  if (owner == XCB_NONE) {
+    CompositorStopped();
+    return true;
+  }
+  if (owner == compositor_) return true;
+  compositor_ = owner;
+  const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+  xcb_change_window_attributes(connection_, compositor_, XCB_CW_EVENT_MASK, mask);
+  // Frames follow the new compositor's clock, or the display's refresh.
+  frame_clock_.Resume(Supported("_NET_WM_FRAME_DRAWN"));
+  if (surface_ != Surface::kArgbShaped) return true;
+  SendHeld(Release::kAll);
+  surface_ = Surface::kArgbInputShape;
+  // Each window's next cut is by its input shape; a window that stands
+  // still keeps its outline, which the compositor draws, meanwhile.
+  xcb_flush(connection_);
+  return true;
+}
+
+}  // namespace brizel::platform::qt
