@@ -99,10 +99,13 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
   }
 
   xinput_opcode_ = ExtensionOpcode(connection_, "XInputExtension");
-  if (Argb() && compositor_) WatchCompositorSelection();
+  // A 32-bit fan waiting for its compositor stands as one whose compositor stopped.
+  const bool awaiting_compositor = surface_ == Surface::kArgbShaped && !compositor_;
+  if (Argb() && (compositor_ || awaiting_compositor)) WatchCompositorSelection();
   // Frames follow the compositor's clock where the windows are drawn for one.
-  follow_frames_ = surface_ == Surface::kArgbInputShape && frame_clock_.Available();
-  if (follow_frames_ && Supported("_NET_WM_FRAME_DRAWN")) frame_clock_.SetAnswered();
+  follow_frames_ = (surface_ == Surface::kArgbInputShape || awaiting_compositor) && frame_clock_.Available();
+  if (follow_frames_ && awaiting_compositor) frame_clock_.Pause();
+  else if (follow_frames_ && Supported("_NET_WM_FRAME_DRAWN")) frame_clock_.SetAnswered();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const double hz = screen->refreshRate();
     if (hz >= 1.0) frame_clock_.SetRefreshInterval(static_cast<std::uint32_t>(1e6 / hz));
@@ -165,7 +168,15 @@ X11Server::Surface X11Server::ChooseSurface() {
   // window manager copies from the window a moment after each cut: a window
   // cut at every tick would show, now and then, only what two outlines have
   // in common. Its outline is in its pixels instead, and its input shape.
-  return composited ? Surface::kArgbInputShape : Surface::kShaped;
+  if (composited) return Surface::kArgbInputShape;
+  // KWin and mutter composite by themselves, and take the selection a moment
+  // after they manage windows (a fan started with the session may come
+  // first): on a 32-bit visual, cut by its outline until then, the fan
+  // follows the compositor when it comes.
+  const std::string manager = WindowManagerName();
+  if (manager == "KWin" || manager == "GNOME Shell" || manager.rfind("Mutter", 0) == 0)
+    return Surface::kArgbShaped;
+  return Surface::kShaped;
 }
 
 X11Server::~X11Server() {

@@ -639,10 +639,6 @@ TEST_P(EveryDesktopInMotion, EachPictureOfTheSpinningHeadShowsOneWholeFrame) {
                  return "the nearest frame " + std::to_string(n.frame) + " has " + std::to_string(n.match.inside) +
                         " pixels wrong inside the outlines, " + std::to_string(n.match.outside) + " outside";
                }();
-  // KWin on a software renderer draws now and then a picture in which a few
-  // pixels of the frame before remain (up to 18 at 1x), whichever way the
-  // window is cut; a frame in slivers lacks a hundred and more.
-  const int near_miss = c.manager == WindowManager::kKwin ? 24 * c.k * c.k : 0;
   constexpr int kPictures = 24;
   int whole = 0, taken = 0;
   std::vector<int> frames_seen;
@@ -654,7 +650,7 @@ TEST_P(EveryDesktopInMotion, EachPictureOfTheSpinningHeadShowsOneWholeFrame) {
     const Nearest n = nearest(shot);
     const FrameMatch best = n.match;
     const int best_frame = n.frame;
-    if (best.whole() || (best.outside == 0 && best.inside <= near_miss)) {
+    if (best.whole()) {
       ++whole;
       if (std::find(frames_seen.begin(), frames_seen.end(), best_frame) == frames_seen.end())
         frames_seen.push_back(best_frame);
@@ -685,6 +681,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MotionCase{WindowManager::kIcewm, 1}, MotionCase{WindowManager::kFluxbox, 1},
                     MotionCase{WindowManager::kXfwm4, 1}, MotionCase{WindowManager::kMutter, 1},
                     MotionCase{WindowManager::kMutter, 2}, MotionCase{WindowManager::kKwin, 1},
+                    MotionCase{WindowManager::kKwin, 2},
                     MotionCase{WindowManager::kOpenboxPicom, 1}, MotionCase{WindowManager::kOpenboxPicom, 2},
                     MotionCase{WindowManager::kWeston, 1}, MotionCase{WindowManager::kI3, 1},
                     MotionCase{WindowManager::kI3, 2}, MotionCase{WindowManager::kSway, 1},
