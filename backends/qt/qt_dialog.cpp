@@ -1,5 +1,7 @@
 #include "backends/qt/qt_dialog.h"
 
+#include "backends/qt/x11_requests.h"
+
 #include <QDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -86,15 +88,6 @@ class StaysUnminimised : public QObject {
  private:
   QWidget& dialog_;
 };
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(reply);
-  return atom;
-}
 
 // A dialog that offers closing alone. The motif hints take away what most
 // window managers would offer besides moving and closing; openbox lets them

@@ -1,7 +1,6 @@
 #include "backends/qt/x11_frame_clock.h"
 
-#include <sys/uio.h>
-#include <xcb/xcbext.h>
+#include "backends/qt/x11_requests.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,23 +19,11 @@ std::int64_t Value64(std::uint32_t low, std::uint32_t high) {
 }  // namespace
 
 FrameClock::FrameClock(xcb_connection_t* connection) : connection_(connection) {
-  constexpr char kName[] = "SYNC";
-  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-      connection_, xcb_query_extension(connection_, sizeof kName - 1, kName), nullptr);
-  const std::uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
-  std::free(reply);
+  const std::uint8_t opcode = QueryExtension(connection_, "SYNC").opcode;
   if (!opcode) return;
   // Initialize(3, 1), which the extension asks for before anything else.
   std::uint8_t request[8] = {opcode, kInitialize, 2, 0, 3, 1, 0, 0};
-  iovec parts[3] = {{}, {}, {request, sizeof request}};
-  xcb_protocol_request_t info{1, nullptr, opcode, 1};
-  const unsigned int sequence = xcb_send_request(connection_, 0, &parts[2], &info);
-  xcb_generic_error_t* error = nullptr;
-  void* answer = xcb_wait_for_reply(connection_, sequence, &error);
-  const bool ok = answer && !error;
-  std::free(answer);
-  std::free(error);
-  if (!ok) return;
+  if (!RawRequestAnswered(connection_, opcode, request, sizeof request)) return;
   sync_opcode_ = opcode;
   counter_atom_ = Atom("_NET_WM_SYNC_REQUEST_COUNTER");
   protocols_atom_ = Atom("WM_PROTOCOLS");
@@ -45,20 +32,12 @@ FrameClock::FrameClock(xcb_connection_t* connection) : connection_(connection) {
   frame_timings_ = Atom("_NET_WM_FRAME_TIMINGS");
 }
 
-xcb_atom_t FrameClock::Atom(const char* name) {
-  auto cookie = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, cookie, nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
+xcb_atom_t FrameClock::Atom(const char* name) { return InternAtom(connection_, name); }
 
 void FrameClock::CreateCounter(std::uint32_t counter) {
   std::uint8_t request[16] = {sync_opcode_, kCreateCounter, 4, 0};
   std::memcpy(request + 4, &counter, 4);  // initial value 0
-  iovec parts[3] = {{}, {}, {request, sizeof request}};
-  xcb_protocol_request_t info{1, nullptr, sync_opcode_, 0};
-  xcb_send_request(connection_, 0, &parts[2], &info);
+  SendRawRequest(connection_, sync_opcode_, request, sizeof request);
 }
 void FrameClock::SetCounter(std::uint32_t counter, std::int64_t value) {
   const auto high = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) >> 32);
@@ -67,16 +46,12 @@ void FrameClock::SetCounter(std::uint32_t counter, std::int64_t value) {
   std::memcpy(request + 4, &counter, 4);
   std::memcpy(request + 8, &high, 4);
   std::memcpy(request + 12, &low, 4);
-  iovec parts[3] = {{}, {}, {request, sizeof request}};
-  xcb_protocol_request_t info{1, nullptr, sync_opcode_, 0};
-  xcb_send_request(connection_, 0, &parts[2], &info);
+  SendRawRequest(connection_, sync_opcode_, request, sizeof request);
 }
 void FrameClock::DestroyCounter(std::uint32_t counter) {
   std::uint8_t request[8] = {sync_opcode_, kDestroyCounter, 2, 0};
   std::memcpy(request + 4, &counter, 4);
-  iovec parts[3] = {{}, {}, {request, sizeof request}};
-  xcb_protocol_request_t info{1, nullptr, sync_opcode_, 0};
-  xcb_send_request(connection_, 0, &parts[2], &info);
+  SendRawRequest(connection_, sync_opcode_, request, sizeof request);
 }
 
 FrameClock::Followed* FrameClock::Find(xcb_window_t window) {

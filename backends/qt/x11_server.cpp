@@ -5,6 +5,8 @@
 // x11_window_manager.cpp.
 #include "backends/qt/x11_server.h"
 
+#include "backends/qt/x11_requests.h"
+
 #include <xcb/shape.h>
 
 #include <algorithm>
@@ -61,16 +63,6 @@ xcb_visualtype_t* ArgbVisual(xcb_screen_t* screen) {
   return nullptr;
 }
 
-// The extension's major opcode on the server; 0 when the server has none of it.
-std::uint8_t ExtensionOpcode(xcb_connection_t* connection, const char* name) {
-  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-      connection,
-      xcb_query_extension(connection, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const std::uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
-  std::free(reply);
-  return opcode;
-}
-
 }  // namespace
 
 X11Server::X11Server(xcb_connection_t* connection, int scale)
@@ -98,7 +90,7 @@ X11Server::X11Server(xcb_connection_t* connection, int scale)
     if (f.data->depth == depth_) bits_per_pixel_ = f.data->bits_per_pixel;
   }
 
-  xinput_opcode_ = ExtensionOpcode(connection_, "XInputExtension");
+  xinput_opcode_ = QueryExtension(connection_, "XInputExtension").opcode;
   // A 32-bit fan waiting for its compositor stands as one whose compositor stopped.
   const bool awaiting_compositor = surface_ == Surface::kArgbShaped && !compositor_;
   if (Argb() && (compositor_ || awaiting_compositor)) WatchCompositorSelection();
@@ -147,7 +139,7 @@ X11Server::Surface X11Server::ChooseSurface() {
   }
   // Xwayland: its own extension (from Xwayland 23) or, before it, its
   // outputs' names (XWAYLAND0, ...), as Qt has read them.
-  bool xwayland = ExtensionOpcode(connection_, "XWAYLAND") != 0;
+  bool xwayland = QueryExtension(connection_, "XWAYLAND").opcode != 0;
   for (const QScreen* screen : QGuiApplication::screens()) {
     if (screen->name().startsWith(QLatin1String("XWAYLAND"))) xwayland = true;
   }
@@ -187,13 +179,7 @@ X11Server::~X11Server() {
   }
   xcb_free_gc(connection_, gc_);
 }
-xcb_atom_t X11Server::Atom(const char* name) {
-  auto cookie = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, cookie, nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
+xcb_atom_t X11Server::Atom(const char* name) { return InternAtom(connection_, name); }
 std::uint32_t X11Server::PixelOf(Rgb rgb) const {
   const std::uint32_t r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
   if (!visual_) return rgb;
@@ -212,14 +198,17 @@ bool X11Server::Supported(const char* name) {
   std::free(reply);
   return found;
 }
-bool X11Server::WindowManagerRuns() {
+xcb_window_t X11Server::WindowManagerCheck() {
   auto cookie = xcb_get_property(connection_, 0, screen_->root, supporting_wm_check_,
                                  XCB_ATOM_WINDOW, 0, 1);
   xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
-  const bool runs = reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4;
+  xcb_window_t check = XCB_NONE;
+  if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
+    check = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
   std::free(reply);
-  return runs;
+  return check;
 }
+bool X11Server::WindowManagerRuns() { return WindowManagerCheck() != XCB_NONE; }
 void X11Server::Flush() {
   SendHeld(Release::kFrames);
   frame_clock_.AnswerRequests();

@@ -168,6 +168,8 @@ class X11Server {
   bool RootPlaceOf(xcb_window_t window, QPoint* place);
   // True when an EWMH window manager runs on the screen.
   bool WindowManagerRuns();
+  // The running window manager's check window (_NET_SUPPORTING_WM_CHECK); none when none runs.
+  xcb_window_t WindowManagerCheck();
   // True when the window manager lists the atom in _NET_SUPPORTED.
   bool Supported(const char* name);
   // What the running window manager calls itself (_NET_WM_NAME of its check

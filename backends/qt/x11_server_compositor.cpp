@@ -13,10 +13,9 @@
 // which every compositor draws. The frame clock holds no frame back while
 // no compositor runs, and follows the new one.
 #include "backends/qt/x11_server.h"
+#include "backends/qt/x11_requests.h"
 
-#include <sys/uio.h>
 #include <xcb/shape.h>
-#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,33 +59,20 @@ constexpr std::uint32_t kSetSelectionOwnerMask = 1;
 }  // namespace
 
 void X11Server::WatchCompositorSelection() {
-  xcb_query_extension_reply_t* ext = xcb_query_extension_reply(
-      connection_, xcb_query_extension(connection_, 6, "XFIXES"), nullptr);
-  const std::uint8_t opcode = ext && ext->present ? ext->major_opcode : 0;
-  const std::uint8_t first_event = ext && ext->present ? ext->first_event : 0;
-  std::free(ext);
+  const Extension xfixes = QueryExtension(connection_, "XFIXES");
+  const std::uint8_t opcode = xfixes.opcode;
   if (!opcode || !cm_selection_) return;
   // QueryVersion, which the extension asks for before anything else: the
   // newest there is (6.0; the server offers no more than its own), so that
   // nothing Qt asked of it on this connection is taken away.
   std::uint8_t version[12] = {opcode, kXFixesQueryVersion, 3, 0, 6, 0, 0, 0, 0, 0, 0, 0};
-  iovec parts[3] = {{}, {}, {version, sizeof version}};
-  xcb_protocol_request_t version_info{1, nullptr, opcode, 1};
-  const unsigned int sequence = xcb_send_request(connection_, 0, &parts[2], &version_info);
-  xcb_generic_error_t* error = nullptr;
-  void* reply = xcb_wait_for_reply(connection_, sequence, &error);
-  const bool ok = reply && !error;
-  std::free(reply);
-  std::free(error);
-  if (!ok) return;
+  if (!RawRequestAnswered(connection_, opcode, version, sizeof version)) return;
   std::uint8_t select[16] = {opcode, kXFixesSelectSelectionInput, 4, 0};
   std::memcpy(select + 4, &screen_->root, 4);
   std::memcpy(select + 8, &cm_selection_, 4);
   std::memcpy(select + 12, &kSetSelectionOwnerMask, 4);
-  parts[2] = {select, sizeof select};
-  xcb_protocol_request_t select_info{1, nullptr, opcode, 0};
-  xcb_send_request(connection_, 0, &parts[2], &select_info);
-  selection_notify_ = first_event;  // XFixesSelectionNotify is the first event
+  SendRawRequest(connection_, opcode, select, sizeof select);
+  selection_notify_ = xfixes.first_event;  // XFixesSelectionNotify is the first event
 }
 
 bool X11Server::OnSelectionNotify(const xcb_generic_event_t& event) {

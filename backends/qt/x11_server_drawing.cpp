@@ -218,8 +218,10 @@ void X11Server::SendHeld(Release release) {
   // Counted afresh: nothing sent here holds anything.
   const int count = held_count_;
   held_count_ = 0;
-  std::array<Held, 16> batch = held_;
-  const auto now = FrameClock::Clock::now();
+  std::array<Held, 16> batch;
+  std::copy_n(held_.begin(), count, batch.begin());
+  // The time matters only to windows that follow a frame clock.
+  const auto now = follow_frames_ ? FrameClock::Clock::now() : FrameClock::Clock::time_point{};
   bool kept = false;
   for (int i = 0; i < count; ++i) {
     const Held& h = batch[i];

@@ -2,9 +2,8 @@
 // out while a window is cut again and again, and the pointer's crossings
 // dropped.
 #include "backends/qt/x11_server.h"
+#include "backends/qt/x11_requests.h"
 
-#include <sys/uio.h>
-#include <xcb/xcbext.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -114,12 +113,7 @@ void X11Server::DropPointerCrossings(xcb_window_t window) {
   constexpr int kEnter = 7, kLeave = 8;
   std::uint8_t get[8] = {xinput_opcode_, kGetSelectedEvents, 2, 0};
   std::memcpy(get + 4, &window, 4);
-  iovec parts[3] = {{}, {}, {get, sizeof get}};
-  xcb_protocol_request_t get_request{1, nullptr, xinput_opcode_, 0};
-  const unsigned int sequence = xcb_send_request(connection_, XCB_REQUEST_CHECKED, &parts[2], &get_request);
-  xcb_generic_error_t* error = nullptr;
-  auto* reply = static_cast<std::uint8_t*>(xcb_wait_for_reply(connection_, sequence, &error));
-  std::free(error);
+  std::uint8_t* reply = RawRequestReply(connection_, xinput_opcode_, get, sizeof get);
   if (!reply) return;
   std::uint32_t length_words;
   std::uint16_t mask_count;
@@ -150,9 +144,7 @@ void X11Server::DropPointerCrossings(xcb_window_t window) {
   }
   std::free(reply);
   if (!changed) return;
-  parts[2] = {select.data(), select.size()};
-  xcb_protocol_request_t select_request{1, nullptr, xinput_opcode_, 1};
-  xcb_send_request(connection_, 0, &parts[2], &select_request);
+  SendRawRequest(connection_, xinput_opcode_, select.data(), select.size());
 }
 
 }  // namespace brizel::platform::qt

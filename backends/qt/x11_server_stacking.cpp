@@ -22,17 +22,11 @@ bool Tiles(const std::string& manager) {
 }  // namespace
 
 std::string X11Server::WindowManagerName() {
-  auto check = xcb_get_property(connection_, 0, screen_->root, supporting_wm_check_,
-                                XCB_ATOM_WINDOW, 0, 1);
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, check, nullptr);
-  xcb_window_t wm = 0;
-  if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
-    wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-  std::free(reply);
+  const xcb_window_t wm = WindowManagerCheck();
   if (!wm) return {};
   auto name = xcb_get_property(connection_, 0, wm, Atom("_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY,
                                0, 64);
-  reply = xcb_get_property_reply(connection_, name, nullptr);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, name, nullptr);
   std::string text;
   if (reply && reply->format == 8) {
     text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
