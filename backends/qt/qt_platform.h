@@ -42,14 +42,8 @@ class QtPlatform final : public Platform {
   bool OnX11() const { return x11_ != nullptr; }
 
   std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
-  bool SetTopMost(Window& window) override;
-
   OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
-  bool SetOutline(Window& window, OutlineHandle outline, bool redraw) override;
-
-  void BeginDrag(Window& window) override;
-  void FollowMoves(Window& window, MoveListener* listener) override;
-  void StopFollowing(Window& window, MoveListener* listener) override;
+  WindowAbilities Abilities() const override;
 
   std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
   void ProcessPendingEvents() override;

@@ -31,14 +31,14 @@ TEST(SimPlatform, FollowersHearEachDragStepComingAndDone) {
   auto w = sim.NewWindow(spec);
   std::string log;
   Tag a(log, 'a'), b(log, 'b');
-  sim.FollowMoves(*w, &a);
-  sim.FollowMoves(*w, &b);
+  w->FollowMoves(&a);
+  w->FollowMoves(&b);
   sim.ScriptDrag({{1, 0}, {2, 1}});
-  sim.BeginDrag(*w);
+  w->BeginDrag();
   EXPECT_EQ(log, "b~a~b.a.b~a~b.a.");
   EXPECT_EQ(static_cast<sim::SimWindow&>(*w).left_px(), 3);
-  sim.StopFollowing(*w, &b);
-  sim.StopFollowing(*w, &a);
+  w->StopFollowing(&b);
+  w->StopFollowing(&a);
   EXPECT_EQ(static_cast<sim::SimWindow&>(*w).move_listener(), nullptr);
 }
 

@@ -305,7 +305,7 @@ TEST_F(QtBackend, WindowsSkipTheTaskbarAndGoAboveOnlyWhenTopMost) {
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
   EXPECT_EQ(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end())
       << "above before SetTopMost";
-  EXPECT_TRUE(p().SetTopMost(*w));
+  EXPECT_TRUE(w->SetTopMost());
   EXPECT_TRUE(LoopUntil([&] {
     const auto now = x().NetWmState(xid);
     return std::find(now.begin(), now.end(), "_NET_WM_STATE_ABOVE") != now.end();
