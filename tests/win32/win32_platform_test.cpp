@@ -752,6 +752,9 @@ ContractBackend* TheBackend(std::string*) {
       return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     }
     bool ShownOnScreen(platform::Window& w) override { return IsWindowVisible(Of(w)) != FALSE; }
+    bool AboveOnScreen(platform::Window& w) override {
+      return (GetWindowLongPtrW(Of(w), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    }
     std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
       std::vector<PixelRect> rects;
       HRGN region = CreateRectRgn(0, 0, 0, 0);

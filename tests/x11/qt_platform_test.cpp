@@ -636,6 +636,10 @@ ContractBackend* TheBackend(std::string* why_not) {
       return {place.x, place.y, place.width, place.height};
     }
     bool ShownOnScreen(platform::Window& w) override { return X().Mapped(x11test::XidOf(w)); }
+    bool AboveOnScreen(platform::Window& w) override {
+      const auto state = X().NetWmState(x11test::XidOf(w));
+      return std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE") != state.end();
+    }
     std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
       std::vector<PixelRect> rects;
       for (const x11test::Rect& r : X().ShapeRects(x11test::XidOf(w))) {
