@@ -14,6 +14,8 @@
 
 namespace brizel::platform {
 
+struct MenuNode;  // menus_and_dialogs.h
+
 // Mouse button values, as the window events pass them.
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
@@ -168,6 +170,11 @@ class Window {
   // `listener` hears the window's moves no more (also from inside its own
   // WindowMoved).
   virtual void StopFollowing(MoveListener* listener) = 0;
+
+  // Opens the children of `root` as a popup menu from this window, its
+  // top-right corner at the mouse cursor, items chosen with the left button;
+  // returns when it closes, with the chosen item's id or -1.
+  virtual int PopupMenu(const MenuNode& root) = 0;
 };
 
 

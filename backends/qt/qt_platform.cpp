@@ -34,12 +34,6 @@ std::string ReadExePath() {
   return path;
 }
 
-namespace {
-
-QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
-
-}  // namespace
-
 QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     : notices_(std::max(1, scale)), arguments_(std::move(arguments)), scale_(std::max(1, scale)),
       exe_(backend::SplitExePath(ReadExePath(), "/")) {
@@ -123,10 +117,6 @@ void QtPlatform::ExitProcess(int code) {
 }
 
 void QtPlatform::SetSessionListener(SessionListener* listener) { notices_.SetListener(listener); }
-
-int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
-  return ShowPopupMenu(root, Native(owner).NativeWindowHandle(), scale_);
-}
 
 void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
 

@@ -51,7 +51,6 @@ class QtPlatform final : public Platform {
   [[noreturn]] void ExitProcess(int code) override;
   void SetSessionListener(SessionListener* listener) override;
 
-  int PopupMenu(const MenuNode& root, Window& owner) override;
   void ShowModalDialog(const DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
 

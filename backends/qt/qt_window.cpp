@@ -7,6 +7,7 @@
 #include <QSurfaceFormat>
 
 #include "backends/qt/frame_watch.h"
+#include "backends/qt/qt_menu.h"
 #include "backends/qt/x11_server.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
@@ -282,6 +283,8 @@ bool QtWindow::SetTopMost() {
   Show();
   return true;
 }
+
+int QtWindow::PopupMenu(const MenuNode& root) { return ShowPopupMenu(root, native_.get(), k_); }
 
 bool QtWindow::SetOutline(OutlineHandle handle, bool redraw) {
   const auto* prepared = reinterpret_cast<const PreparedOutline*>(handle);

@@ -89,9 +89,8 @@ class QtWindow final : public Window, public Paintable {
   void BeginDrag() override;
   void FollowMoves(MoveListener* listener) override { followers_.Follow(listener); }
   void StopFollowing(MoveListener* listener) override { followers_.StopFollowing(listener); }
+  int PopupMenu(const MenuNode& root) override;
 
-  // Qt's window of this window (what a popup names as its owner).
-  QWindow* NativeWindowHandle() const { return native_.get(); }
   // The X window, made first if it is not made yet.
   xcb_window_t Xid() {
     EnsureCreated();

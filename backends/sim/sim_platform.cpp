@@ -145,22 +145,6 @@ void SimPlatform::RequestSave() {
   else session_waiting_.push_back(request);
 }
 
-int SimPlatform::PopupMenu(const MenuNode& root, platform::Window& owner) {
-  // A menu with nothing to show is not opened, on every window system.
-  if (!backend::MenuShowsAnything(root)) return -1;
-  int chosen = -1;
-  std::function<void()> while_open;
-  if (!popup_choices_.empty()) {
-    chosen = popup_choices_.front().first;
-    while_open = std::move(popup_choices_.front().second);
-    popup_choices_.pop_front();
-  }
-  if (while_open) while_open();
-  if (chosen >= 0 && !backend::MenuItemChoosable(root, chosen)) chosen = -1;
-  popups_.push_back({&root, &owner, cursor_x, cursor_y, chosen});
-  return chosen;
-}
-
 void SimPlatform::ShowModalDialog(const platform::DialogSpec& dialog) { dialogs_.push_back(dialog); }
 
 void SimPlatform::ShowMessage(const std::string& text) { message_boxes_.push_back(text); }

@@ -83,6 +83,7 @@ class SimWindow : public platform::Window {
   void StopFollowing(platform::MoveListener* listener) override {
     followers_.StopFollowing(listener);
   }
+  int PopupMenu(const MenuNode& root) override;
 
   // --- read back ---
   const std::string& title() const { return title_; }
@@ -200,7 +201,6 @@ class SimPlatform : public platform::Platform {
   int Run() override;
   [[noreturn]] void ExitProcess(int code) override;
   void SetSessionListener(platform::SessionListener* listener) override;
-  int PopupMenu(const MenuNode& root, platform::Window& owner) override;
   void ShowModalDialog(const platform::DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
   float ScreenWidth() const override;

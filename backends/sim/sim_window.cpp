@@ -1,6 +1,8 @@
 // A window in memory: its place, parts, outline and paints, read back by the tests.
 #include "backends/sim/sim_platform.h"
 
+#include "backends/common/menu_walk.h"
+
 namespace brizel::sim {
 
 using platform::PhysicalToTwips;
@@ -73,6 +75,22 @@ bool SimWindow::SetOutline(platform::OutlineHandle outline, bool redraw) {
   ++outline_changes_;
   if (redraw) QueuePaint();
   return true;
+}
+
+int SimWindow::PopupMenu(const MenuNode& root) {
+  // A menu with nothing to show is not opened, on every window system.
+  if (!backend::MenuShowsAnything(root)) return -1;
+  int chosen = -1;
+  std::function<void()> while_open;
+  if (!sim_.popup_choices_.empty()) {
+    chosen = sim_.popup_choices_.front().first;
+    while_open = std::move(sim_.popup_choices_.front().second);
+    sim_.popup_choices_.pop_front();
+  }
+  if (while_open) while_open();
+  if (chosen >= 0 && !backend::MenuItemChoosable(root, chosen)) chosen = -1;
+  sim_.popups_.push_back({&root, this, sim_.cursor_x, sim_.cursor_y, chosen});
+  return chosen;
 }
 
 void SimWindow::BeginDrag() {

@@ -21,8 +21,6 @@ namespace {
 // The program icon in the resource file.
 constexpr int kIconResource = 1;
 
-Win32Window& Native(Window& window) { return static_cast<Win32Window&>(window); }
-
 std::wstring ModulePath() {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
@@ -125,10 +123,6 @@ void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggest
 
 void Win32Platform::SetSessionListener(SessionListener* listener) {
   Win32Window::SetSessionListener(notices_.Wrap(listener));
-}
-
-int Win32Platform::PopupMenu(const MenuNode& root, Window& owner) {
-  return ShowPopupMenu(root, Native(owner).hwnd());
 }
 
 void Win32Platform::ShowModalDialog(const DialogSpec& dialog) {

@@ -45,7 +45,6 @@ class Win32Platform final : public Platform, private DpiListener {
   [[noreturn]] void ExitProcess(int code) override;
   void SetSessionListener(SessionListener* listener) override;
 
-  int PopupMenu(const MenuNode& root, Window& owner) override;
   void ShowModalDialog(const DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
 

@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_pictures.h"
+#include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_outlines.h"
 
 namespace brizel::platform::win32 {
@@ -126,6 +127,8 @@ bool Win32Window::SetOutline(OutlineHandle outline, bool redraw) {
   DeleteObject(native);
   return false;
 }
+
+int Win32Window::PopupMenu(const MenuNode& root) { return ShowPopupMenu(root, hwnd_); }
 
 void Win32Window::BeginDrag() {
   ReleaseCapture();

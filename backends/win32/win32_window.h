@@ -87,6 +87,7 @@ class Win32Window final : public Window {
   // first, before the window's own handling of them.
   void FollowMoves(MoveListener* listener) override { followers_.Follow(listener); }
   void StopFollowing(MoveListener* listener) override { followers_.StopFollowing(listener); }
+  int PopupMenu(const MenuNode& root) override;
 
   HWND hwnd() const { return hwnd_; }
   // A new scale k, in two steps for all the windows at once: first every

@@ -305,7 +305,7 @@ int WithOpenMenu(const MenuNode& root, const std::function<void(HWND menu_window
   };
   timer->SetInterval(20);
   timer->SetEnabled(true);
-  const int chosen = ThePlatform().PopupMenu(root, *owner);
+  const int chosen = owner->PopupMenu(root);
   timer->SetEnabled(false);
   return chosen;
 }
@@ -345,7 +345,7 @@ TEST(Win32Menus, TheMenuShowsExactlyTheVisibleItemsAndReturnsTheChosenOne) {
   };
   timer->SetInterval(20);
   timer->SetEnabled(true);
-  const int chosen = ThePlatform().PopupMenu(root, *owner);
+  const int chosen = owner->PopupMenu(root);
   timer->SetEnabled(false);
 
   EXPECT_EQ(shown, (std::vector<MenuItem>{{"高さ", false, true},

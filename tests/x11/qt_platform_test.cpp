@@ -447,7 +447,7 @@ TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
     menu->setActiveAction(menu->actions().last());
     PressKey(menu, Qt::Key_Return);
   });
-  EXPECT_EQ(p().PopupMenu(root, *w), 4);
+  EXPECT_EQ(w->PopupMenu(root), 4);
   EXPECT_EQ(captions, (QStringList{"風量", "首振り", "終了"})) << "hidden items are left out";
   EXPECT_EQ(separators, 1);
   EXPECT_EQ(checked, (QStringList{"強", "首振り"}));
@@ -456,7 +456,7 @@ TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
 
   WhenOpen([] { return QApplication::activePopupWidget(); },
            [](QWidget* popup) { PressKey(popup, Qt::Key_Escape); });
-  EXPECT_EQ(p().PopupMenu(root, *w), -1) << "a menu closed without a choice";
+  EXPECT_EQ(w->PopupMenu(root), -1) << "a menu closed without a choice";
 }
 
 TEST_F(QtBackend, MessageBoxesHaveTheTitleBrizelAndOnlyOk) {
