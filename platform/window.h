@@ -89,7 +89,7 @@ enum class StayingAbove {
 };
 enum class OutlineCut {
   kCut,       // outside its outline nothing of the window shows and the mouse passes through
-  kDrawnOnly, // outside its outline the window is drawn transparent, but the mouse still reaches it
+  kDrawnOnly,  // outside its outline the window is drawn transparent, but the mouse still reaches it
 };
 struct WindowAbilities {
   Placement placement = Placement::kWhereAsked;
