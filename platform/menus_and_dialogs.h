@@ -47,10 +47,6 @@ class MenusAndDialogs {
  public:
   virtual ~MenusAndDialogs() = default;
 
-  // Opens the children of `root` as a popup menu from `owner`, its top-right
-  // corner at the mouse cursor, items chosen with the left button; returns
-  // when it closes, with the chosen item's id or -1.
-  virtual int PopupMenu(const MenuNode& root, Window& owner) = 0;
   // A modal dialog; returns when it is closed.
   virtual void ShowModalDialog(const DialogSpec& dialog) = 0;
   // A message box with an OK button only and the title "Brizel".

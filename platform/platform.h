@@ -6,7 +6,7 @@
 // or OS header. There is one implementation per window system: qt
 // (Linux/X11), win32, and sim (in memory, with a virtual clock, for the logic
 // tests). Where the backends differ, and what each guarantees: CONTRIBUTING.md,
-// "Backends".
+// "Backends"; what each can do, as the fan reads it: WindowSystem::Abilities.
 #pragma once
 
 #include "platform/environment.h"

@@ -14,6 +14,8 @@
 
 namespace brizel::platform {
 
+struct MenuNode;  // menus_and_dialogs.h
+
 // Mouse button values, as the window events pass them.
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
@@ -47,7 +49,7 @@ class WindowListener {
   virtual void QueryUnload() {}
 };
 
-// What a window's move tells those who follow it (WindowSystem::FollowMoves).
+// What a window's move tells those who follow it (Window::FollowMoves).
 enum class MoveNotice {
   kMoving,  // a step of a move is about to happen; the window is still at its old place
   kMoved,   // the window has just moved: a step of a drag, or a move the program made
@@ -68,6 +70,32 @@ struct WindowSpec {
   // The text that names the window to the window system (never shown as a caption).
   std::string title = "Brizel";
   WindowListener* listener = nullptr;
+};
+
+// An outline as WindowSystem::CreateOutline returns it; 0 is a failure.
+using OutlineHandle = std::uintptr_t;
+
+// What a window system can do where window systems differ. Each backend
+// declares its own, truthfully; the fan reads it where it matters and relies
+// on nothing a backend does not declare.
+enum class Placement {
+  kWhereAsked,  // a window stands where Move puts it, and Left and Top read that place back
+  kNotPlaced,   // the window system puts windows where it likes: what Left and Top say is no place
+};
+enum class StayingAbove {
+  kKept,     // the window system keeps a topmost window above ordinary windows
+  kAsked,    // it is asked to, and may not: whether a window stays above cannot be known
+  kNotKept,  // there is no way to keep a window above: SetTopMost only shows it
+};
+enum class OutlineCut {
+  kCut,       // outside its outline nothing of the window shows and the mouse passes through
+  kDrawnOnly,  // outside its outline the window is drawn transparent, but the mouse still reaches it
+};
+struct WindowAbilities {
+  Placement placement = Placement::kWhereAsked;
+  StayingAbove above = StayingAbove::kKept;
+  OutlineCut outlines = OutlineCut::kCut;
+  friend bool operator==(const WindowAbilities&, const WindowAbilities&) = default;
 };
 
 // A borderless, captionless top-level window that has no taskbar button.
@@ -120,19 +148,41 @@ class Window {
   virtual int AddImage(PictureId picture, float left, float top) = 0;
   virtual void SetImageVisible(int index, bool visible) = 0;
   virtual bool ImageVisible(int index) const = 0;
+
+  // Shows the window and keeps it above ordinary windows, on top of the
+  // program's other windows; place and size stay. False when refused; true
+  // when done, or only asked for where the window system cannot tell
+  // (WindowAbilities::above).
+  virtual bool SetTopMost() = 0;
+
+  // Cuts the window to the outline (which then belongs to the layer) and,
+  // when `redraw`, asks the window to paint itself again. False when refused.
+  virtual bool SetOutline(OutlineHandle outline, bool redraw) = 0;
+
+  // Lets the window system drag the window with the mouse while the left
+  // button stays down, as if a caption were dragged. Returns at once or when
+  // the drag ends, as the window system does it.
+  virtual void BeginDrag() = 0;
+  // From now on `listener` hears every move of the window: before each step
+  // of a drag and after it, and after each move the program makes. Those
+  // that follow a window hear a move the newest first.
+  virtual void FollowMoves(MoveListener* listener) = 0;
+  // `listener` hears the window's moves no more (also from inside its own
+  // WindowMoved).
+  virtual void StopFollowing(MoveListener* listener) = 0;
+
+  // Opens the children of `root` as a popup menu from this window, its
+  // top-right corner at the mouse cursor, items chosen with the left button;
+  // returns when it closes, with the chosen item's id or -1.
+  virtual int PopupMenu(const MenuNode& root) = 0;
 };
 
-// An outline as CreateOutline returns it; 0 is a failure.
-using OutlineHandle = std::uintptr_t;
 
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
   virtual std::unique_ptr<Window> NewWindow(const WindowSpec& spec) = 0;
-  // Shows the window and keeps it above ordinary windows, on top of the
-  // program's other windows; place and size stay. False when refused.
-  virtual bool SetTopMost(Window& window) = 0;
 
   // An outline of `count` rectangles in window pixels, four words each, one
   // after another: left, top, right, bottom (right and bottom exclusive),
@@ -141,21 +191,9 @@ class WindowSystem {
   // Brizel passes live as long as the process and never change, so a layer
   // may prepare a native outline once per block of them.
   virtual OutlineHandle CreateOutline(const std::int32_t* rects, int count) = 0;
-  // Cuts the window to the outline (which then belongs to the layer) and,
-  // when `redraw`, asks the window to paint itself again. False when refused.
-  virtual bool SetOutline(Window& window, OutlineHandle outline, bool redraw) = 0;
 
-  // Lets the window system drag the window with the mouse while the left
-  // button stays down, as if a caption were dragged. Returns at once or when
-  // the drag ends, as the window system does it.
-  virtual void BeginDrag(Window& window) = 0;
-  // From now on `listener` hears every move of the window: before each step
-  // of a drag and after it, and after each move the program makes. Those
-  // that follow a window hear a move the newest first.
-  virtual void FollowMoves(Window& window, MoveListener* listener) = 0;
-  // `listener` hears the window's moves no more (also from inside its own
-  // WindowMoved).
-  virtual void StopFollowing(Window& window, MoveListener* listener) = 0;
+  // What this window system does where window systems differ (above).
+  virtual WindowAbilities Abilities() const = 0;
 };
 
 }  // namespace brizel::platform

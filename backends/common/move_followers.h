@@ -1,4 +1,4 @@
-// Who follows a window's moves (WindowSystem::FollowMoves), and telling them.
+// Who follows a window's moves (Window::FollowMoves), and telling them.
 #pragma once
 
 #include <vector>

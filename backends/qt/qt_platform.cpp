@@ -34,12 +34,6 @@ std::string ReadExePath() {
   return path;
 }
 
-namespace {
-
-QtWindow& Native(Window& window) { return static_cast<QtWindow&>(window); }
-
-}  // namespace
-
 QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     : notices_(std::max(1, scale)), arguments_(std::move(arguments)), scale_(std::max(1, scale)),
       exe_(backend::SplitExePath(ReadExePath(), "/")) {
@@ -83,11 +77,6 @@ std::unique_ptr<Window> QtPlatform::NewWindow(const WindowSpec& spec) {
   return std::make_unique<QtWindow>(spec, *x11_, paints_, *frames_);
 }
 
-bool QtPlatform::SetTopMost(Window& window) {
-  Native(window).MakeTopMost();
-  return true;
-}
-
 OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
   return reinterpret_cast<OutlineHandle>(
       outlines_.Get(rects, count, [this](const std::int32_t* r, int n) {
@@ -97,21 +86,12 @@ OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
       }));
 }
 
-bool QtPlatform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
-  const auto* prepared = reinterpret_cast<const PreparedOutline*>(outline);
-  if (!prepared || !x11_->HasShape()) return false;
-  Native(window).SetOutline(*prepared, redraw);
-  return true;
-}
-
-void QtPlatform::BeginDrag(Window& window) { Native(window).BeginDrag(); }
-
-void QtPlatform::FollowMoves(Window& window, MoveListener* listener) {
-  Native(window).followers().Follow(listener);
-}
-
-void QtPlatform::StopFollowing(Window& window, MoveListener* listener) {
-  Native(window).followers().StopFollowing(listener);
+WindowAbilities QtPlatform::Abilities() const {
+  // The X server puts a window where it is moved to. Staying above is the
+  // window manager's to grant (or, under one that takes no such windows in,
+  // the fan's own raising), so it is asked for and never known. Every
+  // surface cuts the mouse's way in to the outline, the input shape too.
+  return {Placement::kWhereAsked, StayingAbove::kAsked, OutlineCut::kCut};
 }
 
 std::unique_ptr<Timer> QtPlatform::CreateTimer(TimerListener* listener) {
@@ -137,10 +117,6 @@ void QtPlatform::ExitProcess(int code) {
 }
 
 void QtPlatform::SetSessionListener(SessionListener* listener) { notices_.SetListener(listener); }
-
-int QtPlatform::PopupMenu(const MenuNode& root, Window& owner) {
-  return ShowPopupMenu(root, Native(owner).NativeWindowHandle(), scale_);
-}
 
 void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
 

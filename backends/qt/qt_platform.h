@@ -42,14 +42,8 @@ class QtPlatform final : public Platform {
   bool OnX11() const { return x11_ != nullptr; }
 
   std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
-  bool SetTopMost(Window& window) override;
-
   OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
-  bool SetOutline(Window& window, OutlineHandle outline, bool redraw) override;
-
-  void BeginDrag(Window& window) override;
-  void FollowMoves(Window& window, MoveListener* listener) override;
-  void StopFollowing(Window& window, MoveListener* listener) override;
+  WindowAbilities Abilities() const override;
 
   std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
   void ProcessPendingEvents() override;
@@ -57,7 +51,6 @@ class QtPlatform final : public Platform {
   [[noreturn]] void ExitProcess(int code) override;
   void SetSessionListener(SessionListener* listener) override;
 
-  int PopupMenu(const MenuNode& root, Window& owner) override;
   void ShowModalDialog(const DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
 

@@ -7,6 +7,7 @@
 #include <QSurfaceFormat>
 
 #include "backends/qt/frame_watch.h"
+#include "backends/qt/qt_menu.h"
 #include "backends/qt/x11_server.h"
 #include "platform/screen_scale.h"
 #include "platform/twips.h"
@@ -257,14 +258,14 @@ void QtWindow::SetImageVisible(int index, bool visible) {
 }
 bool QtWindow::ImageVisible(int index) const { return parts_.ImageVisible(index); }
 
-void QtWindow::MakeTopMost() {
+bool QtWindow::SetTopMost() {
   if (x11_.Unmanaged()) {
     // No manager keeps it above: it raises itself whenever another window
     // comes over it.
     topmost_ = true;
     x11_.KeepAbove(Xid());
     Show();
-    return;
+    return true;
   }
   const bool mapped = native_->isVisible();
   if (!topmost_) {
@@ -280,9 +281,15 @@ void QtWindow::MakeTopMost() {
   x11_.SendHeld();
   if (mapped || x11_.surface() != X11Server::Surface::kArgbInputShape) native_->raise();
   Show();
+  return true;
 }
 
-void QtWindow::SetOutline(const PreparedOutline& outline, bool redraw) {
+int QtWindow::PopupMenu(const MenuNode& root) { return ShowPopupMenu(root, native_.get(), k_); }
+
+bool QtWindow::SetOutline(OutlineHandle handle, bool redraw) {
+  const auto* prepared = reinterpret_cast<const PreparedOutline*>(handle);
+  if (!prepared || !x11_.HasShape()) return false;
+  const PreparedOutline& outline = *prepared;
   outline_box_ = QRect(QPoint(outline.left, outline.top), QPoint(outline.right - 1, outline.bottom - 1));
   // Qt sets the mask once, when it makes the X window.
   if (!event_mask_) event_mask_ = x11_.EventMask(Xid());
@@ -295,6 +302,7 @@ void QtWindow::SetOutline(const PreparedOutline& outline, bool redraw) {
   x11_.SetShape(Xid(), outline.rects.data(), static_cast<int>(outline.rects.size()), outline.ordering,
                 redraw, event_mask_, outside);
   if (redraw) paints_.Request(this);
+  return true;
 }
 
 void QtWindow::PaintNow() {

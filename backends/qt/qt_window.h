@@ -81,20 +81,21 @@ class QtWindow final : public Window, public Paintable {
   // last known and neither show, hide nor destroy anything.
   static void AbandonAll() { abandoned_ = true; }
 
-  // The layer's own operations on it.
-  void MakeTopMost();
-  // Cuts the window to the outline.
-  void SetOutline(const PreparedOutline& outline, bool redraw);
-  void BeginDrag();
-  // Qt's window of this window (what a popup names as its owner).
-  QWindow* NativeWindowHandle() const { return native_.get(); }
+  // Asks the window manager to keep it above (or, with none, raises it
+  // whenever another window comes over it): whether it stays above is not
+  // known here, and the answer is true.
+  bool SetTopMost() override;
+  bool SetOutline(OutlineHandle outline, bool redraw) override;
+  void BeginDrag() override;
+  void FollowMoves(MoveListener* listener) override { followers_.Follow(listener); }
+  void StopFollowing(MoveListener* listener) override { followers_.StopFollowing(listener); }
+  int PopupMenu(const MenuNode& root) override;
+
   // The X window, made first if it is not made yet.
   xcb_window_t Xid() {
     EnsureCreated();
     return static_cast<xcb_window_t>(native_->winId());
   }
-  // Those who follow the window's moves.
-  backend::MoveFollowers& followers() { return followers_; }
 
   // Paintable: background, images, circles, then the owner's Paint.
   void PaintNow() override;

@@ -23,15 +23,6 @@ std::unique_ptr<platform::Window> SimPlatform::NewWindow(const platform::WindowS
   return window;
 }
 
-bool SimPlatform::SetTopMost(platform::Window& window) {
-  auto* w = static_cast<SimWindow*>(&window);
-  if (!IsTopMost(*w)) topmost_.push_back(w);
-  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), w), stacking_.end());
-  stacking_.push_back(w);
-  w->Show();
-  return true;
-}
-
 bool SimPlatform::IsTopMost(const platform::Window& window) const {
   return std::find(topmost_.begin(), topmost_.end(), &window) != topmost_.end();
 }
@@ -48,44 +39,6 @@ platform::OutlineHandle SimPlatform::CreateOutline(const std::int32_t* rects, in
   if (refuse_create_outline) return 0;
   return reinterpret_cast<platform::OutlineHandle>(outlines_.Get(
       rects, count, [](const std::int32_t* r, int n) { return std::make_unique<Outline>(Outline{r, n}); }));
-}
-
-bool SimPlatform::SetOutline(platform::Window& window, platform::OutlineHandle outline,
-                             bool redraw) {
-  // A failed CreateOutline handed on is refused, as on every window system:
-  // the window keeps the outline it has.
-  const auto* given = reinterpret_cast<const Outline*>(outline);
-  if (refuse_set_outline || !given) return false;
-  auto* w = static_cast<SimWindow*>(&window);
-  w->outline_ = given->rects;
-  w->outline_count_ = given->count;
-  ++w->outline_changes_;
-  if (redraw) w->QueuePaint();
-  return true;
-}
-
-void SimPlatform::BeginDrag(platform::Window& window) {
-  ++drags_;
-  auto* w = static_cast<SimWindow*>(&window);
-  const auto steps = std::move(drag_steps_);
-  drag_steps_.clear();
-  // The window system's own move loop: a notice before each step, the
-  // move, a notice after it.
-  for (const auto& [dx, dy] : steps) {
-    w->followers_.Tell(platform::MoveNotice::kMoving);
-    w->left_px_ += dx;
-    w->top_px_ += dy;
-    ++w->move_count_;
-    w->followers_.Tell(platform::MoveNotice::kMoved);
-  }
-}
-
-void SimPlatform::FollowMoves(platform::Window& window, platform::MoveListener* listener) {
-  static_cast<SimWindow*>(&window)->followers_.Follow(listener);
-}
-
-void SimPlatform::StopFollowing(platform::Window& window, platform::MoveListener* listener) {
-  static_cast<SimWindow*>(&window)->followers_.StopFollowing(listener);
 }
 
 std::unique_ptr<platform::Timer> SimPlatform::CreateTimer(platform::TimerListener* listener) {
@@ -190,22 +143,6 @@ void SimPlatform::RequestSave() {
   auto request = [this] { session_->SaveRequested(); };
   if (session_) Post(request);
   else session_waiting_.push_back(request);
-}
-
-int SimPlatform::PopupMenu(const MenuNode& root, platform::Window& owner) {
-  // A menu with nothing to show is not opened, on every window system.
-  if (!backend::MenuShowsAnything(root)) return -1;
-  int chosen = -1;
-  std::function<void()> while_open;
-  if (!popup_choices_.empty()) {
-    chosen = popup_choices_.front().first;
-    while_open = std::move(popup_choices_.front().second);
-    popup_choices_.pop_front();
-  }
-  if (while_open) while_open();
-  if (chosen >= 0 && !backend::MenuItemChoosable(root, chosen)) chosen = -1;
-  popups_.push_back({&root, &owner, cursor_x, cursor_y, chosen});
-  return chosen;
 }
 
 void SimPlatform::ShowModalDialog(const platform::DialogSpec& dialog) { dialogs_.push_back(dialog); }

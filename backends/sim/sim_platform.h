@@ -76,6 +76,14 @@ class SimWindow : public platform::Window {
   int AddImage(platform::PictureId picture, float left, float top) override;
   void SetImageVisible(int index, bool visible) override;
   bool ImageVisible(int index) const override { return parts_.ImageVisible(index); }
+  bool SetTopMost() override;
+  bool SetOutline(platform::OutlineHandle outline, bool redraw) override;
+  void BeginDrag() override;
+  void FollowMoves(platform::MoveListener* listener) override { followers_.Follow(listener); }
+  void StopFollowing(platform::MoveListener* listener) override {
+    followers_.StopFollowing(listener);
+  }
+  int PopupMenu(const MenuNode& root) override;
 
   // --- read back ---
   const std::string& title() const { return title_; }
@@ -186,18 +194,13 @@ class SimPlatform : public platform::Platform {
 
   // --- Platform ---
   std::unique_ptr<platform::Window> NewWindow(const platform::WindowSpec& spec) override;
-  bool SetTopMost(platform::Window& window) override;
   platform::OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
-  bool SetOutline(platform::Window& window, platform::OutlineHandle outline, bool redraw) override;
-  void BeginDrag(platform::Window& window) override;
-  void FollowMoves(platform::Window& window, platform::MoveListener* listener) override;
-  void StopFollowing(platform::Window& window, platform::MoveListener* listener) override;
+  platform::WindowAbilities Abilities() const override { return abilities; }
   std::unique_ptr<platform::Timer> CreateTimer(platform::TimerListener* listener) override;
   void ProcessPendingEvents() override;
   int Run() override;
   [[noreturn]] void ExitProcess(int code) override;
   void SetSessionListener(platform::SessionListener* listener) override;
-  int PopupMenu(const MenuNode& root, platform::Window& owner) override;
   void ShowModalDialog(const platform::DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
   float ScreenWidth() const override;
@@ -229,6 +232,12 @@ class SimPlatform : public platform::Platform {
   std::string exe_directory = "C:\\Fan";
   std::string exe_name = "brizel";
   char path_separator = '\\';
+  // What this window system declares it can do, and then does: where
+  // windows are not placed, a program's move leaves a window where it stands;
+  // where staying above is only asked for, a topmost window is recorded as
+  // asked (IsTopMost) with no promise; where it is not kept, SetTopMost only
+  // shows the window and answers false. Outlines are recorded either way.
+  platform::WindowAbilities abilities;
   bool refuse_create_outline = false;
   bool refuse_set_outline = false;
   int cursor_x = 500, cursor_y = 400;  // pixels

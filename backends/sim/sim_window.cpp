@@ -1,6 +1,8 @@
 // A window in memory: its place, parts, outline and paints, read back by the tests.
 #include "backends/sim/sim_platform.h"
 
+#include "backends/common/menu_walk.h"
+
 namespace brizel::sim {
 
 using platform::PhysicalToTwips;
@@ -39,11 +41,71 @@ float SimWindow::Width() const { return PhysicalToTwips(width_px_, sim_.scale); 
 float SimWindow::Height() const { return PhysicalToTwips(height_px_, sim_.scale); }
 
 void SimWindow::Move(float left, float top) {
-  left_px_ = kept_left_.Set(left, sim_.scale);
-  top_px_ = kept_top_.Set(top, sim_.scale);
+  // A window system that places windows itself takes a move as asked for
+  // and leaves the window where it stands.
+  if (sim_.abilities.placement == platform::Placement::kWhereAsked) {
+    left_px_ = kept_left_.Set(left, sim_.scale);
+    top_px_ = kept_top_.Set(top, sim_.scale);
+  }
   ++move_count_;
   // Those who follow the window hear of the program's own moves too.
   followers_.Tell(platform::MoveNotice::kMoved);
+}
+
+bool SimWindow::SetTopMost() {
+  if (sim_.abilities.above == platform::StayingAbove::kNotKept) {
+    Show();
+    return false;
+  }
+  if (!sim_.IsTopMost(*this)) sim_.topmost_.push_back(this);
+  auto& stacking = sim_.stacking_;
+  stacking.erase(std::remove(stacking.begin(), stacking.end(), this), stacking.end());
+  stacking.push_back(this);
+  Show();
+  return true;
+}
+
+bool SimWindow::SetOutline(platform::OutlineHandle outline, bool redraw) {
+  // A failed CreateOutline handed on is refused, as on every window system:
+  // the window keeps the outline it has.
+  const auto* given = reinterpret_cast<const SimPlatform::Outline*>(outline);
+  if (sim_.refuse_set_outline || !given) return false;
+  outline_ = given->rects;
+  outline_count_ = given->count;
+  ++outline_changes_;
+  if (redraw) QueuePaint();
+  return true;
+}
+
+int SimWindow::PopupMenu(const MenuNode& root) {
+  // A menu with nothing to show is not opened, on every window system.
+  if (!backend::MenuShowsAnything(root)) return -1;
+  int chosen = -1;
+  std::function<void()> while_open;
+  if (!sim_.popup_choices_.empty()) {
+    chosen = sim_.popup_choices_.front().first;
+    while_open = std::move(sim_.popup_choices_.front().second);
+    sim_.popup_choices_.pop_front();
+  }
+  if (while_open) while_open();
+  if (chosen >= 0 && !backend::MenuItemChoosable(root, chosen)) chosen = -1;
+  sim_.popups_.push_back({&root, this, sim_.cursor_x, sim_.cursor_y, chosen});
+  return chosen;
+}
+
+void SimWindow::BeginDrag() {
+  ++sim_.drags_;
+  const auto steps = std::move(sim_.drag_steps_);
+  sim_.drag_steps_.clear();
+  // The window system's own move loop: a notice before each step, the
+  // move, a notice after it.
+  for (const auto& [dx, dy] : steps) {
+    followers_.Tell(platform::MoveNotice::kMoving);
+    left_px_ += dx;
+    top_px_ += dy;
+    ++move_count_;
+    followers_.Tell(platform::MoveNotice::kMoved);
+  }
 }
 
 void SimWindow::SetWidth(float width) { width_px_ = SizeToPhysical(width, sim_.scale); }

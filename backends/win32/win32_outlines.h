@@ -28,6 +28,21 @@ class OutlineRegions {
   // From now on every edge is multiplied by `scale`; the regions made so far go.
   void SetScale(int scale);
 
+  // The fan was handed `region`, made of the block `rects`: a window cut to
+  // it keeps the block, to be cut again at another scale.
+  void NoteHanded(HRGN region, const std::int32_t* rects, int count) {
+    handed_ = region;
+    handed_rects_ = rects;
+    handed_count_ = count;
+  }
+  // The block the region handed last was made of, when `region` is that one;
+  // else null.
+  const std::int32_t* BlockOf(HRGN region, int* count) const {
+    if (!region || region != handed_) return nullptr;
+    *count = handed_count_;
+    return handed_rects_;
+  }
+
  private:
   struct Prepared {
     explicit Prepared(HRGN region) : region(region) {}
@@ -38,6 +53,9 @@ class OutlineRegions {
   };
   int scale_;
   backend::OutlineCache<Prepared> prepared_;
+  HRGN handed_ = nullptr;
+  const std::int32_t* handed_rects_ = nullptr;
+  int handed_count_ = 0;
 };
 
 }  // namespace brizel::platform::win32

@@ -21,8 +21,6 @@ namespace {
 // The program icon in the resource file.
 constexpr int kIconResource = 1;
 
-Win32Window& Native(Window& window) { return static_cast<Win32Window&>(window); }
-
 std::wstring ModulePath() {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
@@ -58,46 +56,13 @@ Win32Platform::~Win32Platform() {
 }
 
 std::unique_ptr<Window> Win32Platform::NewWindow(const WindowSpec& spec) {
-  return std::make_unique<Win32Window>(spec, pictures_);
-}
-
-bool Win32Platform::SetTopMost(Window& window) {
-  return SetWindowPos(Native(window).hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
-                      SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW) != FALSE;
+  return std::make_unique<Win32Window>(spec, pictures_, outlines_);
 }
 
 OutlineHandle Win32Platform::CreateOutline(const std::int32_t* rects, int count) {
-  last_outline_ = outlines_.Create(rects, count);
-  last_rects_ = rects;
-  last_count_ = count;
-  return reinterpret_cast<OutlineHandle>(last_outline_);
-}
-
-bool Win32Platform::SetOutline(Window& window, OutlineHandle outline, bool redraw) {
-  HRGN native = reinterpret_cast<HRGN>(outline);
-  // A failed CreateOutline handed on is refused: no region would take the
-  // window's outline away and show it whole.
-  if (!native) return false;
-  if (SetWindowRgn(Native(window).hwnd(), native, redraw ? TRUE : FALSE) != 0) {
-    if (native == last_outline_) Native(window).NoteOutline(last_rects_, last_count_);
-    return true;
-  }
-  // Refused: the region is still ours.
-  DeleteObject(native);
-  return false;
-}
-
-void Win32Platform::BeginDrag(Window& window) {
-  ReleaseCapture();
-  SendMessageW(Native(window).hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
-}
-
-void Win32Platform::FollowMoves(Window& window, MoveListener* listener) {
-  Native(window).followers().Follow(listener);
-}
-
-void Win32Platform::StopFollowing(Window& window, MoveListener* listener) {
-  Native(window).followers().StopFollowing(listener);
+  HRGN region = outlines_.Create(rects, count);
+  outlines_.NoteHanded(region, rects, count);
+  return reinterpret_cast<OutlineHandle>(region);
 }
 
 std::unique_ptr<Timer> Win32Platform::CreateTimer(TimerListener* listener) {
@@ -158,10 +123,6 @@ void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggest
 
 void Win32Platform::SetSessionListener(SessionListener* listener) {
   Win32Window::SetSessionListener(notices_.Wrap(listener));
-}
-
-int Win32Platform::PopupMenu(const MenuNode& root, Window& owner) {
-  return ShowPopupMenu(root, Native(owner).hwnd());
 }
 
 void Win32Platform::ShowModalDialog(const DialogSpec& dialog) {

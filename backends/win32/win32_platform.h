@@ -33,14 +33,11 @@ class Win32Platform final : public Platform, private DpiListener {
   ~Win32Platform() override;
 
   std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
-  bool SetTopMost(Window& window) override;
-
   OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
-  bool SetOutline(Window& window, OutlineHandle outline, bool redraw) override;
-
-  void BeginDrag(Window& window) override;
-  void FollowMoves(Window& window, MoveListener* listener) override;
-  void StopFollowing(Window& window, MoveListener* listener) override;
+  // Windows are placed where asked, kept above by HWND_TOPMOST, cut by their regions.
+  WindowAbilities Abilities() const override {
+    return {Placement::kWhereAsked, StayingAbove::kKept, OutlineCut::kCut};
+  }
 
   std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
   void ProcessPendingEvents() override;
@@ -48,7 +45,6 @@ class Win32Platform final : public Platform, private DpiListener {
   [[noreturn]] void ExitProcess(int code) override;
   void SetSessionListener(SessionListener* listener) override;
 
-  int PopupMenu(const MenuNode& root, Window& owner) override;
   void ShowModalDialog(const DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
 
@@ -87,11 +83,6 @@ class Win32Platform final : public Platform, private DpiListener {
   std::string command_line_;  // without "--scale N"
   int scale_ = 1;
   bool scale_follows_dpi_ = true;
-  // The outline made last, and its block of rectangles: a window cut to it
-  // keeps the block, to be cut again at another scale.
-  HRGN last_outline_ = nullptr;
-  const std::int32_t* last_rects_ = nullptr;
-  int last_count_ = 0;
   // Told in a message box: a program without a console has nowhere else.
   Win32Notices notices_;
   ini::SettingsOnDisk settings_ = WindowsSettings([this](const app::Notice& notice) {

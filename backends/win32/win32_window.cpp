@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_pictures.h"
+#include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_outlines.h"
 
 namespace brizel::platform::win32 {
@@ -27,8 +28,10 @@ void Win32Window::RegisterClass(HINSTANCE instance, HICON icon) {
   RegisterClassExW(&window_class);
 }
 
-Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures)
+Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures,
+                         const OutlineRegions& regions)
     : pictures_(pictures),
+      regions_(regions),
       k_(pictures.scale()),
       kept_left_(spec.left, k_),
       kept_top_(spec.top, k_),
@@ -100,6 +103,36 @@ void Win32Window::TakeScale(int k) {
   width_twips_ = PhysicalToTwips(rect.right - rect.left, k_);
   height_twips_ = PhysicalToTwips(rect.bottom - rect.top, k_);
   k_ = k;
+}
+
+bool Win32Window::SetTopMost() {
+  return SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW) !=
+         FALSE;
+}
+
+bool Win32Window::SetOutline(OutlineHandle outline, bool redraw) {
+  HRGN native = reinterpret_cast<HRGN>(outline);
+  // A failed CreateOutline handed on is refused: no region would take the
+  // window's outline away and show it whole.
+  if (!native) return false;
+  if (SetWindowRgn(hwnd_, native, redraw ? TRUE : FALSE) != 0) {
+    int count = 0;
+    if (const std::int32_t* rects = regions_.BlockOf(native, &count)) {
+      outline_rects_ = rects;
+      outline_count_ = count;
+    }
+    return true;
+  }
+  // Refused: the region is still ours.
+  DeleteObject(native);
+  return false;
+}
+
+int Win32Window::PopupMenu(const MenuNode& root) { return ShowPopupMenu(root, hwnd_); }
+
+void Win32Window::BeginDrag() {
+  ReleaseCapture();
+  SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
 void Win32Window::ApplyScale(OutlineRegions& regions, const POINT* place) {

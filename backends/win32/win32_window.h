@@ -47,7 +47,8 @@ class Win32Window final : public Window {
   static const std::vector<Win32Window*>& All() { return all_; }
 
   // Drawn at the pictures' scale: k physical pixels to the logical pixel.
-  Win32Window(const WindowSpec& spec, PictureBitmaps& pictures);
+  // `regions` tells which block of rectangles an outline given to it was made of.
+  Win32Window(const WindowSpec& spec, PictureBitmaps& pictures, const OutlineRegions& regions);
   ~Win32Window() override;
 
   float Left() const override;
@@ -79,18 +80,16 @@ class Win32Window final : public Window {
   void SetImageVisible(int index, bool visible) override;
   bool ImageVisible(int index) const override;
 
+  bool SetTopMost() override;
+  bool SetOutline(OutlineHandle outline, bool redraw) override;
+  void BeginDrag() override;
+  // Those who follow the window hear of WM_MOVING and WM_MOVE, the newest
+  // first, before the window's own handling of them.
+  void FollowMoves(MoveListener* listener) override { followers_.Follow(listener); }
+  void StopFollowing(MoveListener* listener) override { followers_.StopFollowing(listener); }
+  int PopupMenu(const MenuNode& root) override;
+
   HWND hwnd() const { return hwnd_; }
-
-  // Those who follow the window's moves: told of WM_MOVING and WM_MOVE, the
-  // newest first, before the window's own handling of them.
-  backend::MoveFollowers& followers() { return followers_; }
-
-  // The block of rectangles the window was last cut to (null: none), so a
-  // new scale can cut it again.
-  void NoteOutline(const std::int32_t* rects, int count) {
-    outline_rects_ = rects;
-    outline_count_ = count;
-  }
   // A new scale k, in two steps for all the windows at once: first every
   // window takes k, keeping its size in twips; then each is given its size
   // at k, its top-left at `place` (physical pixels) when given or where it
@@ -122,6 +121,7 @@ class Win32Window final : public Window {
   void PlaceAt(int x, int y, int width, int height, UINT flags);
 
   PictureBitmaps& pictures_;
+  const OutlineRegions& regions_;
   int k_;
   // The twips of the fan's last move, read back while the window stays there.
   KeptPlace kept_left_, kept_top_;
@@ -134,6 +134,8 @@ class Win32Window final : public Window {
   bool own_move_ = false;
   bool in_move_loop_ = false;
   float width_twips_ = 0, height_twips_ = 0;  // kept while the scale changes
+  // The block of rectangles the window was last cut to (null: none), so a
+  // new scale can cut it again.
   const std::int32_t* outline_rects_ = nullptr;
   int outline_count_ = 0;
   WindowListener* listener_;

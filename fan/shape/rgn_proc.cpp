@@ -90,10 +90,24 @@ void Set_RGN(app::Brizel& app, int slot, platform::Window& window) {
     app.platform.ShowMessage(kOutlineDataFailed);
     app.platform.ExitProcess(1);
   }
-  if (!app.platform.SetOutline(window, outline, true)) {
+  if (!window.SetOutline(outline, true)) {
     app.platform.ShowMessage(kOutlineCutFailed);
     app.platform.ExitProcess(1);
   }
+}
+
+bool Outline_Takes(const app::Brizel& app, int slot, float x, float y) {
+  if (app.platform.Abilities().outlines == platform::OutlineCut::kCut) return true;
+  if (slot < 0 || slot >= app::kSlotCount) return true;
+  const app::RGN_DATA& data = app.fan.RGN[slot];
+  for (int i = 0; i < data.nCount; ++i) {
+    const std::int32_t* r = data.rect(i);
+    if (x >= static_cast<float>(r[0]) && x < static_cast<float>(r[2]) &&
+        y >= static_cast<float>(r[1]) && y < static_cast<float>(r[3])) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void Size_Base(platform::Window& window) {

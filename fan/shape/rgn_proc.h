@@ -17,6 +17,12 @@ void Load_RGNData(app::FanState& fan);
 // system refuses, says so in a message box and ends the process at once.
 void Set_RGN(app::Brizel& app, int slot, platform::Window& window);
 
+// Whether a press at (x, y), in window pixels, on a window cut to outline
+// `slot` reaches the fan. A window system that cuts windows hands on no
+// other; one that only draws a window transparent outside its outline hands
+// on every press in its box, and the fan takes those inside the outline.
+bool Outline_Takes(const app::Brizel& app, int slot, float x, float y);
+
 // The sizes the base and remote outlines are drawn for (Height, then Width).
 void Size_Base(platform::Window& window);
 void Size_Rimo(platform::Window& window);

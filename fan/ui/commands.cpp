@@ -90,7 +90,7 @@ void Menu_Click(Forms& app, int id) { Menus(app).Click(app, id); }
 void Popup(Forms& app, MenuNode& menu, platform::Window& owner) {
   // The check follows the entry, which the person may also have removed by hand.
   if (&menu == &Menus(app)[kMpop]) Menus(app)[kMlogin].checked = app.platform.StartsAtLogin();
-  const int chosen = app.platform.PopupMenu(menu, owner);
+  const int chosen = owner.PopupMenu(menu);
   if (chosen >= 0) Menu_Click(app, chosen);
 }
 

@@ -18,6 +18,9 @@ constexpr Pole kPoles[3] = {
 
 bool Has_Seat(int hei) { return hei >= 0 && hei <= 2; }
 
+// The outline the base is cut to: its pole's, or the foot alone until it has one.
+int Base_Slot(int hei) { return Has_Seat(hei) ? kPoles[hei].slot : app::kSlotBaseLow; }
+
 }  // namespace
 
 Seat Head_Seat(int hei) {
@@ -66,22 +69,25 @@ void FrmBase::Load() {
   window_->Move(head.Left() - seat.left, head.Top() - seat.top);
   shape::Set_RGN(app_, app::kSlotBaseLow, *window_);
   Move_Head(app_);
-  app_.platform.FollowMoves(*window_, &proc_);
+  window_->FollowMoves(&proc_);
 }
 
-void FrmBase::Stop_Following() { app_.platform.StopFollowing(*window_, &proc_); }
+void FrmBase::Stop_Following() { window_->StopFollowing(&proc_); }
 
 // Before a step of a move the base still stands at its old place, after it at
 // the new one: the head is seated on the place the base stands at each time.
 void FrmBase::Base_WndProc::WindowMoved(platform::MoveNotice) { Move_Head(app_); }
 
-void FrmBase::MouseDown(int button, int, float, float) {
-  if (button == platform::kLeftButton) app_.platform.BeginDrag(*window_);
+void FrmBase::MouseDown(int button, int, float x, float y) {
+  if (!presses_.Press(app_, Base_Slot(app_.fan.nHei), x, y)) return;
+  if (button == platform::kLeftButton) window_->BeginDrag();
 }
 
 void FrmBase::MouseUp(int button, int, float, float) {
   app_.fan.nHold = app::HOLD_NONE;
-  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus[kMpop], *window_);
+  if (button == platform::kRightButton && presses_.Taken()) {
+    Popup(app_, app_.frmMenu().menus[kMpop], *window_);
+  }
 }
 
 // A close from the window system (a window manager's close, Alt+F4) closes

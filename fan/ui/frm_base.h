@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "ui/forms.h"
+#include "ui/press_filter.h"
 
 namespace brizel::ui {
 
@@ -51,6 +52,7 @@ class FrmBase : public platform::WindowListener {
 
   Forms& app_;
   Base_WndProc proc_;
+  PressFilter presses_;
   std::unique_ptr<platform::Window> window_;
   bool loaded_ = false;
 };

@@ -82,18 +82,28 @@ void FrmBrizel::Unload() {
 
 void FrmBrizel::Write_Settings() {
   app::Write_Fan_Settings(app_);
+  // Where the window system places windows itself, what the head reads back
+  // is no place of the fan's: the stored one stays.
+  if (app_.platform.Abilities().placement != platform::Placement::kWhereAsked) return;
   app::Write_Place(app_, app::kHeadPlace, window_->Left(), window_->Top());
 }
 
 void FrmBrizel::Paint() { anim::Repaint_Head(app_); }
 
+// The head is cut to the frame last drawn on it.
+void FrmBrizel::MouseDown(int, int, float x, float y) {
+  presses_.Press(app_, app_.fan.nLastFrame, x, y);
+}
+
 void FrmBrizel::MouseMove(int buttons, int, float, float) {
-  if (buttons == platform::kLeftButton) anim::Hold_Rule(app_.fan, buttons);
+  if (buttons == platform::kLeftButton && presses_.Taken()) anim::Hold_Rule(app_.fan, buttons);
 }
 
 void FrmBrizel::MouseUp(int button, int, float, float) {
   app_.fan.nHold = app::HOLD_NONE;
-  if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus[kMpop], *window_);
+  if (button == platform::kRightButton && presses_.Taken()) {
+    Popup(app_, app_.frmMenu().menus[kMpop], *window_);
+  }
 }
 
 // A close from the window system ends the fan as its exit does: a head closed

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "ui/forms.h"
 #include "ui/on_screen.h"
+#include "ui/press_filter.h"
 
 namespace brizel::ui {
 
@@ -26,6 +27,7 @@ class FrmBrizel : public platform::WindowListener {
   void Write_Settings();
 
   void Paint() override;
+  void MouseDown(int button, int shift, float x, float y) override;
   void MouseMove(int buttons, int shift, float x, float y) override;
   void MouseUp(int button, int shift, float x, float y) override;
   void QueryUnload() override;
@@ -37,6 +39,7 @@ class FrmBrizel : public platform::WindowListener {
  private:
   Forms& app_;
   std::unique_ptr<platform::Window> window_;
+  PressFilter presses_;
 };
 
 }  // namespace brizel::ui

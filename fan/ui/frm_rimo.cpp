@@ -120,6 +120,8 @@ void FrmRimo::Write_Place() {
   // own to keep: the one stored stays, but a first run still stores the
   // initial place.
   if (!placed_ && app::Read_Place(app_, app::kRemotePlace).present) return;
+  // Nor is a place read back where the window system places windows itself.
+  if (app_.platform.Abilities().placement != platform::Placement::kWhereAsked) return;
   app::Write_Place(app_, app::kRemotePlace, window_->Left(), window_->Top());
 }
 
@@ -179,8 +181,12 @@ void FrmRimo::ControlMouseUp(int, int, int, float, float) {
   window_->SetImageVisible(overlay_, false);
 }
 
-void FrmRimo::MouseDown(int button, int, float, float) {
-  if (button == platform::kLeftButton) app_.platform.BeginDrag(*window_);
+void FrmRimo::MouseDown(int button, int, float x, float y) {
+  // Cut to its signal look while a button is held, else at rest.
+  if (!shape::Outline_Takes(app_, pressed_ ? app::kSlotRemoteSignal : app::kSlotRemote, x, y)) {
+    return;
+  }
+  if (button == platform::kLeftButton) window_->BeginDrag();
   if (button == platform::kRightButton) Popup(app_, app_.frmMenu().menus[kMpopremo], *window_);
 }
 

@@ -11,6 +11,9 @@ namespace brizel::ui {
 void Keep_Fan_On_Screen(Forms& app) {
   // Before the fan stands (start-up places it itself) or while it ends, nothing moves.
   if (app.ending || !app.BaseLoaded()) return;
+  // Where the window system places windows itself, it keeps them on its
+  // monitors, and a place read back tells nothing.
+  if (app.platform.Abilities().placement != platform::Placement::kWhereAsked) return;
   platform::Window& head = app.frmBrizel().window();
   float left = head.Left(), top = head.Top();
   Keep_On_Screen(app.platform, app.frmBrizel().Fan_Extent(), left, top);

@@ -44,5 +44,6 @@ TEST_P(MoveContract, Holds) { RunOnTheBackend(GetParam()); }
 TEST_P(TimerContract, Holds) { RunOnTheBackend(GetParam()); }
 TEST_P(EnvironmentContract, Holds) { RunOnTheBackend(GetParam()); }
 TEST_P(SettingsContract, Holds) { RunOnTheBackend(GetParam()); }
+TEST_P(AbilityContract, Holds) { RunOnTheBackend(GetParam()); }
 
 }  // namespace brizel::contract

@@ -1,6 +1,7 @@
 // What every backend promises through the platform interfaces, as tables of
 // cases grouped by interface: windows, outlines, following moves, timers, the
-// environment and the settings store. Each backend's test program runs the
+// environment and the settings store; and what each backend declares it can
+// do where window systems differ. Each backend's test program runs the
 // same tables, so a backend that drifts from the others fails here.
 //
 // A test program says what its backend is (TheBackend) and instantiates the
@@ -56,6 +57,9 @@ class ContractBackend {
   virtual PixelBox PlaceOnScreen(platform::Window& window) = 0;
   // Whether the window system shows the window.
   virtual bool ShownOnScreen(platform::Window& window) = 0;
+  // Whether the window system marks the window as one kept above ordinary
+  // windows (a topmost window, a window state, the sim's record).
+  virtual bool AboveOnScreen(platform::Window& window) = 0;
   // The window's outline as the window system cuts it, in window pixels.
   virtual std::vector<PixelRect> OutlineOnScreen(platform::Window& window) = 0;
   // The periods, in ms, of the system's timers that the backend keeps running
@@ -112,6 +116,7 @@ std::vector<ContractCase> MoveCases();
 std::vector<ContractCase> TimerCases();
 std::vector<ContractCase> EnvironmentCases();
 std::vector<ContractCase> SettingsCases();
+std::vector<ContractCase> AbilityCases();
 
 class WindowContract : public ::testing::TestWithParam<ContractCase> {};
 class OutlineContract : public ::testing::TestWithParam<ContractCase> {};
@@ -119,6 +124,7 @@ class MoveContract : public ::testing::TestWithParam<ContractCase> {};
 class TimerContract : public ::testing::TestWithParam<ContractCase> {};
 class EnvironmentContract : public ::testing::TestWithParam<ContractCase> {};
 class SettingsContract : public ::testing::TestWithParam<ContractCase> {};
+class AbilityContract : public ::testing::TestWithParam<ContractCase> {};
 
 }  // namespace brizel::contract
 
@@ -135,5 +141,6 @@ class SettingsContract : public ::testing::TestWithParam<ContractCase> {};
   BRIZEL_CONTRACT_TABLE_(backend, TimerContract, TimerCases);                       \
   BRIZEL_CONTRACT_TABLE_(backend, EnvironmentContract, EnvironmentCases);           \
   BRIZEL_CONTRACT_TABLE_(backend, SettingsContract, SettingsCases);                 \
+  BRIZEL_CONTRACT_TABLE_(backend, AbilityContract, AbilityCases);                   \
   }                                                                                 \
   static_assert(true)

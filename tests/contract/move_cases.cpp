@@ -48,44 +48,44 @@ struct Followed {
 void TheNewestHearsFirst(ContractBackend& b) {
   Followed f(b);
   Tag a(f.log, 'a'), c(f.log, 'c'), d(f.log, 'd');
-  b.Under().FollowMoves(*f.window, &a);
-  b.Under().FollowMoves(*f.window, &c);
-  b.Under().FollowMoves(*f.window, &d);
+  f.window->FollowMoves(&a);
+  f.window->FollowMoves(&c);
+  f.window->FollowMoves(&d);
   EXPECT_EQ(f.Move(), "d.c.a.");
   EXPECT_EQ(f.Move(), "d.c.a.") << "again";
-  b.Under().StopFollowing(*f.window, &d);
-  b.Under().StopFollowing(*f.window, &c);
-  b.Under().StopFollowing(*f.window, &a);
+  f.window->StopFollowing(&d);
+  f.window->StopFollowing(&c);
+  f.window->StopFollowing(&a);
 }
 
 void FollowingTwiceHearsOnce(ContractBackend& b) {
   Followed f(b);
   Tag a(f.log, 'a'), c(f.log, 'c');
-  b.Under().FollowMoves(*f.window, &a);
-  b.Under().FollowMoves(*f.window, &c);
-  b.Under().FollowMoves(*f.window, &a);
+  f.window->FollowMoves(&a);
+  f.window->FollowMoves(&c);
+  f.window->FollowMoves(&a);
   EXPECT_EQ(f.Move(), "c.a.");
-  b.Under().StopFollowing(*f.window, &a);
+  f.window->StopFollowing(&a);
   EXPECT_EQ(f.Move(), "c.") << "one stop ends it";
-  b.Under().StopFollowing(*f.window, &c);
+  f.window->StopFollowing(&c);
 }
 
 void StoppingLeavesTheOthers(ContractBackend& b) {
   Followed f(b);
   Tag a(f.log, 'a'), c(f.log, 'c'), d(f.log, 'd');
-  b.Under().FollowMoves(*f.window, &a);
-  b.Under().FollowMoves(*f.window, &c);
-  b.Under().FollowMoves(*f.window, &d);
-  b.Under().StopFollowing(*f.window, &c);
+  f.window->FollowMoves(&a);
+  f.window->FollowMoves(&c);
+  f.window->FollowMoves(&d);
+  f.window->StopFollowing(&c);
   EXPECT_EQ(f.Move(), "d.a.") << "the middle one stopped";
-  b.Under().StopFollowing(*f.window, &d);
+  f.window->StopFollowing(&d);
   EXPECT_EQ(f.Move(), "a.") << "the newest stopped";
-  b.Under().StopFollowing(*f.window, &a);
+  f.window->StopFollowing(&a);
   EXPECT_EQ(f.Move(), "") << "none left";
-  b.Under().StopFollowing(*f.window, &a);  // stopping again changes nothing
-  b.Under().FollowMoves(*f.window, &c);
+  f.window->StopFollowing(&a);  // stopping again changes nothing
+  f.window->FollowMoves(&c);
   EXPECT_EQ(f.Move(), "c.") << "following again";
-  b.Under().StopFollowing(*f.window, &c);
+  f.window->StopFollowing(&c);
 }
 
 // A follower that stops inside its own notice hears nothing more, and the
@@ -93,26 +93,26 @@ void StoppingLeavesTheOthers(ContractBackend& b) {
 void AFollowerMayStopWhileItIsTold(ContractBackend& b) {
   Followed f(b);
   Tag a(f.log, 'a'), s(f.log, 's');
-  s.then = [&] { b.Under().StopFollowing(*f.window, &s); };
-  b.Under().FollowMoves(*f.window, &a);
-  b.Under().FollowMoves(*f.window, &s);
+  s.then = [&] { f.window->StopFollowing(&s); };
+  f.window->FollowMoves(&a);
+  f.window->FollowMoves(&s);
   EXPECT_EQ(f.Move(), "s.a.");
   EXPECT_EQ(f.Move(), "a.");
-  b.Under().StopFollowing(*f.window, &a);
+  f.window->StopFollowing(&a);
 }
 
 // The oldest stops the newest while it is told: the newest has heard already.
 void AFollowerMayStopAnotherWhileItIsTold(ContractBackend& b) {
   Followed f(b);
   Tag a(f.log, 'a'), c(f.log, 'c'), d(f.log, 'd');
-  c.then = [&] { b.Under().StopFollowing(*f.window, &a); };
-  b.Under().FollowMoves(*f.window, &a);
-  b.Under().FollowMoves(*f.window, &c);
-  b.Under().FollowMoves(*f.window, &d);
+  c.then = [&] { f.window->StopFollowing(&a); };
+  f.window->FollowMoves(&a);
+  f.window->FollowMoves(&c);
+  f.window->FollowMoves(&d);
   EXPECT_EQ(f.Move(), "d.c.") << "a stopped before its turn";
   EXPECT_EQ(f.Move(), "d.c.");
-  b.Under().StopFollowing(*f.window, &c);
-  b.Under().StopFollowing(*f.window, &d);
+  f.window->StopFollowing(&c);
+  f.window->StopFollowing(&d);
 }
 
 }  // namespace

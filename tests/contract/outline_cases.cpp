@@ -61,10 +61,10 @@ void NoOutlineIsRefused(ContractBackend& b) {
   platform::WindowSystem& p = b.Under();
   const platform::OutlineHandle head = p.CreateOutline(Head().data(), Count(Head()));
   ASSERT_NE(head, 0u);
-  ASSERT_TRUE(p.SetOutline(*w, head, true));
+  ASSERT_TRUE(w->SetOutline(head, true));
   w->Show();
   ASSERT_TRUE(CutTo(b, *w, Head()));
-  EXPECT_FALSE(p.SetOutline(*w, 0, true));
+  EXPECT_FALSE(w->SetOutline(0, true));
   b.RunFor(50);
   EXPECT_TRUE(CutTo(b, *w, Head())) << "a refused outline changed the window";
 }
@@ -74,7 +74,7 @@ void CutWhileHiddenItShowsWithItsOutline(ContractBackend& b) {
   auto w = NewWindow(b, painted, 1500, 1500);
   const platform::OutlineHandle head = b.Under().CreateOutline(Head().data(), Count(Head()));
   ASSERT_NE(head, 0u);
-  ASSERT_TRUE(b.Under().SetOutline(*w, head, true));
+  ASSERT_TRUE(w->SetOutline(head, true));
   EXPECT_FALSE(w->Visible()) << "cutting shows nothing";
   w->Show();
   EXPECT_TRUE(RunUntil(b, [&] { return b.ShownOnScreen(*w) && painted.paints > 0; }));
@@ -90,9 +90,9 @@ void CutAgainWhileShown(ContractBackend& b) {
   ASSERT_TRUE(RunUntil(b, [&] { return b.ShownOnScreen(*w); }));
   for (bool redraw : {true, false}) {
     SCOPED_TRACE(redraw);
-    ASSERT_TRUE(p.SetOutline(*w, p.CreateOutline(Foot().data(), Count(Foot())), redraw));
+    ASSERT_TRUE(w->SetOutline(p.CreateOutline(Foot().data(), Count(Foot())), redraw));
     EXPECT_TRUE(CutTo(b, *w, Foot()));
-    ASSERT_TRUE(p.SetOutline(*w, p.CreateOutline(Head().data(), Count(Head())), redraw));
+    ASSERT_TRUE(w->SetOutline(p.CreateOutline(Head().data(), Count(Head())), redraw));
     EXPECT_TRUE(CutTo(b, *w, Head()));
   }
 }
@@ -104,14 +104,14 @@ void OneBlockCutsTwoWindows(ContractBackend& b) {
   auto first = NewWindow(b, painted, 1500, 3000);
   auto second = NewWindow(b, painted, 3000, 3000);
   platform::WindowSystem& p = b.Under();
-  ASSERT_TRUE(p.SetOutline(*first, p.CreateOutline(Foot().data(), Count(Foot())), true));
-  ASSERT_TRUE(p.SetOutline(*second, p.CreateOutline(Foot().data(), Count(Foot())), true));
+  ASSERT_TRUE(first->SetOutline(p.CreateOutline(Foot().data(), Count(Foot())), true));
+  ASSERT_TRUE(second->SetOutline(p.CreateOutline(Foot().data(), Count(Foot())), true));
   first->Show();
   second->Show();
   EXPECT_TRUE(CutTo(b, *first, Foot()));
   EXPECT_TRUE(CutTo(b, *second, Foot()));
   first.reset();  // the outline outlives a window it cut
-  ASSERT_TRUE(p.SetOutline(*second, p.CreateOutline(Foot().data(), Count(Foot())), true));
+  ASSERT_TRUE(second->SetOutline(p.CreateOutline(Foot().data(), Count(Foot())), true));
   EXPECT_TRUE(CutTo(b, *second, Foot()));
 }
 

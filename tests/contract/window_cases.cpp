@@ -89,7 +89,7 @@ void HiddenUntilShownAndShownAsksForAPaint(ContractBackend& b) {
 void TopMostShowsTheWindowWhereItStands(ContractBackend& b) {
   Painted painted;
   auto w = NewWindow(b, painted, 3000, 1500);
-  EXPECT_TRUE(b.Under().SetTopMost(*w));
+  EXPECT_TRUE(w->SetTopMost());
   EXPECT_TRUE(w->Visible());
   EXPECT_TRUE(RunUntil(b, [&] { return b.ShownOnScreen(*w); }));
   EXPECT_FLOAT_EQ(w->Left(), 3000);

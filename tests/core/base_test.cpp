@@ -46,7 +46,7 @@ TEST_F(FanTest, DraggingTheBaseCarriesTheHeadAtEveryStep) {
   probe.test = this;
   probe.fans = base().move_listener();
   // Heard first, as the newest follower: the fan's own handler runs inside it.
-  sim.FollowMoves(base(), &probe);
+  base().FollowMoves(&probe);
   sim.ScriptDrag({{5, 0}, {5, 3}, {-20, 7}, {1, 1}});
   const float left = base().Left(), top = base().Top();
   base().MouseDown(platform::kLeftButton);
@@ -57,7 +57,7 @@ TEST_F(FanTest, DraggingTheBaseCarriesTheHeadAtEveryStep) {
   EXPECT_EQ(head().Left(), base().Left() - 15);
   EXPECT_EQ(head().Top(), base().Top() - 150);
   EXPECT_EQ(SlotOf(base()), 31);
-  sim.StopFollowing(base(), &probe);
+  base().StopFollowing(&probe);
 }
 
 TEST_F(FanTest, HeightCommandMovesTheHeadAndReCutsTheBase) {

@@ -31,14 +31,14 @@ TEST(SimPlatform, FollowersHearEachDragStepComingAndDone) {
   auto w = sim.NewWindow(spec);
   std::string log;
   Tag a(log, 'a'), b(log, 'b');
-  sim.FollowMoves(*w, &a);
-  sim.FollowMoves(*w, &b);
+  w->FollowMoves(&a);
+  w->FollowMoves(&b);
   sim.ScriptDrag({{1, 0}, {2, 1}});
-  sim.BeginDrag(*w);
+  w->BeginDrag();
   EXPECT_EQ(log, "b~a~b.a.b~a~b.a.");
   EXPECT_EQ(static_cast<sim::SimWindow&>(*w).left_px(), 3);
-  sim.StopFollowing(*w, &b);
-  sim.StopFollowing(*w, &a);
+  w->StopFollowing(&b);
+  w->StopFollowing(&a);
   EXPECT_EQ(static_cast<sim::SimWindow&>(*w).move_listener(), nullptr);
 }
 
@@ -85,6 +85,7 @@ ContractBackend* TheBackend(std::string*) {
       return {Of(w).left_px(), Of(w).top_px(), Of(w).width_px(), Of(w).height_px()};
     }
     bool ShownOnScreen(platform::Window& w) override { return w.Visible(); }
+    bool AboveOnScreen(platform::Window& w) override { return sim.IsTopMost(w); }
     std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
       std::vector<PixelRect> rects;
       for (const sim::Rect& r : Of(w).Outline()) rects.push_back({r.left, r.top, r.right, r.bottom});
@@ -120,3 +121,28 @@ ContractBackend* TheBackend(std::string*) {
 }
 }  // namespace brizel::contract
 BRIZEL_PLATFORM_CONTRACT(Sim);
+
+// The sim gives whatever declaration a test sets, and holds to each.
+TEST(SimPlatform, HoldsToEveryDeclarationItCanGive) {
+  using brizel::platform::OutlineCut;
+  using brizel::platform::Placement;
+  using brizel::platform::StayingAbove;
+  const brizel::platform::WindowAbilities kDeclarations[] = {
+      {Placement::kWhereAsked, StayingAbove::kKept, OutlineCut::kCut},
+      {Placement::kNotPlaced, StayingAbove::kAsked, OutlineCut::kDrawnOnly},
+      {Placement::kWhereAsked, StayingAbove::kNotKept, OutlineCut::kDrawnOnly},
+      {Placement::kNotPlaced, StayingAbove::kNotKept, OutlineCut::kCut},
+  };
+  brizel::contract::ContractBackend& backend = *brizel::contract::TheBackend(nullptr);
+  auto& sim = static_cast<brizel::sim::SimPlatform&>(backend.Under());
+  for (const brizel::platform::WindowAbilities& declared : kDeclarations) {
+    sim.abilities = declared;
+    for (const brizel::contract::ContractCase& c : brizel::contract::AbilityCases()) {
+      SCOPED_TRACE(c.name + ", declared " + std::to_string(static_cast<int>(declared.placement)) +
+                   std::to_string(static_cast<int>(declared.above)) +
+                   std::to_string(static_cast<int>(declared.outlines)));
+      c.run(backend);
+    }
+  }
+  sim.abilities = {};
+}

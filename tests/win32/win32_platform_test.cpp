@@ -113,7 +113,7 @@ TEST(Win32Regions, AWindowIsCutToTheRegionItIsGiven) {
   auto window = MakeWindow(&events);
   for (int slot : {12, 13, 29, 31}) {
     const OutlineHandle region = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
-    ASSERT_TRUE(ThePlatform().SetOutline(*window, region, true));
+    ASSERT_TRUE(window->SetOutline(region, true));
     HRGN actual = CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(GetWindowRgn(Hwnd(*window), actual), ERROR);
     HRGN expected = SystemRegion(slot);
@@ -132,7 +132,7 @@ TEST(Win32Windows, BorderlessToolWindowsShownTopmost) {
   EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_POPUP);
   EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_BORDER | WS_THICKFRAME));
   EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << "topmost before SetTopMost";
-  EXPECT_TRUE(ThePlatform().SetTopMost(*window));
+  EXPECT_TRUE(window->SetTopMost());
   EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
 
@@ -175,8 +175,8 @@ TEST(Win32FollowMoves, FollowersHearMovesAndTheWindowHandlesThemAsBefore) {
   const HWND hwnd = Hwnd(*window);
   const LONG_PTR original = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
   MoveLog first, second;
-  ThePlatform().FollowMoves(*window, &first);
-  ThePlatform().FollowMoves(*window, &second);
+  window->FollowMoves(&first);
+  window->FollowMoves(&second);
   EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original) << "no procedure is replaced";
 
   SetWindowPos(hwnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -195,11 +195,11 @@ TEST(Win32FollowMoves, FollowersHearMovesAndTheWindowHandlesThemAsBefore) {
   SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
 
   EXPECT_EQ(second.seen.size(), 2u);
-  ThePlatform().StopFollowing(*window, &second);
+  window->StopFollowing(&second);
   SetWindowPos(hwnd, nullptr, 330, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ(second.seen.size(), 2u) << "stopped";
   EXPECT_EQ(first.seen.size(), 3u) << "still following";
-  ThePlatform().StopFollowing(*window, &first);
+  window->StopFollowing(&first);
 }
 
 struct Ticker : TimerListener {
@@ -305,7 +305,7 @@ int WithOpenMenu(const MenuNode& root, const std::function<void(HWND menu_window
   };
   timer->SetInterval(20);
   timer->SetEnabled(true);
-  const int chosen = ThePlatform().PopupMenu(root, *owner);
+  const int chosen = owner->PopupMenu(root);
   timer->SetEnabled(false);
   return chosen;
 }
@@ -345,7 +345,7 @@ TEST(Win32Menus, TheMenuShowsExactlyTheVisibleItemsAndReturnsTheChosenOne) {
   };
   timer->SetInterval(20);
   timer->SetEnabled(true);
-  const int chosen = ThePlatform().PopupMenu(root, *owner);
+  const int chosen = owner->PopupMenu(root);
   timer->SetEnabled(false);
 
   EXPECT_EQ(shown, (std::vector<MenuItem>{{"高さ", false, true},
@@ -593,7 +593,7 @@ TEST(Win32Dialogs, TheVersionDialogStandsAboveTheTopmostFanHasOnlyACloseButtonAn
   const DialogSpec spec = ui::Version_Dialog();
   Events events;
   auto fan = MakeWindow(&events, 7455, 5535);  // where the fan stands, under the dialog
-  ASSERT_TRUE(ThePlatform().SetTopMost(*fan));
+  ASSERT_TRUE(fan->SetTopMost());
   LONG_PTR style = 0, ex_style = 0;
   bool fan_below = false;
   struct Line {
@@ -675,7 +675,7 @@ TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
   auto moved = MakeWindow(&moved_events, 1500, 1500);
   auto other = MakeWindow(&other_events, 4500, 3000);
   const int slot = app::kSlotBaseLow;
-  ASSERT_TRUE(ThePlatform().SetOutline(*moved, ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot)), true));
+  ASSERT_TRUE(moved->SetOutline(ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot)), true));
   moved->Show();
   other->Show();
   auto box_of = [](Window& w) {
@@ -691,7 +691,7 @@ TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
     int moves = 0;
     void WindowMoved(MoveNotice notice) override { moves += notice == MoveNotice::kMoved; }
   } procs;
-  ThePlatform().FollowMoves(*other, &procs);
+  other->FollowMoves(&procs);
 
   for (int dpi : {192, 96}) {
     SCOPED_TRACE("dpi " + std::to_string(dpi));
@@ -720,7 +720,7 @@ TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
     EXPECT_EQ(box.right, box_at_1.right * k);
     EXPECT_EQ(box.bottom, box_at_1.bottom * k);
   }
-  ThePlatform().StopFollowing(*other, &procs);
+  other->StopFollowing(&procs);
 }
 
 }  // namespace
@@ -752,6 +752,9 @@ ContractBackend* TheBackend(std::string*) {
       return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     }
     bool ShownOnScreen(platform::Window& w) override { return IsWindowVisible(Of(w)) != FALSE; }
+    bool AboveOnScreen(platform::Window& w) override {
+      return (GetWindowLongPtrW(Of(w), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    }
     std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
       std::vector<PixelRect> rects;
       HRGN region = CreateRectRgn(0, 0, 0, 0);

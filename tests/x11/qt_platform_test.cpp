@@ -305,7 +305,7 @@ TEST_F(QtBackend, WindowsSkipTheTaskbarAndGoAboveOnlyWhenTopMost) {
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
   EXPECT_EQ(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end())
       << "above before SetTopMost";
-  EXPECT_TRUE(p().SetTopMost(*w));
+  EXPECT_TRUE(w->SetTopMost());
   EXPECT_TRUE(LoopUntil([&] {
     const auto now = x().NetWmState(xid);
     return std::find(now.begin(), now.end(), "_NET_WM_STATE_ABOVE") != now.end();
@@ -447,7 +447,7 @@ TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
     menu->setActiveAction(menu->actions().last());
     PressKey(menu, Qt::Key_Return);
   });
-  EXPECT_EQ(p().PopupMenu(root, *w), 4);
+  EXPECT_EQ(w->PopupMenu(root), 4);
   EXPECT_EQ(captions, (QStringList{"風量", "首振り", "終了"})) << "hidden items are left out";
   EXPECT_EQ(separators, 1);
   EXPECT_EQ(checked, (QStringList{"強", "首振り"}));
@@ -456,7 +456,7 @@ TEST_F(QtBackend, PopupMenusShowTheTreeAsItStandsAndReturnTheChosenId) {
 
   WhenOpen([] { return QApplication::activePopupWidget(); },
            [](QWidget* popup) { PressKey(popup, Qt::Key_Escape); });
-  EXPECT_EQ(p().PopupMenu(root, *w), -1) << "a menu closed without a choice";
+  EXPECT_EQ(w->PopupMenu(root), -1) << "a menu closed without a choice";
 }
 
 TEST_F(QtBackend, MessageBoxesHaveTheTitleBrizelAndOnlyOk) {
@@ -636,6 +636,10 @@ ContractBackend* TheBackend(std::string* why_not) {
       return {place.x, place.y, place.width, place.height};
     }
     bool ShownOnScreen(platform::Window& w) override { return X().Mapped(x11test::XidOf(w)); }
+    bool AboveOnScreen(platform::Window& w) override {
+      const auto state = X().NetWmState(x11test::XidOf(w));
+      return std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE") != state.end();
+    }
     std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
       std::vector<PixelRect> rects;
       for (const x11test::Rect& r : X().ShapeRects(x11test::XidOf(w))) {
