@@ -498,25 +498,11 @@ TEST_F(QtBackend, AMessageBoxIsDrawnAtTheScaleItIsGiven) {
   EXPECT_LE(size[2].height(), size[1].height() * 2);
 }
 
+// The program's own version dialog, with no button marked as the default:
+// the first is then the default, and closes it.
 TEST_F(QtBackend, DialogsAreFixedWithTheirFontsAndTheFirstButtonCloses) {
-  platform::DialogSpec spec;
-  spec.caption = "バージョン情報";
-  spec.client_width = 3945;
-  spec.client_height = 1125;
-  spec.icon = platform::PictureId::kIcon;
-  platform::DialogControl title;
-  title.kind = platform::DialogControl::Kind::kLabel;
-  title.text = "Brizel";
-  title.left = 750, title.top = 180, title.width = 2055, title.height = 285;
-  title.font_family = "ＭＳ Ｐ明朝";
-  title.font_points = 11.25f;
-  title.bold = true;
-  title.japanese_charset = true;
-  platform::DialogControl ok;
-  ok.kind = platform::DialogControl::Kind::kButton;
-  ok.text = "OK";
-  ok.left = 3075, ok.top = 120, ok.width = 795, ok.height = 345;
-  spec.controls = {title, ok};
+  platform::DialogSpec spec = ui::Version_Dialog();
+  for (platform::DialogControl& c : spec.controls) c.default_button = false;
 
   QSize size;
   QString caption, family;
