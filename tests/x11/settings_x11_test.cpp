@@ -107,7 +107,7 @@ class SettingsOnDesktop : public testing::Test {
   std::unique_ptr<BrizelRun> StartAndExit(const std::string& settings,
                                           const std::vector<std::string>& args,
                                           const Environment& env, Clock::time_point* sent) {
-    std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << settings;
+    testsupport::WriteWholeFile(SettingsPath(), settings);
     return StartAndExitAsItIs(args, env, sent);
   }
   // The same with the settings file (or what stands in its place) as the
@@ -267,7 +267,7 @@ TEST_P(SaysWhatFails, TheFanRunsNamesTheFileAndLeavesItAsItWas) {
     case InPlace::kLinkToDevFull: ASSERT_EQ(symlink("/dev/full", path.c_str()), 0); break;
     case InPlace::kFileOnAFullDisk: before = kOld; break;
   }
-  if (!before.empty()) std::ofstream(path, std::ios::binary) << before;
+  if (!before.empty()) testsupport::WriteWholeFile(path, before);
   Environment env;
   if (c.in_place == InPlace::kFileOnAFullDisk) env.emplace_back("LD_PRELOAD", BRIZEL_FULL_DISK);
   Clock::time_point sent;
@@ -336,7 +336,7 @@ TEST_F(SettingsOnDesktop, AnInstalledCopyKeepsItsSettingsInTheUsersConfigFolder)
   directory_ = prefix + "/games";
   fs::create_directories(directory_);
   const std::string beside = "[FAN]\r\nSPEED=0\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=3\r\n";
-  std::ofstream(SettingsPath(), std::ios::binary) << beside;
+  testsupport::WriteWholeFile(SettingsPath(), beside);
   const std::string per_user = prefix + "/config/brizel/brizel.ini";
   Clock::time_point sent;
   std::unique_ptr<BrizelRun> run =
