@@ -13,7 +13,7 @@ TEST_F(FanTest, TheBaseIsCutForItsHeightAndSeatsTheHead) {
   };
   for (const Case c : {Case{0, 31, 150}, Case{1, 30, 75}, Case{2, 29, 0}}) {
     SCOPED_TRACE(c.hei);
-    StoredFan({.hei = c.hei});
+    StoredFan({"KUBI/HEI=" + std::to_string(c.hei)});
     sim.SettingsText() += "[Location]\r\nLeft=3000\r\nTop=4500\r\n";
     Start();
     EXPECT_EQ(SlotOf(base()), c.slot);
@@ -29,7 +29,7 @@ TEST_F(FanTest, TheBaseIsCutForItsHeightAndSeatsTheHead) {
 }
 
 TEST_F(FanTest, DraggingTheBaseCarriesTheHeadAtEveryStep) {
-  StoredFan({.hei = 0});
+  StoredFan({"KUBI/HEI=0"});
   Start();
   // Every step: the head sits at the seat of where the base stands then.
   struct Probe : platform::MoveListener {
@@ -61,7 +61,7 @@ TEST_F(FanTest, DraggingTheBaseCarriesTheHeadAtEveryStep) {
 }
 
 TEST_F(FanTest, HeightCommandMovesTheHeadAndReCutsTheBase) {
-  StoredFan({.hei = 0});
+  StoredFan({"KUBI/HEI=0"});
   Start();
   const float base_left = base().Left(), base_top = base().Top();
   const float head_top = head().Top();
@@ -95,7 +95,8 @@ TEST_F(FanTest, HeightOutsideTheSeatsMovesNothingAndStillShowsTheBase) {
 TEST_F(FanTest, ACloseRequestOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
   for (const bool on_head : {false, true}) {
     SCOPED_TRACE(on_head ? "head" : "base");
-    StoredFan({.speed = 1, .power = 0, .color = 2, .swing = 0, .end = 96, .hei = 0});
+    StoredFan({"FAN/SPEED=1", "FAN/POWER=0", "FAN/COLOR=2", "KUBI/SWITCH=0", "KUBI/END=96",
+               "KUBI/HEI=0"});
     Start();
     sim.ScriptDrag({{-20, 10}});
     base().MouseDown(platform::kLeftButton);
@@ -113,7 +114,8 @@ TEST_F(FanTest, ACloseRequestOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
 }
 
 TEST_F(FanTest, ACloseRequestOnTheRemotePutsItAwayAsSwitchingItOffDoes) {
-  StoredFan({.speed = 1, .power = 0, .remocon = "YES", .color = 2, .swing = 0, .end = 96, .hei = 0});
+  StoredFan({"FAN/SPEED=1", "FAN/POWER=0", "FAN/REMOCON=YES", "FAN/COLOR=2", "KUBI/SWITCH=0",
+             "KUBI/END=96", "KUBI/HEI=0"});
   Start();
   ASSERT_TRUE(remote().Visible());
   remote().Move(4500, 3000);

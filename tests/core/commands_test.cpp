@@ -35,7 +35,7 @@ TEST(MenuTree, InitialState) {
 }
 
 TEST_F(FanTest, WithTheRemoteInUseTheMainMenuHidesSpeedPowerAndSwing) {
-  StoredFan({.remocon = "YES"});
+  StoredFan({"FAN/REMOCON=YES"});
   Start();
   EXPECT_EQ(Visible(menus()[ui::kMpop]),
             (std::vector<std::string>{"高さ", "おやすみタイマー", "リモコンを使う*", "-",
@@ -79,7 +79,8 @@ TEST_F(FanTest, TheStartAtLoginFollowsTheEntryAndChoosingItMakesOrRemovesIt) {
 }
 
 TEST_F(FanTest, StartUpSetsTheMarksFromTheSettings) {
-  StoredFan({.speed = 0, .power = 0, .color = 2, .swing = 0, .end = 96, .hei = 1});
+  StoredFan({"FAN/SPEED=0", "FAN/POWER=0", "FAN/COLOR=2", "KUBI/SWITCH=0", "KUBI/END=96",
+             "KUBI/HEI=1"});
   Start();
   EXPECT_EQ(Visible(menus()[ui::kMFile]), (std::vector<std::string>{"最強*", "強", "中", "弱"}));
   EXPECT_TRUE(menus()[ui::kMFileNameP].checked);
@@ -90,7 +91,7 @@ TEST_F(FanTest, StartUpSetsTheMarksFromTheSettings) {
 }
 
 TEST_F(FanTest, SpeedFromTheMenuTakesEffectAtTheNextTick) {
-  StoredFan({.power = 0});
+  StoredFan({"FAN/POWER=0"});
   Start();
   sim.ChooseInNextPopup(ui::kMFileName0 + 3);  // "弱"
   head().MouseUp(platform::kRightButton);
@@ -103,7 +104,7 @@ TEST_F(FanTest, SpeedFromTheMenuTakesEffectAtTheNextTick) {
 }
 
 TEST_F(FanTest, SleepTimer) {
-  StoredFan({.power = 0, .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   // "６０分" switches the fan off on the 60th minute tick.
   ui::mtimer_Click(*app, 4);
@@ -145,7 +146,7 @@ TEST_F(FanTest, SleepTimer) {
 }
 
 TEST_F(FanTest, ASleepTimerChosenWhileOffRunsOutLikeAnyOther) {
-  StoredFan({.swing = 0, .end = 96});
+  StoredFan({"KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   menus()[ui::kMFileNameP].checked = true;  // it is cleared again when the time is up
   ui::mtimer_Click(*app, 1);
@@ -157,7 +158,7 @@ TEST_F(FanTest, ASleepTimerChosenWhileOffRunsOutLikeAnyOther) {
 }
 
 TEST_F(FanTest, ColourCommandReCutsAndRepaintsTheHeadAndRecoloursTheBase) {
-  StoredFan({.power = 0, .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   sim.AdvanceBy(1000);
   const int frame = static_cast<int>(fan().sngSeq[fan().nPos]);

@@ -12,6 +12,7 @@
 #include "anim/frames.h"
 #include "app/settings_schema.h"
 #include "backends/sim/sim_platform.h"
+#include "tests/support/stored_settings.h"
 #include "ui/forms.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"
@@ -31,42 +32,12 @@ class FanTest : public ::testing::Test {
     for (const auto& line : lines) text += line + "\r\n";
     sim.SettingsText() = text;
   }
-  // A full settings file with these FAN and KUBI values; what a test leaves
-  // out is a fan that stands still, powered off, its head fixed facing you,
-  // on the low pole, without the remote.
-  struct StoredValues {
-    int speed = 2;
-    int power = 4;
-    std::string remocon = "NO";
-    int color = 0;
-    int swing = 1;
-    int start = 1;
-    int end = 6;
-    int hei = 2;
-  };
-  void StoredFan(const StoredValues& v) {
-    Settings(FileLinesOf({std::to_string(v.speed), std::to_string(v.power), v.remocon,
-                          std::to_string(v.color), std::to_string(v.swing), std::to_string(v.start),
-                          std::to_string(v.end), std::to_string(v.hei)}));
-  }
-  // The lines of a settings file that holds `values` for the first keys of
-  // the schema, in its order, each section once.
-  static std::vector<std::string> FileLinesOf(const std::vector<std::string>& values) {
-    std::vector<std::string> lines;
-    std::string_view section;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const app::SettingKey key = app::SettingKeyAt(static_cast<int>(i));
-      if (key.section != section) {
-        section = key.section;
-        std::string line = "[";
-        line.append(section).append("]");
-        lines.push_back(line);
-      }
-      std::string line(key.key);
-      line.append("=").append(values[i]);
-      lines.push_back(line);
-    }
-    return lines;
+  // A stored settings file: the first run's, with `changes`
+  // ("section/key=value") over it; what a test leaves out is a fan that
+  // stands still, powered off, its head fixed facing you, on the low pole,
+  // without the remote.
+  void StoredFan(const std::vector<std::string>& changes = {}) {
+    sim.SettingsText() = testsupport::StoredSettings(changes);
   }
   // The writes ("section/key=value", as the sim records them) of `values`
   // for the first keys of the schema, in its order.

@@ -23,12 +23,10 @@ class HeadPlacement : public FanTest, public ::testing::WithParamInterface<Place
 // and base both lie wholly on the 1024 x 768 screen (15360 x 11520 twips).
 TEST_P(HeadPlacement, StoredOrCentredThenTheWholeFanOnTheScreen) {
   const PlaceCase& c = GetParam();
-  std::vector<std::string> lines =
-      FileLinesOf({"2", "4", "NO", "0", "1", "1", "6", std::to_string(c.hei)});
-  if (c.left || c.top) lines.push_back("[Location]");
-  if (c.left) lines.push_back(std::string("Left=") + c.left);
-  if (c.top) lines.push_back(std::string("Top=") + c.top);
-  Settings(lines);
+  std::vector<std::string> changes = {"KUBI/HEI=" + std::to_string(c.hei)};
+  if (c.left) changes.push_back(std::string("Location/Left=") + c.left);
+  if (c.top) changes.push_back(std::string("Location/Top=") + c.top);
+  StoredFan(changes);
   Start();
   EXPECT_EQ(head().Left(), c.want_head_left);
   EXPECT_EQ(head().Top(), c.want_head_top);
@@ -81,7 +79,7 @@ TEST_F(FanTest, StartAndExitLeaveTheFileAndTheFanAsTheyWere) {
                        Case{0, "Left=14835\r\nTop=0"}, Case{2, "Left=0\r\nTop=10815"}}) {
     SCOPED_TRACE(::testing::Message() << "HEI " << c.hei << " " << c.location);
     sim.files.clear();
-    StoredFan({.hei = c.hei});
+    StoredFan({"KUBI/HEI=" + std::to_string(c.hei)});
     if (*c.location) sim.SettingsText() += std::string("[Location]\r\n") + c.location + "\r\n";
     Start();
     EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
@@ -119,7 +117,8 @@ TEST_F(FanTest, ARightReleaseOnTheHeadOpensTheMainMenuAtTheCursor) {
 // With the power on no lamp was set after start-up closed the remote, so
 // there is no remote to close and its place is not written again.
 TEST_F(FanTest, ExitWritesTheTenKeysInOneSaveAndEnds) {
-  StoredFan({.speed = 1, .power = 0, .color = 3, .swing = 0, .end = 96, .hei = 1});
+  StoredFan({"FAN/SPEED=1", "FAN/POWER=0", "FAN/COLOR=3", "KUBI/SWITCH=0", "KUBI/END=96",
+             "KUBI/HEI=1"});
   Start();
   sim.AdvanceBy(1000);
   sim.writes.clear();
@@ -168,7 +167,7 @@ TEST_F(FanTest, AnUnmovedPlaceIsWrittenBackExactlyAsItWasRead) {
   for (int k : {1, 2, 3}) {
     SCOPED_TRACE(k);
     sim.scale = k;
-    StoredFan({.hei = 0});
+    StoredFan({"KUBI/HEI=0"});
     sim.SettingsText() += "[Location]\r\nLeft=1001\r\nTop=1000\r\n";
     Start();
     EXPECT_EQ(ExitCodeOf([&] { ui::mend_Click(*app); }), 0);
@@ -197,7 +196,7 @@ TEST_F(FanTest, ADraggedPlaceIsSavedInWholeTwipsOnTheSamePixel) {
 }
 
 TEST_F(FanTest, ExitFromTheRemotesMenuIsTheSame) {
-  StoredFan({.remocon = "YES"});
+  StoredFan({"FAN/REMOCON=YES"});
   Start();
   remote().Move(4500, 3000);
   sim.writes.clear();

@@ -117,10 +117,11 @@ class MonitorsAndScales : public FanTest {
     return others;
   }
   static std::string Twips(float t) { return std::to_string(static_cast<int>(t)); }
-  // A stored fan with these values, its head stored at (left, top).
-  void StoredFanAt(const StoredValues& values, float left, float top) {
-    StoredFan(values);
-    sim.SettingsText() += "[Location]\r\nLeft=" + Twips(left) + "\r\nTop=" + Twips(top) + "\r\n";
+  // A stored fan with these changes, its head stored at (left, top).
+  void StoredFanAt(std::vector<std::string> changes, float left, float top) {
+    changes.push_back("Location/Left=" + Twips(left));
+    changes.push_back("Location/Top=" + Twips(top));
+    StoredFan(changes);
   }
   // What the exit does: every setting and place saved, the process ended.
   void SaveAndEnd() {
@@ -196,7 +197,7 @@ TEST_P(RemoteOnMonitors, StaysOnAnyMonitorElsePulledWhollyOntoTheNearestAtEveryS
   for (int k : {1, 2, 3}) {
     SCOPED_TRACE("scale " + std::to_string(k));
     UseDesktop(*c.desktop, k);
-    StoredFan({.remocon = "YES"});
+    StoredFan({"FAN/REMOCON=YES"});
     sim.SettingsText() += "[LocationR]\r\nLeft=" + Twips(c.left) + "\r\nTop=" + Twips(c.top) + "\r\n";
     Start();
     EXPECT_EQ(remote().Left(), c.want_left);
@@ -252,7 +253,7 @@ TEST_P(MonitorsChange, TheFanGoesOntoTheMonitorsLeftAndIsSavedThereAtEveryScale)
   for (int k : {1, 2, 3}) {
     SCOPED_TRACE("scale " + std::to_string(k));
     UseDesktop(*c.before, k);
-    StoredFanAt({.hei = c.hei}, c.left, c.top);
+    StoredFanAt({"KUBI/HEI=" + std::to_string(c.hei)}, c.left, c.top);
     Start();
     ASSERT_EQ(head().Left(), c.left);
     const float lift = head().Top() - base().Top();
@@ -297,7 +298,7 @@ TEST_F(MonitorsAndScales, TheRemoteGoesOntoTheMonitorsLeftAndIsSavedThere) {
   for (int k : {1, 2}) {
     SCOPED_TRACE("scale " + std::to_string(k));
     UseDesktop(kWithRight, k);
-    StoredFan({.remocon = "YES"});
+    StoredFan({"FAN/REMOCON=YES"});
     sim.SettingsText() +=
         "[Location]\r\nLeft=3000\r\nTop=4500\r\n[LocationR]\r\nLeft=" + Twips(T(1800)) +
         "\r\nTop=" + Twips(T(100)) + "\r\n";

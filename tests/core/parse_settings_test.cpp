@@ -54,7 +54,7 @@ TEST(ParseLong, TinyNumbersAreZero) {
 // SPEED and Left of such a text read as 0: the fastest speed, the left edge.
 TEST_F(FanTest, ATinySpeedAndPlaceReadAsZero) {
   const std::string tiny = "0." + std::string(400, '0') + "1";
-  Settings(FileLinesOf({tiny, "0", "NO", "0", "1", "1", "12", "2", tiny, "3000"}));
+  StoredFan({"FAN/SPEED=" + tiny, "FAN/POWER=0", "Location/Left=" + tiny, "Location/Top=3000"});
   Start();
   EXPECT_EQ(fan().nSpeed, 0);
   EXPECT_EQ(fan().nPower, 0);

@@ -49,7 +49,7 @@ TEST_F(PowerTest, ShowSpeedThenApplyPowerForEverySpeedAndPower) {
 }
 
 TEST_F(PowerTest, PowerOffStartsTheSpinDownAndCancelsTheSleepTimer) {
-  StoredFan({.power = 0, .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   ui::mtimer_Click(*app, 3);
   ASSERT_EQ(timer3().Interval(), 60000);
@@ -65,7 +65,7 @@ TEST_F(PowerTest, PowerOffStartsTheSpinDownAndCancelsTheSleepTimer) {
 }
 
 TEST_F(PowerTest, ASpeedChosenWhileOffStopsARunningSpinDown) {
-  StoredFan({.power = 0, .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   ui::mFileNameP_Click(*app);
   AdvanceToNextTick(timer1());
@@ -78,7 +78,7 @@ TEST_F(PowerTest, ASpeedChosenWhileOffStopsARunningSpinDown) {
 }
 
 TEST_F(PowerTest, TheMenusPowerItemNeverLightsALamp) {
-  StoredFan({.speed = 1, .swing = 0, .end = 96});
+  StoredFan({"FAN/SPEED=1", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   ui::mFileNameP_Click(*app);
   EXPECT_TRUE(menus()[ui::kMFileNameP].checked);

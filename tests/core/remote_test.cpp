@@ -42,7 +42,7 @@ class RemotePlacement : public RemoteTest, public ::testing::WithParamInterface<
 // bound comes first, so the remote stands partly off its left edge.
 TEST_F(RemoteTest, OnAScreenNarrowerThanItTheRightEdgeWins) {
   sim.screen_width_px = 16;
-  StoredFan({.remocon = "YES"});
+  StoredFan({"FAN/REMOCON=YES"});
   sim.SettingsText() += "[LocationR]\r\nLeft=3000\r\nTop=3000\r\n";
   Start();
   EXPECT_EQ(remote().Left(), 240 - 300);
@@ -51,7 +51,7 @@ TEST_F(RemoteTest, OnAScreenNarrowerThanItTheRightEdgeWins) {
 
 TEST_P(RemotePlacement, SavedOrBesideTheHeadThenClamped) {
   const RemotePlaceCase& c = GetParam();
-  StoredFan({.remocon = "YES"});
+  StoredFan({"FAN/REMOCON=YES"});
   sim.SettingsText() += std::string("[LocationR]\r\nLeft=") + c.left + "\r\nTop=" + c.top + "\r\n";
   Start();
   EXPECT_EQ(remote().Left(), c.want_left);
@@ -100,7 +100,7 @@ TEST_F(RemoteTest, AWindowMadeBySetRemoconShowsItsLampsLit) {
 }
 
 TEST_F(RemoteTest, ButtonsWithThePowerOn) {
-  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   struct Case {
     int button, speed_before, speed_after;
@@ -132,7 +132,7 @@ TEST_F(RemoteTest, ButtonsWithThePowerOn) {
 }
 
 TEST_F(RemoteTest, WithThePowerOffOnlyThePowerButtonActs) {
-  StoredFan({.speed = 1, .remocon = "YES", .swing = 0, .end = 96});
+  StoredFan({"FAN/SPEED=1", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   for (int button : {0, 1, 3}) {
     SCOPED_TRACE(button);
@@ -154,7 +154,7 @@ TEST_F(RemoteTest, WithThePowerOffOnlyThePowerButtonActs) {
 }
 
 TEST_F(RemoteTest, TheSwingButtonTogglesTheHiddenMenuMark) {
-  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   fan().nPos = 40;
   Press(3);
@@ -171,7 +171,7 @@ TEST_F(RemoteTest, TheSwingButtonTogglesTheHiddenMenuMark) {
 }
 
 TEST_F(RemoteTest, LampsStayDimAfterTheMenusPowerItemUntilTheNextPress) {
-  StoredFan({.speed = 0, .remocon = "YES", .swing = 0, .end = 96});
+  StoredFan({"FAN/SPEED=0", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   ui::mFileNameP_Click(*app);
   EXPECT_EQ(fan().nPower, 0);
@@ -182,7 +182,7 @@ TEST_F(RemoteTest, LampsStayDimAfterTheMenusPowerItemUntilTheNextPress) {
 }
 
 TEST_F(RemoteTest, ARightPressOnAButtonPressesItAndOnTheBodyOpensItsMenu) {
-  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   remote().ControlDown(1, platform::kRightButton);
   EXPECT_EQ(fan().nSpeed, 3);
@@ -196,7 +196,7 @@ TEST_F(RemoteTest, ARightPressOnAButtonPressesItAndOnTheBodyOpensItsMenu) {
 }
 
 TEST_F(RemoteTest, AReleaseWithoutAPressMovesNoButton) {
-  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   const float left = remote().ControlLeft(0), top = remote().ControlTop(0);
   Release(2);
@@ -206,7 +206,7 @@ TEST_F(RemoteTest, AReleaseWithoutAPressMovesNoButton) {
 }
 
 TEST_F(RemoteTest, ButtonsAndLampsStayInsideTheBodyAlsoWhilePressed) {
-  StoredFan({.power = 0, .remocon = "YES", .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   auto inside = [&](int x, int y) {
     for (const sim::Rect& r : remote().Outline())

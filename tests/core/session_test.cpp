@@ -11,7 +11,7 @@ namespace {
 class SessionTest : public FanTest {
  protected:
   void StartAndChange() {
-    StoredFan({.hei = 1});
+    StoredFan({"KUBI/HEI=1"});
     Start();
     sim.ScriptDrag({{-30, 12}});
     base().MouseDown(platform::kLeftButton);

@@ -86,7 +86,7 @@ TEST_F(FanTest, RefusedOutlinesAreReportedAndEndTheProgramWithoutSaving) {
   for (const Case c : {Case{true, false, shape::kOutlineDataFailed},
                        Case{false, true, shape::kOutlineCutFailed}}) {
     SCOPED_TRACE(c.message);
-    StoredFan({.power = 0, .swing = 0, .end = 96});
+    StoredFan({"FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
     sim.refuse_create_outline = c.refuse_create;
     sim.refuse_set_outline = c.refuse_set;
     sim.writes.clear();
@@ -99,7 +99,7 @@ TEST_F(FanTest, RefusedOutlinesAreReportedAndEndTheProgramWithoutSaving) {
 }
 
 TEST_F(FanTest, ARefusalDuringATickEndsTheProgramThere) {
-  StoredFan({.speed = 0, .power = 0, .swing = 0, .end = 96});
+  StoredFan({"FAN/SPEED=0", "FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   sim.AdvanceBy(10);
   sim.refuse_set_outline = true;

@@ -13,7 +13,9 @@ class SpinTest : public FanTest {
  protected:
   // Power on at `speed`, head oscillating, no spin-down tick left over.
   void StartSpinning(int speed, int swing = 0, int start = 1, int end = 96) {
-    StoredFan({.speed = speed, .power = 0, .swing = swing, .start = start, .end = end});
+    StoredFan({"FAN/SPEED=" + std::to_string(speed), "FAN/POWER=0",
+               "KUBI/SWITCH=" + std::to_string(swing), "KUBI/START=" + std::to_string(start),
+               "KUBI/END=" + std::to_string(end)});
     Start();
     sim.AdvanceBy(600);  // past the single 500 ms Timer1 tick
     ASSERT_EQ(timer1().Interval(), 0);
@@ -149,7 +151,7 @@ TEST_F(SpinTest, OscillationRangeFromEachCaller) {
 }
 
 TEST_F(SpinTest, OscillationSwitchedOffFromTheRemoteStartsTheGroup) {
-  StoredFan({.speed = 3, .power = 0, .remocon = "YES", .swing = 0, .end = 96});
+  StoredFan({"FAN/SPEED=3", "FAN/POWER=0", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   sim.AdvanceBy(600);
   fan().nPos = 40;
@@ -232,7 +234,7 @@ TEST_F(SpinTest, TheOtherTimersTickRunsInsideATick) {
   // Speed 1 puts a Timer2 tick at 500 ms, when the single spin-down tick of
   // a start with the power on is due too: the spin-down tick comes first,
   // and Timer2's runs inside it, between its cut and its paint.
-  StoredFan({.speed = 1, .power = 0, .swing = 0, .end = 96});
+  StoredFan({"FAN/SPEED=1", "FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   sim.AdvanceBy(499);
   const int pos = fan().nPos;

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FanTest, StoredColourIsReadOnlyWithoutACommandLine) {
-  StoredFan({.color = 3});
+  StoredFan({"FAN/COLOR=3"});
   Start();
   EXPECT_EQ(fan().nColor, 3);
   EXPECT_EQ(base().picture(), platform::PictureId::kBase3);
@@ -124,7 +124,7 @@ TEST_F(FanTest, EmptyPowerIsAFirstRunAndTheDefaultsOverwriteTheFile) {
 }
 
 TEST_F(FanTest, LowerCaseYesChecksTheRemoteItemThenSetRemoconUnchecksIt) {
-  StoredFan({.remocon = "yes"});
+  StoredFan({"FAN/REMOCON=yes"});
   Start();
   EXPECT_FALSE(menus()[ui::kRimoon].checked);
   EXPECT_FALSE(app->RimoLoaded() && remote().Visible());
@@ -148,7 +148,9 @@ class StoredLoop : public FanTest, public ::testing::WithParamInterface<LoopCase
 // The fixed-range step, and the one treatment each out-of-range value gets.
 TEST_P(StoredLoop, StartUpKeepsTheSequenceIndexInsideTheTable) {
   const LoopCase& c = GetParam();
-  StoredFan({.speed = c.speed, .power = 0, .swing = c.swing, .start = c.start, .end = c.end});
+  StoredFan({"FAN/SPEED=" + std::to_string(c.speed), "FAN/POWER=0",
+             "KUBI/SWITCH=" + std::to_string(c.swing), "KUBI/START=" + std::to_string(c.start),
+             "KUBI/END=" + std::to_string(c.end)});
   Start();
   EXPECT_EQ(fan().nKubiStart, c.want_start);
   EXPECT_EQ(fan().nKubiEnd, c.want_end);
@@ -183,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FanTest, HeightOutOfRangeIsLow) {
   for (int hei : {-1, 3, 2000000000}) {
     SCOPED_TRACE(hei);
-    StoredFan({.hei = hei});
+    StoredFan({"KUBI/HEI=" + std::to_string(hei)});
     Start();
     EXPECT_EQ(fan().nHei, 2);
     EXPECT_TRUE(menus()[ui::kMbiyoyo0 + 2].checked);
@@ -218,7 +220,7 @@ TEST_F(FanTest, HostileSettingsFilesStartAValidFan) {
 }
 
 TEST_F(FanTest, PowerOnAtStartGivesExactlyOneSpinDownTickAfter500ms) {
-  StoredFan({.speed = 3, .power = 0, .swing = 0, .end = 96});
+  StoredFan({"FAN/SPEED=3", "FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   EXPECT_EQ(timer2().Interval(), 80);
   sim.AdvanceBy(499);
@@ -233,7 +235,7 @@ TEST_F(FanTest, PowerOnAtStartGivesExactlyOneSpinDownTickAfter500ms) {
 }
 
 TEST_F(FanTest, TheFirstTickAfterStartShowsPositionOne) {
-  StoredFan({.power = 0, .swing = 0, .end = 96});
+  StoredFan({"FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   sim.LogPaints(true);
   AdvanceToNextTick(timer2());
@@ -244,7 +246,7 @@ TEST_F(FanTest, TheFirstTickAfterStartShowsPositionOne) {
 }
 
 TEST_F(FanTest, RemoteOnWithoutAPlaceStandsBesideTheHeadsInitialPlace) {
-  StoredFan({.remocon = "YES"});
+  StoredFan({"FAN/REMOCON=YES"});
   Start();
   // -2505 + 450 is clamped to 0; the Top is the head's initial 7785.
   EXPECT_EQ(remote().Left(), 0);

@@ -26,8 +26,9 @@
 #include "backends/ini/ini_file.h"
 #include "backends/ini/settings_claim.h"
 #include "backends/ini/ini_text.h"
-#include "tests/ini/file_bytes.h"
 #include "tests/ini/ini_cases.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace brizel::ini {
 namespace {
@@ -37,10 +38,10 @@ using ini_cases::Operation;
 using ini_cases::ProfileCase;
 
 void PutFile(const std::string& path, std::string_view text) {
-  ASSERT_TRUE(file_bytes::Put(path, text)) << path;
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, text)) << path;
 }
 
-std::optional<std::string> FileText(const std::string& path) { return file_bytes::Read(path); }
+using testsupport::ReadWholeFile;
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -57,16 +58,6 @@ ino_t InodeOf(const std::string& path) {
 // A fresh directory of its own for each test.
 class TempDirTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brizel-ini-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::set<std::string> Entries(const std::string& directory) const {
     std::set<std::string> names;
@@ -75,7 +66,8 @@ class TempDirTest : public testing::Test {
   }
   std::set<std::string> Entries() const { return Entries(dir_); }
 
-  std::string dir_;
+  testsupport::TempFolder folder_{"brizel-ini"};
+  const std::string dir_ = folder_.String();
 };
 
 // --- the shared table, through files ---
@@ -96,7 +88,7 @@ TEST_P(ProfileFileCase, GivesTheExpectedResult) {
   if (c.file_missing && !stored) {
     EXPECT_FALSE(fs::exists(path)) << "a write that stored nothing made a file";
   } else {
-    EXPECT_EQ(FileText(path), std::string(c.expected));
+    EXPECT_EQ(ReadWholeFile(path), std::string(c.expected));
   }
   // No temporary file stays behind.
   EXPECT_EQ(Entries().size(), fs::exists(path) ? 1u : 0u);
@@ -144,7 +136,7 @@ TEST_F(ProfileFileWrite, ReadsBackAfterEveryWriteOfAFirstRunAndAnExit) {
     ASSERT_TRUE(WriteProfileStringToFile(k[0], k[1], k[2], path)) << k[0] << " " << k[1];
     EXPECT_EQ(GetProfileStringFromFile(k[0], k[1], path), k[2]);
   }
-  EXPECT_EQ(FileText(path),
+  EXPECT_EQ(ReadWholeFile(path),
             "[FAN]\r\nSPEED=1\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=0\r\n"
             "[KUBI]\r\nSWITCH=1\r\nSTART=1\r\nEND=12\r\nHEI=2\r\n"
             "[LocationR]\r\nLeft=3000\r\nTop=0\r\n"
@@ -161,7 +153,7 @@ TEST_F(ProfileFileWrite, ReplacesTheWholeFileAndSkipsAWriteThatChangesNothing) {
   ASSERT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "3", path));
   // A new file renamed into place, never the old one cut and rewritten.
   EXPECT_NE(InodeOf(path), before);
-  EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=3\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "[FAN]\r\nSPEED=3\r\n");
 }
 
 // A disk that fills up in the middle of the write, made with a file-size
@@ -188,7 +180,7 @@ TEST_F(ProfileFileWrite, AWriteThatFailsHalfwayLeavesTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_NE(WEXITSTATUS(status), 2) << "could not set the file-size limit";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
-  EXPECT_EQ(FileText(path), old_text);
+  EXPECT_EQ(ReadWholeFile(path), old_text);
   EXPECT_EQ(Entries(), std::set<std::string>{"brizel.ini"}) << "a temporary file was left behind";
 }
 
@@ -197,7 +189,7 @@ TEST_F(ProfileFileWrite, FailsWithoutADirectoryToWriteIn) {
   EXPECT_FALSE(fs::exists(Path("missing")));
   PutFile(Path("plain"), "text");
   EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "2", Path("plain/brizel.ini")));
-  EXPECT_EQ(FileText(Path("plain")), "text");
+  EXPECT_EQ(ReadWholeFile(Path("plain")), "text");
   EXPECT_EQ(Entries(), std::set<std::string>{"plain"});
 }
 
@@ -205,7 +197,7 @@ TEST_F(ProfileFileWrite, LeavesWhatIsNoRegularFileAlone) {
   ASSERT_EQ(mkdir(Path("brizel.ini").c_str(), 0700), 0);
   PutFile(Path("brizel.ini/inside"), "kept");
   EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "2", Path("brizel.ini")));
-  EXPECT_EQ(FileText(Path("brizel.ini/inside")), "kept");
+  EXPECT_EQ(ReadWholeFile(Path("brizel.ini/inside")), "kept");
   ASSERT_EQ(mkfifo(Path("fifo.ini").c_str(), 0600), 0);
   EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "2", Path("fifo.ini")));
   EXPECT_TRUE(fs::is_fifo(Path("fifo.ini")));
@@ -235,7 +227,7 @@ TEST_F(ProfileFileWrite, WritesThroughASymbolicLink) {
   ASSERT_EQ(symlink("real.ini", Path("brizel.ini").c_str()), 0);
   ASSERT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "3", Path("brizel.ini")));
   EXPECT_TRUE(fs::is_symlink(Path("brizel.ini")));
-  EXPECT_EQ(FileText(Path("real.ini")), "[FAN]\r\nSPEED=3\r\n");
+  EXPECT_EQ(ReadWholeFile(Path("real.ini")), "[FAN]\r\nSPEED=3\r\n");
   EXPECT_EQ(Entries(), (std::set<std::string>{"brizel.ini", "real.ini"}));
 }
 
@@ -246,7 +238,7 @@ TEST_F(ProfileFileWrite, LeavesAWriteProtectedFileAlone) {
   PutFile(path, "[FAN]\r\nSPEED=2\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   EXPECT_FALSE(WriteProfileStringToFile("FAN", "SPEED", "3", path));
-  EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=2\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "[FAN]\r\nSPEED=2\r\n");
 }
 
 // A file system that keeps no modes or owners (vfat, exFAT, many FUSE and
@@ -281,7 +273,7 @@ TEST_F(ProfileFileWrite, SavesWhereTheFileSystemKeepsNoModes) {
     PutFile(path, "[FAN]\r\nSPEED=2\r\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     ASSERT_EQ(SaveWhereModesAreRefused(path, error), 0) << "the save failed";
-    EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=3\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "[FAN]\r\nSPEED=3\r\n");
     EXPECT_EQ(Entries(), std::set<std::string>{"brizel.ini"}) << "a temporary stayed";
   }
 }
@@ -302,7 +294,7 @@ TEST_F(ProfileFileWrite, SavesInAFolderNearThePathLimit) {
   EXPECT_TRUE(WriteProfileStringsToFile({{"FAN", "SPEED", "1"}, {"FAN", "POWER", "0"}}, path));
   EXPECT_EQ(GetProfileStringFromFile("FAN", "POWER", path), "0");
   EXPECT_TRUE(WriteProfileStringToFile("FAN", "SPEED", "2", path)) << "over an existing file";
-  EXPECT_EQ(FileText(path), "[FAN]\r\nSPEED=2\r\nPOWER=0\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "[FAN]\r\nSPEED=2\r\nPOWER=0\r\n");
   EXPECT_EQ(Entries(folder), std::set<std::string>{"brizel.ini"});
 }
 
@@ -312,7 +304,6 @@ TEST_F(ProfileFileWrite, SavesInAFolderNearThePathLimit) {
 class SettingsFileForTest : public TempDirTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
     Save("HOME", home_);
     Save("XDG_CONFIG_HOME", xdg_);
     ASSERT_EQ(mkdir(Path("exe").c_str(), 0755), 0);
@@ -323,7 +314,6 @@ class SettingsFileForTest : public TempDirTest {
   void TearDown() override {
     Restore("HOME", home_);
     Restore("XDG_CONFIG_HOME", xdg_);
-    TempDirTest::TearDown();
   }
   // A probe that refuses `refused` and asks the file system about the rest.
   static WritableProbe Refusing(std::set<std::string> refused) {
@@ -375,8 +365,8 @@ TEST_F(SettingsFileForTest, MovesToThePerUserFileWhereThePathCannotBeWritten) {
   EXPECT_TRUE(store.Write({{"FAN", "SPEED", "1"}}, path)) << notices;
   EXPECT_EQ(ModeOf(Path("config")), 0700u);
   EXPECT_EQ(ModeOf(Path("config/brizel")), 0700u);
-  EXPECT_EQ(FileText(per_user), "[FAN]\r\nSPEED=1\r\n");
-  EXPECT_EQ(FileText(path), "[FAN]\r\n") << "the file beside the program is left as it was";
+  EXPECT_EQ(ReadWholeFile(per_user), "[FAN]\r\nSPEED=1\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "[FAN]\r\n") << "the file beside the program is left as it was";
   EXPECT_EQ(SettingsFilesFor(path, Refusing({path})).read, per_user);
   EXPECT_EQ(SettingsFilesFor(path, Refusing({Path("exe")})).read, per_user);
 }

@@ -26,7 +26,8 @@
 #include "app/parse.h"
 #include "backends/ini/ini_file.h"
 #include "backends/common/settings_reasons.h"
-#include "tests/ini/file_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace brizel::ini {
 namespace {
@@ -154,16 +155,9 @@ Seen Unpack(const std::string& text) {
 class SettingsFileCase : public testing::TestWithParam<FileCase> {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brizel-cases-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    // Open to the user who runs a case, when that is not who runs the test.
     chmod(root_.c_str(), 0755);
     user_ = geteuid() == 0 ? kNobody : geteuid();
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(Exe(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
   }
   std::string Exe() const { return root_ + "/exe"; }
   std::string Beside() const { return Exe() + "/brizel.ini"; }
@@ -209,7 +203,8 @@ class SettingsFileCase : public testing::TestWithParam<FileCase> {
     return Unpack(packed);
   }
 
-  std::string root_;
+  testsupport::TempFolder folder_{"brizel-cases"};
+  const std::string root_ = folder_.String();
   uid_t user_ = 0;
 };
 
@@ -228,14 +223,14 @@ TEST_P(SettingsFileCase, GivesWhatItMust) {
     Own(Beside());
   }
   if (c.setup != Setup::kDanglingLink) {
-    ASSERT_TRUE(file_bytes::Put(file, c.before));
+    ASSERT_TRUE(testsupport::WriteWholeFile(file, c.before));
     if (c.setup != Setup::kForeignOwner) Own(file);
   }
   if (c.setup == Setup::kReadOnlyFile || c.setup == Setup::kPerUserExists) chmod(file.c_str(), 0444);
   if (c.setup == Setup::kUnreadableFile) chmod(file.c_str(), 0);
   if (c.setup == Setup::kPerUserExists) {
     ASSERT_EQ(mkdir((root_ + "/config/brizel").c_str(), 0700), 0);
-    ASSERT_TRUE(file_bytes::Put(PerUser(), "[FAN]\nSPEED=0\n"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(PerUser(), "[FAN]\nSPEED=0\n"));
     Own(root_ + "/config/brizel");
     Own(PerUser());
   }
@@ -247,8 +242,8 @@ TEST_P(SettingsFileCase, GivesWhatItMust) {
 
   EXPECT_EQ(seen.speed_read, c.speed_read);
   EXPECT_EQ(app::Parse_Long(seen.speed_read), c.speed);
-  EXPECT_EQ(file_bytes::Read(file), c.file_after ? *c.file_after : c.before);
-  EXPECT_EQ(file_bytes::Read(PerUser()), c.per_user_after);
+  EXPECT_EQ(testsupport::ReadWholeFile(file), c.file_after ? *c.file_after : c.before);
+  EXPECT_EQ(testsupport::ReadWholeFile(PerUser()), c.per_user_after);
   // What the next start reads: the save, wherever it went, or what was read.
   EXPECT_EQ(seen.speed_after, c.file_after || c.per_user_after ? "1" : c.speed_read);
   EXPECT_EQ(std::count(seen.notices.begin(), seen.notices.end(), '\n'), c.notices) << seen.notices;
@@ -283,16 +278,15 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsFileCase, testing::ValuesIn(kCases), Cas
 // A killed save leaves its temporary; the next start removes it, but not one
 // that a running save holds (its lock), nor any other file.
 TEST(StaleTemporaries, GoAtTheFirstTouchUnlessAWriteHoldsThem) {
-  std::string pattern = (fs::temp_directory_path() / "brizel-stale-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern;
+  const testsupport::TempFolder folder("brizel-stale");
+  const std::string dir = folder.String();
   const std::string path = dir + "/brizel.ini";
-  ASSERT_TRUE(file_bytes::Put(path, "[FAN]\r\nSPEED=2\r\n"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, "[FAN]\r\nSPEED=2\r\n"));
   const std::string stale[] = {dir + "/.brizel.ini.Ab12Cd", dir + "/.brizel.ini.zzzzzz"};
-  for (const std::string& name : stale) ASSERT_TRUE(file_bytes::Put(name, "[FAN]\r\nSPEED="));
+  for (const std::string& name : stale) ASSERT_TRUE(testsupport::WriteWholeFile(name, "[FAN]\r\nSPEED="));
   const std::string kept[] = {dir + "/.brizel.ini.toolong", dir + "/.other.ini.Ab12Cd",
                               dir + "/.brizel.ini.Ab-2Cd", dir + "/.brizel.ini.held00"};
-  for (const std::string& name : kept) ASSERT_TRUE(file_bytes::Put(name, "someone's"));
+  for (const std::string& name : kept) ASSERT_TRUE(testsupport::WriteWholeFile(name, "someone's"));
   const int held = open(kept[3].c_str(), O_RDONLY);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
@@ -302,7 +296,6 @@ TEST(StaleTemporaries, GoAtTheFirstTouchUnlessAWriteHoldsThem) {
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
   close(held);
-  fs::remove_all(dir);
 }
 
 // Sets HOME and XDG_CONFIG_HOME for one test, under a fresh folder, and
@@ -310,9 +303,6 @@ TEST(StaleTemporaries, GoAtTheFirstTouchUnlessAWriteHoldsThem) {
 class SettingsPlaces : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brizel-places-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
       if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
     }
@@ -323,7 +313,6 @@ class SettingsPlaces : public testing::Test {
     unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
     for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    fs::remove_all(root_);
   }
   // Refuses every path under `closed`: a folder that this user cannot write.
   static WritableProbe Closing(const std::string& closed) {
@@ -331,7 +320,8 @@ class SettingsPlaces : public testing::Test {
       return path.rfind(closed, 0) != 0 && IsWritablePath(path);
     };
   }
-  std::string root_;
+  testsupport::TempFolder folder_{"brizel-places"};
+  const std::string root_ = folder_.String();
   std::vector<std::pair<std::string, std::string>> saved_;
 };
 
@@ -345,7 +335,7 @@ TEST_F(SettingsPlaces, AnUnknownProgramPathMeansThePerUserFileSaidOnce) {
   EXPECT_EQ(store.Read("FAN", "POWER", ""), "4");
   EXPECT_TRUE(store.Claim(""));
   const std::string per_user = root_ + "/config/brizel/brizel.ini";
-  EXPECT_EQ(file_bytes::Read(per_user), "[FAN]\r\nPOWER=4\r\n");
+  EXPECT_EQ(testsupport::ReadWholeFile(per_user), "[FAN]\r\nPOWER=4\r\n");
   EXPECT_EQ(notices.str(),
             app::NoticeLine(ini::ProgramPathUnknownText(per_user), platform::Language::kEnglish) + "\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1)

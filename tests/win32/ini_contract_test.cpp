@@ -18,9 +18,10 @@
 #include "backends/ini/ini_bytes.h"
 #include "backends/ini/ini_text.h"
 #include "backends/win32/win32_platform.h"
-#include "tests/ini/file_bytes.h"
 #include "backends/win32/win32_settings_file.h"
 #include "tests/ini/ini_cases.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace brizel {
 namespace {
@@ -28,20 +29,15 @@ namespace {
 using ini_cases::Operation;
 using ini_cases::ProfileCase;
 
-std::string TempFolder() {
-  static const std::string folder = [] {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string path = std::string(temp) + "brizel-ini-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(path.c_str(), nullptr);
-    return path;
-  }();
-  return folder;
+// One folder for the process's files, gone when the process ends.
+std::string ScratchFolder() {
+  static const testsupport::TempFolder folder("brizel-ini");
+  return folder.String();
 }
 
-void PutFile(const std::string& path, std::string_view text) { file_bytes::Put(path, text); }
+void PutFile(const std::string& path, std::string_view text) { testsupport::WriteWholeFile(path, text); }
 
-std::optional<std::string> FileText(const std::string& path) { return file_bytes::Read(path); }
+using testsupport::ReadWholeFile;
 
 std::string TrimSpaces(std::string text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -142,7 +138,7 @@ class ProfileContract : public testing::TestWithParam<ProfileCase> {
     for (const std::string& path : paths_) DeleteFileA(path.c_str());
   }
   std::string NewPath() {
-    std::string path = TempFolder() + "\\case-" + std::to_string(counter_++) + ".ini";
+    std::string path = ScratchFolder() + "\\case-" + std::to_string(counter_++) + ".ini";
     DeleteFileA(path.c_str());
     paths_.push_back(path);
     return path;
@@ -184,7 +180,7 @@ TEST_P(ProfileWrites, TheSystemWritesAsTheTableSays) {
   const ProfileCase& c = GetParam();
   if (RunningOnWine()) GTEST_SKIP() << "Wine rewrites the whole file in its own layout";
   SystemWrite(c.section, c.key, c.value, path_);
-  const std::optional<std::string> after = FileText(path_);
+  const std::optional<std::string> after = ReadWholeFile(path_);
   if (c.file_missing && c.expected.empty()) {
     EXPECT_FALSE(after.has_value()) << "no file should have been made";
   } else {
@@ -205,8 +201,8 @@ TEST_P(ProfileWrites, AFileWrittenByEitherReadsTheSameThroughBoth) {
   SystemWrite(c.section, c.key, c.value, system_file);
   const std::string ours_file = NewPath();
   PutFile(ours_file, ini::WriteProfileValue(c.before, c.section, c.key, c.value));
-  const std::string system_text = FileText(system_file).value_or("");
-  const std::string ours_text = *FileText(ours_file);
+  const std::string system_text = ReadWholeFile(system_file).value_or("");
+  const std::string ours_text = *ReadWholeFile(ours_file);
 
   auto names = NamesIn(c.before);
   names.emplace_back(c.section, c.key);
@@ -231,8 +227,8 @@ TEST(ProfileFiles, BrizelsOwnFilesReadTheSameWhoeverWroteThem) {
       {"LocationR", "Top", "10350"}, {"FAN", "SPEED", "0"}, {"FAN", "POWER", "0"},
       {"FAN", "REMOCON", "YES"}, {"KUBI", "END", "6"},    {"Location", "Left", "-15"},
       {"Location", "Top", "7785"}, {"LocationR", "Left", "4500"}, {"LocationR", "Top", "0"}};
-  const std::string system_file = TempFolder() + "\\brizel-system.ini";
-  const std::string ours_file = TempFolder() + "\\brizel-ours.ini";
+  const std::string system_file = ScratchFolder() + "\\brizel-system.ini";
+  const std::string ours_file = ScratchFolder() + "\\brizel-ours.ini";
   DeleteFileA(system_file.c_str());
   std::string ours_text;
   for (const auto& [section, key, value] : writes) {
@@ -240,7 +236,7 @@ TEST(ProfileFiles, BrizelsOwnFilesReadTheSameWhoeverWroteThem) {
     ours_text = ini::WriteProfileValue(ours_text, section, key, value);
   }
   PutFile(ours_file, ours_text);
-  const std::string system_text = *FileText(system_file);
+  const std::string system_text = *ReadWholeFile(system_file);
   for (const auto& [section, key, value] : writes) {
     SCOPED_TRACE("[" + section + "] " + key);
     std::string last;
@@ -263,18 +259,6 @@ TEST(ProfileFiles, BrizelsOwnFilesReadTheSameWhoeverWroteThem) {
 // and moved over the file at once.
 class ProfileSaves : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = TempFolder() + "\\saves-" + std::to_string(counter_++);
-    CreateDirectoryA(folder_.c_str(), nullptr);
-    path_ = folder_ + "\\brizel.ini";
-  }
-  void TearDown() override {
-    for (const std::string& name : Entries()) {
-      SetFileAttributesA((folder_ + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileA((folder_ + "\\" + name).c_str());
-    }
-    RemoveDirectoryA(folder_.c_str());
-  }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found{};
@@ -293,8 +277,9 @@ class ProfileSaves : public testing::Test {
     return *platform;
   }
 
-  std::string folder_, path_;
-  static inline int counter_ = 0;
+  const testsupport::TempFolder scratch_{"brizel-saves"};
+  const std::string folder_ = scratch_.String();
+  const std::string path_ = folder_ + "\\brizel.ini";
 };
 
 TEST_F(ProfileSaves, AListOfWritesIsOneFileInTheirOrderAndNoTemporaryStays) {
@@ -305,7 +290,7 @@ TEST_F(ProfileSaves, AListOfWritesIsOneFileInTheirOrderAndNoTemporaryStays) {
   Platform().WriteSettings(writes, path_);
   std::string expected = "; mine\r\n[FAN]\r\nSPEED=1\r\n";
   for (const auto& w : writes) expected = ini::WriteProfileValue(expected, w.section, w.key, w.value);
-  const std::string after = FileText(path_).value_or("");
+  const std::string after = ReadWholeFile(path_).value_or("");
   for (const auto& w : writes) {
     EXPECT_EQ(ini::ReadProfileValue(after, w.section, w.key),
               ini::ReadProfileValue(expected, w.section, w.key)) << w.section << " " << w.key;
@@ -353,7 +338,7 @@ TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
   PutFile(path_, utf16);
   EXPECT_EQ(Platform().ReadSetting("FAN", "SPEED", path_), "2");
   Platform().WriteSettings({{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}}, path_);
-  const std::string after = FileText(path_).value_or("");
+  const std::string after = ReadWholeFile(path_).value_or("");
   EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(ini::ReadFileValue(after, "FAN", "SPEED"), "3");
   EXPECT_EQ(ini::ReadFileValue(after, "KUBI", "HEI"), "1");
@@ -378,10 +363,10 @@ TEST_F(ProfileSaves, AReadOnlyFileIsLeftAloneAndTheSaveGoesToAppData) {
   Told told;
   EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "1");
   EXPECT_TRUE(told.store.Write({{"FAN", "SPEED", "3"}}, path_));
-  EXPECT_EQ(FileText(path_), "[FAN]\r\nSPEED=1\r\nPOWER=0\r\n");
+  EXPECT_EQ(ReadWholeFile(path_), "[FAN]\r\nSPEED=1\r\nPOWER=0\r\n");
   const std::string per_user = appdata + "\\Brizel\\brizel.ini";
-  EXPECT_EQ(ini::ReadFileValue(FileText(per_user).value_or(""), "FAN", "SPEED"), "3");
-  EXPECT_EQ(ini::ReadFileValue(FileText(per_user).value_or(""), "FAN", "POWER"), "0");
+  EXPECT_EQ(ini::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "SPEED"), "3");
+  EXPECT_EQ(ini::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "POWER"), "0");
   EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "3");
   EXPECT_TRUE(told.lines.empty());
   // A writable copy beside it keeps to its own file, the per-user file there or not.
@@ -389,8 +374,8 @@ TEST_F(ProfileSaves, AReadOnlyFileIsLeftAloneAndTheSaveGoesToAppData) {
   Told writable;
   EXPECT_EQ(writable.store.Read("FAN", "SPEED", path_), "1");
   EXPECT_TRUE(writable.store.Write({{"FAN", "SPEED", "2"}}, path_));
-  EXPECT_EQ(FileText(path_), "[FAN]\r\nSPEED=2\r\nPOWER=0\r\n");
-  EXPECT_EQ(ini::ReadFileValue(FileText(per_user).value_or(""), "FAN", "SPEED"), "3");
+  EXPECT_EQ(ReadWholeFile(path_), "[FAN]\r\nSPEED=2\r\nPOWER=0\r\n");
+  EXPECT_EQ(ini::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "SPEED"), "3");
   SetEnvironmentVariableA("APPDATA", nullptr);
   DeleteFileA(per_user.c_str());
   RemoveDirectoryA((appdata + "\\Brizel").c_str());
@@ -405,7 +390,7 @@ TEST_F(ProfileSaves, AFileBesideTheProgramMakesNoPerUserFolder) {
   Told told;
   EXPECT_EQ(told.store.Read("FAN", "POWER", path_), "");
   EXPECT_TRUE(told.store.Write({{"FAN", "POWER", "4"}}, path_));
-  EXPECT_EQ(FileText(path_), "[FAN]\r\nPOWER=4\r\n");
+  EXPECT_EQ(ReadWholeFile(path_), "[FAN]\r\nPOWER=4\r\n");
   EXPECT_EQ(GetFileAttributesA((appdata + "\\Brizel").c_str()), INVALID_FILE_ATTRIBUTES);
   SetEnvironmentVariableA("APPDATA", nullptr);
   RemoveDirectoryA(appdata.c_str());
@@ -420,7 +405,7 @@ TEST_F(ProfileSaves, AUtf8FileFromLinuxKeepsItsBytesAndLineEnds) {
   PutFile(path_, mine + "[FAN]\nSPEED=1\n");
   EXPECT_EQ(Platform().ReadSetting("\xE4\xBB\x96", "name", path_), "\xE6\x97\xA5\xE6\x9C\xAC");
   ASSERT_TRUE(Platform().WriteSettings({{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}}, path_));
-  EXPECT_EQ(FileText(path_), mine + "[FAN]\nSPEED=3\n[KUBI]\nHEI=1\n");
+  EXPECT_EQ(ReadWholeFile(path_), mine + "[FAN]\nSPEED=3\n[KUBI]\nHEI=1\n");
 }
 
 // Under a Japanese code page (932, as LANG=ja_JP.UTF-8 gives Wine): a
@@ -438,7 +423,7 @@ TEST_F(ProfileSaves, AShiftJisFileIsReadAndWrittenInCodePage932) {
   EXPECT_EQ(Platform().ReadSetting("\xE3\x82\xBD", "name", path_), "\xE6\x97\xA5\xE6\x9C\xAC");
   ASSERT_TRUE(Platform().WriteSettings(
       {{"FAN", "SPEED", "2"}, {"\xE3\x82\xBD", "name", "\xE8\xA1\xA8"}}, path_));
-  EXPECT_EQ(FileText(path_), comment + "[\x83\x5C]\r\nname=\x95\x5C\r\n[FAN]\r\nSPEED=2\r\n");
+  EXPECT_EQ(ReadWholeFile(path_), comment + "[\x83\x5C]\r\nname=\x95\x5C\r\n[FAN]\r\nSPEED=2\r\n");
   EXPECT_EQ(SystemRead("\x83\x5C", "name", path_), "\x95\x5C") << "the profile API reads it so too";
 }
 
@@ -449,7 +434,7 @@ TEST_F(ProfileSaves, AnAnsiFileIsReadInTheCodePageAndKept) {
   PutFile(path_, ansi);
   EXPECT_EQ(Platform().ReadSetting("FAN", "SPEED", path_), "1");
   ASSERT_TRUE(Platform().WriteSettings({{"FAN", "SPEED", "2"}}, path_));
-  EXPECT_EQ(FileText(path_), "; caf\xE9 \x81\xFF\r\n[FAN]\r\nSPEED=2\r\n");
+  EXPECT_EQ(ReadWholeFile(path_), "; caf\xE9 \x81\xFF\r\n[FAN]\r\nSPEED=2\r\n");
 }
 
 // A file over 1 MiB is named when it is read and never written; a save that
@@ -461,7 +446,7 @@ TEST_F(ProfileSaves, WhatCannotBeReadOrSavedIsNamedAndLeftWhole) {
   PutFile(path_, large);
   EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "");
   EXPECT_FALSE(told.store.Write({{"FAN", "SPEED", "3"}}, path_));
-  EXPECT_EQ(FileText(path_), large);
+  EXPECT_EQ(ReadWholeFile(path_), large);
   ASSERT_EQ(told.lines.size(), 2u);
   EXPECT_NE(told.lines[0].find("cannot be read"), std::string::npos) << told.lines[0];
   EXPECT_NE(told.lines[1].find("could not be saved"), std::string::npos) << told.lines[1];
@@ -471,7 +456,7 @@ TEST_F(ProfileSaves, WhatCannotBeReadOrSavedIsNamedAndLeftWhole) {
   PutFile(path_, nearly);
   told.lines.clear();
   EXPECT_FALSE(told.store.Write({{"Location", "Left", "300"}}, path_));
-  EXPECT_EQ(FileText(path_), nearly);
+  EXPECT_EQ(ReadWholeFile(path_), nearly);
   ASSERT_EQ(told.lines.size(), 1u);
   EXPECT_NE(told.lines[0].find("1 MiB"), std::string::npos) << told.lines[0];
   EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});

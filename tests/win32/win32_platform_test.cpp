@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "shape/rgn_proc.h"
 #include "slot_region.h"
 #include "tests/contract/contract.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace brizel::platform::win32 {
 namespace {
@@ -535,22 +538,22 @@ std::vector<std::pair<std::wstring, std::wstring>> Children(HWND dialog) {
   return children;
 }
 
+// The program's own version dialog: a child window for each of its labels
+// and buttons (the picture and the rule are painted), and Enter on the
+// default button closes it.
 TEST(Win32Dialogs, TheDialogShowsItsControlsAndClosesWithItsButton) {
-  DialogSpec spec;
-  spec.caption = "バージョン情報";
-  spec.client_width = 3945, spec.client_height = 1125;
-  spec.icon = PictureId::kIcon;
-  DialogControl title;
-  title.kind = DialogControl::Kind::kLabel, title.text = "Brizel";
-  title.left = 750, title.top = 180, title.width = 2055, title.height = 285;
-  title.font_family = "ＭＳ Ｐ明朝", title.font_points = 11.25f, title.bold = true;
-  title.japanese_charset = true;
-  DialogControl line;
-  line.kind = DialogControl::Kind::kLine, line.top = 870, line.width = 3945;
-  DialogControl ok;
-  ok.kind = DialogControl::Kind::kButton, ok.text = "OK", ok.default_button = true;
-  ok.left = 3075, ok.top = 120, ok.width = 795, ok.height = 345;
-  spec.controls = {title, line, ok};
+  const DialogSpec spec = ui::Version_Dialog();
+  std::vector<std::pair<std::wstring, std::wstring>> expected;
+  int default_id = 0;
+  for (std::size_t i = 0; i < spec.controls.size(); ++i) {
+    const DialogControl& c = spec.controls[i];
+    if (c.kind == DialogControl::Kind::kLabel) expected.emplace_back(L"Static", Widen(c.text));
+    if (c.kind == DialogControl::Kind::kButton) expected.emplace_back(L"Button", Widen(c.text));
+    // The controls are numbered from 100 in the spec's order.
+    if (c.default_button) default_id = 100 + static_cast<int>(i);
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_NE(default_id, 0) << "the dialog has no default button";
 
   std::wstring caption;
   std::vector<std::pair<std::wstring, std::wstring>> children;
@@ -562,13 +565,16 @@ TEST(Win32Dialogs, TheDialogShowsItsControlsAndClosesWithItsButton) {
     children = Children(dialog);
     GetClientRect(dialog, &client);
     // Enter presses the default button.
-    PostMessageW(GetDlgItem(dialog, 102), WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(GetDlgItem(dialog, default_id), WM_KEYDOWN, VK_RETURN, 0);
   });
 
   EXPECT_EQ(caption, L"バージョン情報");
   std::sort(children.begin(), children.end());
-  EXPECT_EQ(children, (std::vector<std::pair<std::wstring, std::wstring>>{
-                          {L"Button", L"OK"}, {L"Static", L"Brizel"}}));
+  EXPECT_EQ(children, expected);
+  // Among them the title and the one button.
+  using Child = std::pair<std::wstring, std::wstring>;
+  EXPECT_NE(std::find(children.begin(), children.end(), Child{L"Static", L"Brizel"}), children.end());
+  EXPECT_NE(std::find(children.begin(), children.end(), Child{L"Button", L"OK"}), children.end());
   EXPECT_EQ(client.right, 263);
   EXPECT_EQ(client.bottom, 75);
   EXPECT_EQ(FindDialog(), nullptr);
@@ -780,15 +786,8 @@ ContractBackend* TheBackend(std::string*) {
       return platform::win32::Narrow(path, static_cast<int>(GetModuleFileNameW(nullptr, path, MAX_PATH)));
     }
     std::string ScratchFolder() override {
-      if (scratch.empty()) {
-        wchar_t temp[MAX_PATH];
-        const DWORD length = GetTempPathW(MAX_PATH, temp);
-        std::wstring folder(temp, length);
-        folder += L"brizel-contract-" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(folder.c_str(), nullptr);
-        scratch = folder;
-      }
-      return platform::win32::Narrow(scratch);
+      if (!scratch) scratch = std::make_unique<testsupport::TempFolder>("brizel-contract");
+      return platform::win32::Narrow(scratch->path().wstring());
     }
     std::string UsePerUserFolder() override {
       wchar_t appdata[MAX_PATH] = {};
@@ -808,28 +807,13 @@ ContractBackend* TheBackend(std::string*) {
                          replaceable ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY);
     }
     std::optional<std::string> FileOnDisk(const std::string& path) override {
-      const HANDLE file = CreateFileW(platform::win32::Widen(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-      std::string bytes;
-      char buffer[4096];
-      DWORD got = 0;
-      while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-      CloseHandle(file);
-      return bytes;
+      return testsupport::ReadWholeFile(std::filesystem::path(platform::win32::Widen(path)));
     }
     bool FolderOnDisk(const std::string& path) override {
       const DWORD attributes = GetFileAttributesW(platform::win32::Widen(path).c_str());
       return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
-    ~Win32() override {
-      if (!scratch.empty()) {
-        SetReplaceable(platform::win32::Narrow(scratch) + "\\brizel.ini", true);
-        std::filesystem::remove_all(scratch);
-      }
-    }
-    std::wstring scratch;
+    std::unique_ptr<testsupport::TempFolder> scratch;
     std::optional<std::wstring> saved_appdata;
   };
   static Win32 backend;

@@ -209,7 +209,7 @@ PrivateRun RerunWithPrivateTmp() {
     run.status = WEXITSTATUS(raw);
     run.ran = true;
   }
-  run.output = ReadFile(pattern);
+  run.output = WholeFileOrEmpty(pattern);
   unlink(pattern);
   // unshare and mount refused (no privilege): the test could not run there.
   if (run.output.find("[ RUN      ]") == std::string::npos) run.ran = false;
@@ -306,7 +306,7 @@ TEST_P(EveryDesktop, TheWholeFanAboveAnActiveProgramOnEveryWorkspaceWhereSavedSe
   }
 
   // Saved at 300, 200 (pixels): the head stands there, on the base 1 pixel right of it.
-  BrizelRun run(s.display(), {}, kFirstRunSettings + "[Location]\nLeft=4500\nTop=3000\n");
+  BrizelRun run(s.display(), {}, StoredFile({"Location/Left=4500", "Location/Top=3000"}));
   const std::optional<Fan> found = WaitForFan(x, run.pid());
   ASSERT_TRUE(found) << "the fan never showed; stderr: " << run.Errors();
   const Fan fan = *found;
@@ -451,7 +451,7 @@ TEST(CompositorStops, TheFanStaysCutToItsOutlineWithTheDesktopThroughTheGuard) {
   ASSERT_TRUE(desktop.ok()) << desktop.server().failure();
   Display& x = desktop.x();
   XServer& s = desktop.server();
-  BrizelRun run(s.display(), {}, kFirstRunSettings + "[Location]\nLeft=4500\nTop=3000\n");
+  BrizelRun run(s.display(), {}, StoredFile({"Location/Left=4500", "Location/Top=3000"}));
   const std::optional<Fan> found = WaitForFan(x, run.pid());
   ASSERT_TRUE(found) << "the fan never showed; stderr: " << run.Errors();
   const Fan fan = *found;
@@ -483,8 +483,8 @@ TEST(CompositorStartsAgain, TheSpinningHeadIsCutByItsInputShapeAlone) {
   Display& x = desktop.x();
   XServer& s = desktop.server();
   BrizelRun run(s.display(), {},
-                "[FAN]\nSPEED=0\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n"
-                "[Location]\nLeft=4500\nTop=3000\n");
+                StoredFile({"FAN/SPEED=0", "FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96",
+                            "Location/Left=4500", "Location/Top=3000"}));
   const std::optional<Fan> found = WaitForFan(x, run.pid());
   ASSERT_TRUE(found) << "the fan never showed; stderr: " << run.Errors();
   const xcb_window_t head = found->head;
@@ -581,8 +581,9 @@ TEST_P(EveryDesktopInMotion, EachPictureOfTheSpinningHeadShowsOneWholeFrame) {
   s.Xdotool({"mousemove", "1200", "760"});
   // Spinning at 最強, the head held at one angle or sweeping, saved at 300,
   // 200 pixels (at 1x).
-  const std::string spinning = std::string("[FAN]\nSPEED=0\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=") +
-                               (c.sweeping ? "0" : "1") + "\nSTART=1\nEND=48\nHEI=2\n[Location]\nLeft=4500\nTop=3000\n";
+  const std::string spinning =
+      StoredFile({"FAN/SPEED=0", "FAN/POWER=0", std::string("KUBI/SWITCH=") + (c.sweeping ? "0" : "1"),
+                  "KUBI/END=48", "Location/Left=4500", "Location/Top=3000"});
   BrizelRun run(s.display(), {"--scale", std::to_string(c.k)}, spinning);
   const std::optional<Fan> found = WaitForFan(x, run.pid(), c.k);
   ASSERT_TRUE(found) << "the fan never showed; stderr: " << run.Errors();

@@ -29,6 +29,7 @@
 #include "message_box.h"
 #include "session_manager.h"
 #include "x11_probe.h"
+#include "tests/support/stored_settings.h"
 #include "x11_session.h"
 
 namespace brizel::x11test {
@@ -312,9 +313,10 @@ inline std::optional<int> ExitFromTheMenu(RunningFan& f) {
   return f.run().WaitForExit();
 }
 
-inline std::string StoredSettings(int colour, const std::string& location) {
-  return "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=" + std::to_string(colour) +
-         "\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n[Location]\n" + location;
+// A stored settings file with Linux's line ends: the first run's, with
+// `changes` ("section/key=value") over it.
+inline std::string StoredFile(const std::vector<std::string>& changes = {}) {
+  return testsupport::StoredSettings(changes, testsupport::LineEnd::kLf);
 }
 
 }  // namespace brizel::x11test

@@ -43,9 +43,8 @@ std::pair<std::string, int> Output(const std::string& command) {
 // Exec starts this very program; chosen again, the entry is gone. Nothing
 // else lands in the folder.
 TEST(MainMenu, TheStartAtLoginWritesAnEntryThatStartsThisProgramAndRemovesIt) {
-  char folder[] = "/tmp/brizel-autostart.XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder));
-  const std::string config = folder;
+  const testsupport::TempFolder folder("brizel-autostart");
+  const std::string config = folder.String();
   const std::string entry = config + "/autostart/org.example.brizel.desktop";
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt, "", false, {{"XDG_CONFIG_HOME", config}}));
@@ -78,7 +77,6 @@ TEST(MainMenu, TheStartAtLoginWritesAnEntryThatStartsThisProgramAndRemovesIt) {
   ASSERT_NO_FATAL_FAILURE(choose());
   EXPECT_TRUE(WaitUntil([&] { return !std::ifstream(entry).good(); }, 3s)) << "the entry stays";
   EXPECT_FALSE(f.run().WaitForExit(0ms).has_value());
-  std::filesystem::remove_all(config);
 }
 
 class VersionDialog : public testing::TestWithParam<WindowManager> {};

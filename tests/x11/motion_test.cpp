@@ -135,8 +135,7 @@ TEST(PowerFromTheMenu, TheHeadSpinsAndAfterPowerOffSlowsDownAndStops) {
 
 // The pace of each speed is measured by the bench (bench/x11_bench.sh), not here.
 std::string SpinningSettings(int speed) {
-  return "[FAN]\nSPEED=" + std::to_string(speed) +
-         "\nPOWER=0\nREMOCON=NO\nCOLOR=0\n[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n";
+  return StoredFile({"FAN/SPEED=" + std::to_string(speed), "FAN/POWER=0", "KUBI/SWITCH=0", "KUBI/END=96"});
 }
 
 // Power off from the top speed: the spin-down cuts the head at each of its

@@ -215,9 +215,8 @@ class QtDesktop : public testing::Environment {
     setenv("DISPLAY", server->display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     // The start at login is written here, not in the user's own folder.
-    char config[] = "/tmp/brizel-config.XXXXXX";
-    if (mkdtemp(config)) config_home = config;
-    setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
+    config_home = std::make_unique<testsupport::TempFolder>("brizel-config");
+    setenv("XDG_CONFIG_HOME", config_home->String().c_str(), 1);
     static int argc = 1;
     static char name[] = "qt_platform_test";
     static char* argv[] = {name, nullptr};
@@ -226,7 +225,7 @@ class QtDesktop : public testing::Environment {
     display = std::make_unique<Display>(server->display());
   }
   void TearDown() override {
-    if (!config_home.empty()) std::filesystem::remove_all(config_home);
+    config_home.reset();
     display.reset();
     platform.reset();
     application.reset();
@@ -236,9 +235,9 @@ class QtDesktop : public testing::Environment {
   static std::unique_ptr<QApplication> application;
   static std::unique_ptr<QtPlatform> platform;
   static std::unique_ptr<Display> display;
-  static std::string config_home;
+  static std::unique_ptr<testsupport::TempFolder> config_home;
 };
-std::string QtDesktop::config_home;
+std::unique_ptr<testsupport::TempFolder> QtDesktop::config_home;
 std::unique_ptr<XServer> QtDesktop::server;
 std::unique_ptr<QApplication> QtDesktop::application;
 std::unique_ptr<QtPlatform> QtDesktop::platform;
@@ -499,25 +498,11 @@ TEST_F(QtBackend, AMessageBoxIsDrawnAtTheScaleItIsGiven) {
   EXPECT_LE(size[2].height(), size[1].height() * 2);
 }
 
+// The program's own version dialog, with no button marked as the default:
+// the first is then the default, and closes it.
 TEST_F(QtBackend, DialogsAreFixedWithTheirFontsAndTheFirstButtonCloses) {
-  platform::DialogSpec spec;
-  spec.caption = "バージョン情報";
-  spec.client_width = 3945;
-  spec.client_height = 1125;
-  spec.icon = platform::PictureId::kIcon;
-  platform::DialogControl title;
-  title.kind = platform::DialogControl::Kind::kLabel;
-  title.text = "Brizel";
-  title.left = 750, title.top = 180, title.width = 2055, title.height = 285;
-  title.font_family = "ＭＳ Ｐ明朝";
-  title.font_points = 11.25f;
-  title.bold = true;
-  title.japanese_charset = true;
-  platform::DialogControl ok;
-  ok.kind = platform::DialogControl::Kind::kButton;
-  ok.text = "OK";
-  ok.left = 3075, ok.top = 120, ok.width = 795, ok.height = 345;
-  spec.controls = {title, ok};
+  platform::DialogSpec spec = ui::Version_Dialog();
+  for (platform::DialogControl& c : spec.controls) c.default_button = false;
 
   QSize size;
   QString caption, family;
@@ -651,11 +636,8 @@ ContractBackend* TheBackend(std::string* why_not) {
     int MonitorCount() override { return 1; }  // the test's Xvfb has one screen
     std::string ExecutablePath() override { return std::filesystem::read_symlink("/proc/self/exe"); }
     std::string ScratchFolder() override {
-      if (scratch.empty()) {
-        char name[] = "/tmp/brizel-contract.XXXXXX";
-        if (mkdtemp(name)) scratch = name;
-      }
-      return scratch;
+      if (!scratch) scratch = std::make_unique<testsupport::TempFolder>("brizel-contract");
+      return scratch->String();
     }
     std::string UsePerUserFolder() override {
       if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) saved_xdg = xdg;
@@ -684,15 +666,10 @@ ContractBackend* TheBackend(std::string* why_not) {
       close(fd);
     }
     std::optional<std::string> FileOnDisk(const std::string& path) override {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) return std::nullopt;
-      return std::string(std::istreambuf_iterator<char>(in), {});
+      return testsupport::ReadWholeFile(path);
     }
     bool FolderOnDisk(const std::string& path) override { return std::filesystem::is_directory(path); }
-    ~Qt() override {
-      if (!scratch.empty()) std::filesystem::remove_all(scratch);
-    }
-    std::string scratch;
+    std::unique_ptr<testsupport::TempFolder> scratch;
     std::optional<std::string> saved_xdg;
   };
   static Qt backend;

@@ -65,9 +65,8 @@ std::string SavedFirstRun(int colour, int x, int y) {
 TEST(Remote, ACloseRequestPutsItAwayAndTheFanRunsOn) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
-                                  "[FAN]\nSPEED=1\nPOWER=4\nREMOCON=YES\nCOLOR=0\n"
-                                  "[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n"
-                                  "[LocationR]\nLeft=4500\nTop=3000\n"));
+                                  StoredFile({"FAN/SPEED=1", "FAN/REMOCON=YES", "KUBI/SWITCH=0",
+                                              "KUBI/END=96", "LocationR/Left=4500", "LocationR/Top=3000"})));
   Display& x = f.x();
   const xcb_window_t remote = WaitForRemote(x, f.run().pid());
   ASSERT_NE(remote, 0u) << "no remote";
@@ -94,8 +93,8 @@ TEST(Remote, ARunWithItOffLeavesItsStoredPlace) {
   RunningFan f;
   const std::string remote_place = "[LocationR]\nLeft=4500\nTop=3000\n";
   ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
-                                  "[FAN]\nSPEED=1\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
-                                  "[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n" + remote_place));
+                                  StoredFile({"FAN/SPEED=1", "KUBI/SWITCH=0", "KUBI/END=96",
+                                              "LocationR/Left=4500", "LocationR/Top=3000"})));
   ASSERT_TRUE(ExitFromTheMenu(f).has_value()) << "still running after the exit command";
   const std::string saved = WithoutCarriageReturns(f.run().Settings());
   EXPECT_NE(saved.find(remote_place), std::string::npos) << saved;
@@ -192,8 +191,7 @@ class RoundTrip : public testing::TestWithParam<int> {};
 // comes back where it stood.
 TEST_P(RoundTrip, StartAndExitLeaveTheFileAndTheFanAsTheyWere) {
   const std::string hei = std::to_string(GetParam());
-  std::string settings = "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
-                         "[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=" + hei + "\n";
+  std::string settings = StoredFile({"KUBI/HEI=" + hei});
   Place head, base;
   for (int run = 1; run <= 3; ++run) {
     SCOPED_TRACE(run);
@@ -237,10 +235,8 @@ TEST_P(FarOffTheScreen, HeadAndBaseComeBackWhollyOnTheScreenAndTheBaseDrags) {
   const OffScreenCase& c = GetParam();
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
-                                  std::string("[FAN]\nSPEED=2\nPOWER=4\nREMOCON=NO\nCOLOR=0\n"
-                                              "[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=0\n"
-                                              "[Location]\nLeft=") +
-                                      c.left + "\nTop=" + c.top + "\n"));
+                                  StoredFile({"KUBI/HEI=0", std::string("Location/Left=") + c.left,
+                                              std::string("Location/Top=") + c.top})));
   Display& x = f.x();
   for (xcb_window_t w : {f.fan().head, f.fan().base}) {
     const Place p = x.PlaceOf(w);
@@ -284,7 +280,7 @@ class WholeTwips : public testing::TestWithParam<PlaceCase> {};
 // head and base on the very pixels where they stood.
 TEST_P(WholeTwips, UnmovedPlacesStayAsReadAndEveryRestartLandsOnTheSamePixels) {
   const PlaceCase& c = GetParam();
-  std::string settings = StoredSettings(0, "Left=3001\nTop=4000\n");
+  std::string settings = StoredFile({"Location/Left=3001", "Location/Top=4000"});
   Place head, base;
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);

@@ -70,7 +70,8 @@ TEST_P(Scaled, KTimesEveryPixelMenuAtTheCursorDraggedTogetherAndSavedInLogicalTw
   // the menu, k times its 1x size, to open below the cursor on a screen
   // twice as tall as 768.
   ASSERT_NO_FATAL_FAILURE(f.StartPrepared("2048x1536x24", Resources(c.resources), k, c.args, c.env,
-                                        StoredSettings(c.colour, "Left=3000\nTop=1500\n")));
+                                        StoredFile({"FAN/COLOR=" + std::to_string(c.colour),
+                                                    "Location/Left=3000", "Location/Top=1500"})));
   Display& x = f.x();
   XServer& s = f.server();
   const Fan fan = f.fan();  // found at 34k x 47k
@@ -130,7 +131,8 @@ TEST_P(Scaled, APlaceBeyondTheScreenIsPulledBackOntoTheLogicalScreen) {
   const ScaleCase& c = GetParam();
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.StartPrepared("1024x768x24", Resources(c.resources), c.k, c.args, c.env,
-                                        StoredSettings(c.colour, "Left=99999\nTop=99999\n")));
+                                        StoredFile({"FAN/COLOR=" + std::to_string(c.colour),
+                                                    "Location/Left=99999", "Location/Top=99999"})));
   EXPECT_EQ(f.x().PlaceOf(f.fan().head).x, c.clamped_x);
   EXPECT_EQ(f.x().PlaceOf(f.fan().head).y, c.clamped_y);
   EXPECT_EQ(f.x().PlaceOf(f.fan().base).x, c.clamped_x + c.k);
@@ -221,8 +223,8 @@ TEST(ScaledLamps, AreTheCirclesPixelsAt1xEachAKByKSquare) {
     RunningFan f;
     ASSERT_NO_FATAL_FAILURE(f.StartPrepared(
         "1024x768x24", nullptr, k, {"--scale", std::to_string(k)}, {},
-        "[FAN]\nSPEED=2\nPOWER=0\nREMOCON=YES\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
-        "[Location]\nLeft=3000\nTop=3000\n[LocationR]\nLeft=4500\nTop=4500\n"));
+        StoredFile({"FAN/POWER=0", "FAN/REMOCON=YES", "Location/Left=3000", "Location/Top=3000",
+                    "LocationR/Left=4500", "LocationR/Top=4500"})));
     Display& x = f.x();
     const xcb_window_t remote = WaitForRemote(x, f.run().pid(), k);
     ASSERT_NE(remote, 0u) << "no remote";
@@ -266,14 +268,16 @@ void TwoMonitors(XServer& s) {
   ASSERT_EQ(s.Run({"xrandr", "--setmonitor", "right-part", "1280/339x1024/271+1024+0", "none"}), 0);
 }
 
-std::string OnTwoMonitors(const std::string& location, const std::string& remote_location) {
-  return "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=YES\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
-         "[Location]\n" + location + "[LocationR]\n" + remote_location;
+// The head stored at (left, top) twips, the remote at (remote_left, remote_top).
+std::string OnTwoMonitors(int left, int top, int remote_left, int remote_top) {
+  return StoredFile({"FAN/REMOCON=YES", "Location/Left=" + std::to_string(left),
+                     "Location/Top=" + std::to_string(top), "LocationR/Left=" + std::to_string(remote_left),
+                     "LocationR/Top=" + std::to_string(remote_top)});
 }
 
 TEST(TwoMonitors, AFanStoredOnTheSecondStartsThereAndStaysThere) {
   // The head at 1500, 500 and the remote at 1600, 500: both on the second monitor.
-  std::string settings = OnTwoMonitors("Left=22500\nTop=7500\n", "Left=24000\nTop=7500\n");
+  std::string settings = OnTwoMonitors(22500, 7500, 24000, 7500);
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     RunningFan f;
@@ -302,7 +306,7 @@ TEST(TwoMonitors, AFanStoredInTheGapIsPulledWhollyOntoTheNearestMonitor) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.StartPrepared(
       "2304x1024x24", TwoMonitors, 1, {}, {},
-      OnTwoMonitors("Left=7500\nTop=13500\n", "Left=7500\nTop=13500\n")));
+      OnTwoMonitors(7500, 13500, 7500, 13500)));
   Display& x = f.x();
   // Onto the primary, its bottom edge at the primary's.
   EXPECT_EQ(x.PlaceOf(f.fan().head), (Place{500, 768 - kFanHeight, kFanWidth, kFanHeight}));
@@ -373,9 +377,8 @@ TEST_P(MonitorsChange, FanAndRemoteOnAMonitorSwitchedOffComeOntoThePrimaryAndAre
   // The head at 1400, 300 and the remote at 1700, 300, on the second monitor.
   auto twips = [k](int physical) { return std::to_string(physical * 15 / k); };
   const std::string settings =
-      "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=YES\nCOLOR=0\n[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
-      "[Location]\nLeft=" + twips(1400) + "\nTop=" + twips(300) + "\n[LocationR]\nLeft=" +
-      twips(1700) + "\nTop=" + twips(300) + "\n";
+      StoredFile({"FAN/REMOCON=YES", "Location/Left=" + twips(1400), "Location/Top=" + twips(300),
+                  "LocationR/Left=" + twips(1700), "LocationR/Top=" + twips(300)});
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.StartOnXorg(XServer::XorgDummy{kDummyXorgConf}, SecondOutputOn, k,
                                         {"--scale", std::to_string(k)}, settings));

@@ -98,13 +98,6 @@ class SettingsOnDesktop : public testing::Test {
     ASSERT_TRUE(server_.ok()) << "no X server for the test";
     display_ = std::make_unique<Display>(server_.display());
     ASSERT_TRUE(display_->ok());
-    char pattern[] = "/tmp/brizel-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
   }
   std::string SettingsPath() const { return directory_ + "/brizel.ini"; }
 
@@ -114,7 +107,7 @@ class SettingsOnDesktop : public testing::Test {
   std::unique_ptr<BrizelRun> StartAndExit(const std::string& settings,
                                           const std::vector<std::string>& args,
                                           const Environment& env, Clock::time_point* sent) {
-    std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << settings;
+    testsupport::WriteWholeFile(SettingsPath(), settings);
     return StartAndExitAsItIs(args, env, sent);
   }
   // The same with the settings file (or what stands in its place) as the
@@ -159,7 +152,8 @@ class SettingsOnDesktop : public testing::Test {
 
   XServer server_{false};
   std::unique_ptr<Display> display_;
-  std::string directory_;
+  const testsupport::TempFolder folder_{"brizel-kill"};
+  std::string directory_ = folder_.String();
   int boxes_ = 0;  // the message boxes of the last run, answered
 };
 
@@ -176,7 +170,7 @@ TEST_F(KillDuringExit, LeavesTheOldFileOrTheNewOneAndTheNextStartNoTemporary) {
     ASSERT_TRUE(run);
     ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
     exit_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-    const std::string file = ReadFile(SettingsPath());
+    const std::string file = WholeFileOrEmpty(SettingsPath());
     if (i > 0) {
       ASSERT_EQ(file, new_file) << "two clean exits saved different files";
     }
@@ -195,7 +189,7 @@ TEST_F(KillDuringExit, LeavesTheOldFileOrTheNewOneAndTheNextStartNoTemporary) {
     std::this_thread::sleep_until(sent + std::chrono::duration_cast<Clock::duration>(delay));
     kill(run->pid(), SIGKILL);
     ASSERT_TRUE(run->WaitForExit().has_value());
-    const std::string file = ReadFile(SettingsPath());
+    const std::string file = WholeFileOrEmpty(SettingsPath());
     SCOPED_TRACE(testing::Message() << "kill " << i << " at " << delay.count() << " ms");
     if (file == kOld) {
       ++old_files;
@@ -273,7 +267,7 @@ TEST_P(SaysWhatFails, TheFanRunsNamesTheFileAndLeavesItAsItWas) {
     case InPlace::kLinkToDevFull: ASSERT_EQ(symlink("/dev/full", path.c_str()), 0); break;
     case InPlace::kFileOnAFullDisk: before = kOld; break;
   }
-  if (!before.empty()) std::ofstream(path, std::ios::binary) << before;
+  if (!before.empty()) testsupport::WriteWholeFile(path, before);
   Environment env;
   if (c.in_place == InPlace::kFileOnAFullDisk) env.emplace_back("LD_PRELOAD", BRIZEL_FULL_DISK);
   Clock::time_point sent;
@@ -294,7 +288,7 @@ TEST_P(SaysWhatFails, TheFanRunsNamesTheFileAndLeavesItAsItWas) {
     EXPECT_NE(notices[i].find(says[i]), std::string::npos) << notices[i];
   }
   if (!before.empty()) {
-    EXPECT_TRUE(ReadFile(path) == before) << "the file was changed";
+    EXPECT_TRUE(WholeFileOrEmpty(path) == before) << "the file was changed";
   }
   EXPECT_TRUE(Temporaries(directory_).empty());
 }
@@ -342,7 +336,7 @@ TEST_F(SettingsOnDesktop, AnInstalledCopyKeepsItsSettingsInTheUsersConfigFolder)
   directory_ = prefix + "/games";
   fs::create_directories(directory_);
   const std::string beside = "[FAN]\r\nSPEED=0\r\nPOWER=0\r\nREMOCON=NO\r\nCOLOR=3\r\n";
-  std::ofstream(SettingsPath(), std::ios::binary) << beside;
+  testsupport::WriteWholeFile(SettingsPath(), beside);
   const std::string per_user = prefix + "/config/brizel/brizel.ini";
   Clock::time_point sent;
   std::unique_ptr<BrizelRun> run =
@@ -351,8 +345,8 @@ TEST_F(SettingsOnDesktop, AnInstalledCopyKeepsItsSettingsInTheUsersConfigFolder)
   directory_ = prefix;  // all of it goes when the test ends
   ASSERT_TRUE(run);
   ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
-  EXPECT_EQ(ReadFile(games + "/brizel.ini"), beside) << "the file beside it was written";
-  const std::string saved = ReadFile(per_user);
+  EXPECT_EQ(WholeFileOrEmpty(games + "/brizel.ini"), beside) << "the file beside it was written";
+  const std::string saved = WholeFileOrEmpty(per_user);
   // The first run's defaults, then the exit's save: the file beside it was not read.
   EXPECT_NE(saved.find("SPEED=2"), std::string::npos) << saved;
   EXPECT_NE(saved.find("COLOR=0"), std::string::npos) << saved;
@@ -371,7 +365,7 @@ TEST_F(SettingsOnDesktop, AnUnknownProgramPathKeepsTheSettingsPerUserAndSaysSoOn
   ASSERT_TRUE(run);
   ASSERT_EQ(run->WaitForExit(), 0) << run->Errors();
   const std::string per_user = config + "/brizel/brizel.ini";
-  const std::string saved = ReadFile(per_user);
+  const std::string saved = WholeFileOrEmpty(per_user);
   EXPECT_NE(saved.find("[FAN]"), std::string::npos) << saved;
   EXPECT_NE(saved.find("[Location]"), std::string::npos) << saved;
   std::set<std::string> names;
@@ -393,7 +387,7 @@ TEST_F(SettingsOnDesktop, ANulBeforeASectionHidesNothing) {
   std::unique_ptr<BrizelRun> run = StartAndExit(text, {}, {}, &sent);
   ASSERT_TRUE(run);
   ASSERT_EQ(run->WaitForExit(), 0);
-  const std::string after = ReadFile(SettingsPath());
+  const std::string after = WholeFileOrEmpty(SettingsPath());
   EXPECT_EQ(after.find("[KUBI]"), after.rfind("[KUBI]")) << "a second [KUBI]";
   // The stored values were read (the high pole, the head's group at 13), not the defaults.
   EXPECT_NE(after.find(std::string(1, '\0') + "[KUBI]\nSWITCH=1\nSTART=13\nEND=18\nHEI=0\n"),
@@ -434,7 +428,7 @@ TEST_P(EditorsFiles, AreReadAndKeepTheirForm) {
   std::unique_ptr<BrizelRun> run = StartAndExit(InForm(text, form), {}, {}, &sent);
   ASSERT_TRUE(run);
   ASSERT_EQ(run->WaitForExit(), 0);
-  const std::string after = ReadFile(SettingsPath());
+  const std::string after = WholeFileOrEmpty(SettingsPath());
   ASSERT_EQ(after.rfind(form.prefix, 0), 0u) << "the byte-order mark was lost";
   // Back to plain text: the stored place may differ, everything else may not.
   std::string plain;

@@ -8,9 +8,8 @@ namespace {
 TEST(Remote, DraggedByItsBodyARightPressOpensItsMenuWhoseExitSavesItsPlace) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
-                                  "[FAN]\nSPEED=2\nPOWER=4\nREMOCON=YES\nCOLOR=0\n"
-                                  "[KUBI]\nSWITCH=1\nSTART=1\nEND=6\nHEI=2\n"
-                                  "[LocationR]\nLeft=3000\nTop=3000\n"));
+                                  StoredFile({"FAN/REMOCON=YES", "LocationR/Left=3000",
+                                              "LocationR/Top=3000"})));
   Display& x = f.x();
   XServer& s = f.server();
   const xcb_window_t remote = WaitForRemote(x, f.run().pid());
@@ -90,8 +89,8 @@ class RemoteWindow : public testing::TestWithParam<RemotePlaceCase> {};
 TEST_P(RemoteWindow, StandsWhereTheRulesSayAndItsPowerButtonStartsTheFan) {
   RunningFan f;
   ASSERT_NO_FATAL_FAILURE(f.Start(false, {}, std::nullopt,
-                                  std::string("[FAN]\nSPEED=1\nPOWER=4\nREMOCON=YES\nCOLOR=0\n"
-                                              "[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n") +
+                                  StoredFile({"FAN/SPEED=1", "FAN/REMOCON=YES", "KUBI/SWITCH=0",
+                                              "KUBI/END=96"}) +
                                       GetParam().saved));
   Display& x = f.x();
   XServer& s = f.server();
@@ -143,8 +142,8 @@ TEST(Remote, OnAScreenNarrowerThanItItsRightEdgeIsTheScreens) {
   Display x(server.display());
   ASSERT_TRUE(x.ok());
   BrizelRun run(server.display(), {},
-                "[FAN]\nSPEED=1\nPOWER=4\nREMOCON=YES\nCOLOR=0\n"
-                "[KUBI]\nSWITCH=0\nSTART=1\nEND=96\nHEI=2\n[LocationR]\nLeft=3000\nTop=3000\n");
+                StoredFile({"FAN/SPEED=1", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96",
+                            "LocationR/Left=3000", "LocationR/Top=3000"}));
   const xcb_window_t remote = WaitForRemote(x, run.pid());
   ASSERT_NE(remote, 0u) << "no remote; stderr: " << run.Errors();
   EXPECT_EQ(x.PlaceOf(remote), (Place{16 - 20, 200, 20, 45}));

@@ -77,9 +77,9 @@ TEST(PaletteDisplay, SaysSoInOneLineAndEndsWithOne) {
 // caption of the menu would be a box: the fan says so once, in a message box
 // and in one line, naming the package to install, and runs on.
 TEST(NoJapaneseFont, IsSaidOnceNamingWhatToInstall) {
-  char folder[] = "/tmp/brizel-fonts.XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder));
-  const std::string conf = std::string(folder) + "/fonts.conf";
+  const testsupport::TempFolder fonts("brizel-fonts");
+  const std::string folder = fonts.String();
+  const std::string conf = fonts.Path("fonts.conf");
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                          "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>"
                       << folder << "</cachedir></fontconfig>\n";
@@ -96,7 +96,6 @@ TEST(NoJapaneseFont, IsSaidOnceNamingWhatToInstall) {
   EXPECT_EQ(errors.find("brizel: no font for Japanese"), errors.rfind("brizel: ")) << errors;
   EXPECT_NE(errors.find("fonts-ipaexfont-gothic"), std::string::npos) << errors;
   EXPECT_NE(errors.find("fonts-japanese-gothic"), std::string::npos) << errors;
-  std::filesystem::remove_all(folder);
 }
 
 // The command line: help and version wherever they stand, an unknown option

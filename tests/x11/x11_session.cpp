@@ -135,13 +135,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds dead
   }
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const char* NameOf(WindowManager manager) {
   switch (manager) {
     case WindowManager::kNone: return "NoWindowManager";
@@ -202,9 +195,7 @@ XServer::XServer(const XorgDummy& xorg) {
     failure_ = "Xorg's dummy video driver is not installed (xserver-xorg-video-dummy)";
     return;
   }
-  char pattern[] = "/tmp/brizel-xorg-XXXXXX";
-  if (!mkdtemp(pattern)) return;
-  home_ = pattern;
+  MakeHome();
   std::ofstream(home_ + "/xorg.conf") << xorg.xorg_conf;
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -217,7 +208,7 @@ XServer::XServer(const XorgDummy& xorg) {
   close(fds[0]);
   if (number.empty()) {
     // What Xorg said last, where it gave up.
-    std::string said = ReadFile(home_ + "/stderr.txt");
+    std::string said = WholeFileOrEmpty(home_ + "/stderr.txt");
     if (said.size() > 600) said = said.substr(said.size() - 600);
     failure_ = said.empty() ? "Xorg did not start and said nothing (is xserver-xorg-core installed?)"
                             : "Xorg did not start: " + said;
@@ -227,7 +218,7 @@ XServer::XServer(const XorgDummy& xorg) {
 }
 
 std::string XServer::ManagerErrors() const {
-  const std::string errors = ReadFile(home_ + "/stderr.txt");
+  const std::string errors = WholeFileOrEmpty(home_ + "/stderr.txt");
   if (errors.empty()) return "";
   return "; its last words: " + errors.substr(errors.size() > 600 ? errors.size() - 600 : 0);
 }
@@ -242,10 +233,13 @@ bool XServer::AllInstalled(std::initializer_list<const char*> programs) {
   return true;
 }
 
-std::string XServer::MakeHome() {
-  char pattern[] = "/tmp/brizel-wm-XXXXXX";
-  if (!mkdtemp(pattern)) return {};
-  home_ = pattern;
+void XServer::MakeHome() {
+  home_folder_ = std::make_unique<testsupport::TempFolder>("brizel-wm");
+  home_ = home_folder_->String();
+}
+
+std::string XServer::MakeHomeWithRuntime() {
+  MakeHome();
   const std::string runtime = home_ + "/runtime";
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
@@ -256,8 +250,7 @@ bool XServer::StartWeston(const std::string& outer) {
   // Weston's Xwayland takes the first free display number: the test runs in
   // a /tmp and a network namespace of its own, where it meets no other server.
   if (!AllInstalled({"weston", "Xwayland"})) return false;
-  const std::string runtime = MakeHome();
-  if (runtime.empty()) return false;
+  const std::string runtime = MakeHomeWithRuntime();
   std::ofstream(home_ + "/weston.ini") << "[core]\nxwayland=true\nidle-time=0\n"
                                        << "[shell]\nbackground-color=0xff204080\npanel-position=none\n";
   std::set<std::string> before;
@@ -295,8 +288,7 @@ const std::vector<std::string> kAsNobody{"setpriv", "--reuid=65534", "--regid=65
 
 bool XServer::StartSway() {
   if (!AllInstalled({"sway", "Xwayland", "grim", "swaybg", "setpriv", "xhost"})) return false;
-  const std::string runtime = MakeHome();
-  if (runtime.empty()) return false;
+  const std::string runtime = MakeHomeWithRuntime();
   std::ofstream(home_ + "/config")
       << "output HEADLESS-1 resolution 1280x800 bg #2040a0 solid_color\n"
       << "xwayland enable\n"
@@ -314,7 +306,7 @@ bool XServer::StartSway() {
                           home_, home_ + "/stderr.txt");
   std::string display;
   WaitUntil([&] {
-    display = ReadFile(home_ + "/display");
+    display = WholeFileOrEmpty(home_ + "/display");
     while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
     return !display.empty();
   }, 30s);
@@ -368,7 +360,7 @@ std::vector<std::uint32_t> XServer::Import(int x, int y, int width, int height) 
     std::error_code ignored;
     fs::rename(grim_shot, path, ignored);
   }
-  const std::string ppm = ReadFile(path);
+  const std::string ppm = WholeFileOrEmpty(path);
   unlink(pattern);
   unlink(path.c_str());
   // P6, width, height, 255, one blank, then the bytes.
@@ -391,9 +383,7 @@ std::vector<std::uint32_t> XServer::Import(int x, int y, int width, int height) 
 bool XServer::StartWindowManager(WindowManager manager, const std::string& display) {
   // Each window manager writes its settings into a home of its own, never
   // the user's.
-  char pattern[] = "/tmp/brizel-wm-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  home_ = pattern;
+  MakeHome();
   std::vector<std::pair<std::string, std::string>> env{
       {"HOME", home_}, {"XDG_CONFIG_HOME", home_ + "/config"}, {"XDG_CACHE_HOME", home_ + "/cache"},
       {"XDG_DATA_HOME", home_ + "/data"}};
@@ -434,7 +424,7 @@ bool XServer::StartWindowManager(WindowManager manager, const std::string& displ
     case WindowManager::kIcewm: argv = {"icewm"}; break;
     case WindowManager::kI3: {
       // Debian's own configuration, less its first-run dialog.
-      std::istringstream stock(ReadFile("/etc/i3/config"));
+      std::istringstream stock(WholeFileOrEmpty("/etc/i3/config"));
       std::ofstream config(home_ + "/i3.config");
       for (std::string line; std::getline(stock, line);) {
         if (line.find("i3-config-wizard") == std::string::npos) config << line << '\n';
@@ -485,7 +475,7 @@ bool XServer::StartWindowManager(WindowManager manager, const std::string& displ
   if (compositor.empty()) return true;
   others_.push_back(Spawn(compositor, display, env, home_, home_ + "/compositor-stderr.txt"));
   if (WaitUntil([&] { return probe.CompositorRuns(); }, 30s)) return true;
-  failure_ = compositor[0] + " did not start: " + ReadFile(home_ + "/compositor-stderr.txt");
+  failure_ = compositor[0] + " did not start: " + WholeFileOrEmpty(home_ + "/compositor-stderr.txt");
   return false;
 }
 
@@ -494,10 +484,6 @@ XServer::~XServer() {
   StopGroup(window_manager_);
   Stop(bus_);
   Stop(xvfb_);
-  if (!home_.empty()) {
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
-  }
 }
 
 void XServer::StopCompositor() {
@@ -536,34 +522,29 @@ int XServer::Xdotool(const std::vector<std::string>& args) const {
 }
 
 int XServer::MergeResources(const std::string& lines) const {
-  char pattern[] = "/tmp/brizel-xrdb-XXXXXX";
-  const int fd = mkstemp(pattern);
-  if (fd < 0) return -1;
-  close(fd);
-  std::ofstream(pattern) << lines << '\n';
-  const int status = Run({"xrdb", "-merge", pattern});
-  unlink(pattern);
-  return status;
+  const testsupport::TempFolder folder("brizel-xrdb");
+  const std::string path = folder.Path("resources");
+  if (!testsupport::WriteWholeFile(path, lines + "\n")) return -1;
+  return Run({"xrdb", "-merge", path});
 }
 
 BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>& args,
                      const std::string& settings,
                      const std::vector<std::pair<std::string, std::string>>& env) {
-  char pattern[] = "/tmp/brizel-x11-XXXXXX";
-  if (!mkdtemp(pattern)) return;
-  directory_ = pattern;
+  own_folder_ = std::make_unique<testsupport::TempFolder>("brizel-x11");
+  directory_ = own_folder_->String();
   // A copy, not a link: the program looks for its settings beside itself.
   const std::string exe = directory_ + "/brizel";
   fs::copy_file(BRIZEL_BINARY, exe);
   fs::permissions(exe, fs::perms::owner_all);
-  if (!settings.empty()) std::ofstream(SettingsPath(), std::ios::binary) << settings;
+  if (!settings.empty()) testsupport::WriteWholeFile(SettingsPath(), settings);
   Start(display, args, env);
 }
 
 BrizelRun::BrizelRun(const std::string& display, const std::vector<std::string>& args,
                      const OwnDirectory& directory,
                      const std::vector<std::pair<std::string, std::string>>& env)
-    : directory_(directory.path), owns_directory_(false) {
+    : directory_(directory.path) {
   const std::string exe = directory_ + "/brizel";
   if (!fs::exists(exe)) {
     fs::copy_file(BRIZEL_BINARY, exe);
@@ -586,15 +567,11 @@ void BrizelRun::Start(const std::string& display, const std::vector<std::string>
 
 BrizelRun::~BrizelRun() {
   if (pid_ > 0 && !status_) Stop(pid_);
-  if (owns_directory_ && !directory_.empty()) {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
 }
 
-std::string BrizelRun::Settings() const { return ReadFile(SettingsPath()); }
-std::string BrizelRun::Errors() const { return ReadFile(directory_ + "/stderr.txt"); }
-std::string BrizelRun::Output() const { return ReadFile(directory_ + "/stdout.txt"); }
+std::string BrizelRun::Settings() const { return WholeFileOrEmpty(SettingsPath()); }
+std::string BrizelRun::Errors() const { return WholeFileOrEmpty(directory_ + "/stderr.txt"); }
+std::string BrizelRun::Output() const { return WholeFileOrEmpty(directory_ + "/stdout.txt"); }
 
 std::optional<int> BrizelRun::WaitForExit(std::chrono::milliseconds deadline) {
   if (status_ || pid_ <= 0) return status_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <chrono>
+#include <memory>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -16,7 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+#include "tests/support/whole_file.h"
+
 namespace brizel::x11test {
+
+using testsupport::WholeFileOrEmpty;
 
 using namespace std::chrono_literals;
 
@@ -91,14 +97,17 @@ class XServer {
   bool StartSway();
   // Every one of `programs` is installed; else failure() names the first that is not.
   bool AllInstalled(std::initializer_list<const char*> programs);
-  // A home of the desktop's own (home_) with its runtime folder, which it returns; empty on failure.
-  std::string MakeHome();
+  // A home of the desktop's own (home_), made afresh.
+  void MakeHome();
+  // The same with its runtime folder, which it returns.
+  std::string MakeHomeWithRuntime();
   // The window manager's stderr, last lines, for failure().
   std::string ManagerErrors() const;
 
   pid_t xvfb_ = -1, window_manager_ = -1, bus_ = -1;
   std::vector<pid_t> others_;  // compositors, programs: each in a process group of its own
   std::string display_, screen_display_, failure_;
+  std::unique_ptr<testsupport::TempFolder> home_folder_;
   std::string home_;  // the window manager's own home, for its settings
   std::string wayland_;  // sway's Wayland display, for grim
 };
@@ -138,11 +147,9 @@ class BrizelRun {
              const std::vector<std::pair<std::string, std::string>>& env);
 
   pid_t pid_ = -1;
+  std::unique_ptr<testsupport::TempFolder> own_folder_;  // unless the caller's
   std::string directory_;
-  bool owns_directory_ = true;
   std::optional<int> status_;
 };
-
-std::string ReadFile(const std::string& path);
 
 }  // namespace brizel::x11test
