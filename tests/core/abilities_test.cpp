@@ -26,7 +26,7 @@ TEST_F(FanTest, PlacesAreSavedOnlyWhereTheWindowSystemPlacesWindowsAsAsked) {
                        Case{Placement::kNotPlaced, "3000", "4500", "1500"}}) {
     SCOPED_TRACE(static_cast<int>(c.placement));
     sim.abilities.placement = c.placement;
-    StoredFan({.remocon = "YES"});
+    StoredFan({"FAN/REMOCON=YES"});
     sim.SettingsText() +=
         "[Location]\r\nLeft=3000\r\nTop=4500\r\n[LocationR]\r\nLeft=1500\r\nTop=1500\r\n";
     Start();
@@ -71,7 +71,7 @@ TEST_F(FanTest, TopMostIsClaimedOnlyWhereTheWindowSystemKeepsWindowsAbove) {
                        Case{StayingAbove::kNotKept, 0, false}}) {
     SCOPED_TRACE(static_cast<int>(c.above));
     sim.abilities.above = c.above;
-    StoredFan({.remocon = "YES"});
+    StoredFan({"FAN/REMOCON=YES"});
     Start();
     for (sim::SimWindow* w : {&head(), &base(), &remote()}) {
       EXPECT_TRUE(w->Visible()) << w->title();
@@ -101,7 +101,7 @@ TEST_F(FanTest, APressOutsideAnOutlineThatIsOnlyDrawnReachesNothing) {
                        Case{OutlineCut::kDrawnOnly, true, true}}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.outlines)) + (c.inside ? " inside" : " outside"));
     sim.abilities.outlines = c.outlines;
-    StoredFan({.remocon = "YES"});
+    StoredFan({"FAN/REMOCON=YES"});
     Start();
     // The top-left corner lies outside every outline; a point in each
     // window's first rectangle lies inside.
