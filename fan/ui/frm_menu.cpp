@@ -43,6 +43,11 @@ FrmMenu::FrmMenu(Forms& app)
   timer3_->SetEnabled(true);
 }
 
+FrmMenu::~FrmMenu() {
+  app_.platform.SetSessionListener(nullptr);
+  app_.platform.SetMonitorListener(nullptr);
+}
+
 float FrmMenu::Picture1Width() const {
   return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).width);
 }

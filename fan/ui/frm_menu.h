@@ -17,6 +17,11 @@ class Forms;
 class FrmMenu {
  public:
   explicit FrmMenu(Forms& app);
+  // The window system no longer tells this form of the session's end or of
+  // the monitors: a notice that came after it would reach nobody.
+  ~FrmMenu();
+  FrmMenu(const FrmMenu&) = delete;
+  FrmMenu& operator=(const FrmMenu&) = delete;
 
   // The start-up, run once when the process starts.
   void Load();
