@@ -38,7 +38,7 @@ struct FanSetting {
 inline constexpr FanSetting kFanSettings[] = {
     {{"FAN", "SPEED"}, Written::kInteger, &FanState::nSpeed, nullptr, "2", 0, 3},
     {{"FAN", "POWER"}, Written::kInteger, &FanState::nPower, nullptr, "4", 0, POWER_OFF},
-    {{"FAN", "REMOCON"}, Written::kText, nullptr, &FanState::sRemocon, "NO", 0, 0},
+    {{"FAN", "REMOCON"}, Written::kText, nullptr, &FanState::sRemocon, kRemoteNotInUse, 0, 0},
     {{"FAN", "COLOR"}, Written::kInteger, &FanState::nColor, nullptr, "0", 0, 3},
     {{"KUBI", "SWITCH"}, Written::kInteger, &FanState::nKubiSwitch, nullptr, "1", 0, 1},
     {{"KUBI", "START"}, Written::kInteger, &FanState::nKubiStart, nullptr, "1", 0, 95},

@@ -152,9 +152,8 @@ void Timer3_Timer(Forms& app) {
 }
 
 void rimoon_Click(Forms& app) {
-  // As the user sees it: the remote is in use only at "YES", so any other
-  // text (missing, empty, another case) turns it on.
-  app.fan.sRemocon = app.fan.sRemocon == "YES" ? "NO" : "YES";
+  // As the user sees it: a remote not in use (whatever its text) is turned on.
+  app.fan.sRemocon = app::Remote_In_Use(app.fan) ? app::kRemoteNotInUse : app::kRemoteInUse;
   Set_Remocon(app);
 }
 

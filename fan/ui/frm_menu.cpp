@@ -84,7 +84,7 @@ void FrmMenu::Load() {
   // The check marks of colour, sweep, remote and pole height.
   m.CheckOnly(kCol0 + fan.nColor);
   m[kMkubi].checked = fan.nKubiSwitch != 1;
-  m[kRimoon].checked = fan.sRemocon != "NO";
+  m[kRimoon].checked = app::Remote_In_Use(fan);
   m.CheckOnly(kMbiyoyo0 + fan.nHei);
 
   // The lamps (which bring the remote window into being, hidden), then the

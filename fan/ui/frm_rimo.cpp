@@ -36,7 +36,7 @@ constexpr float kLampTop = 320, kLampWidth = 105, kLampHeight = 60;
 
 void Set_Remocon(Forms& app) {
   MenuTree& m = app.frmMenu().menus;
-  if (app.fan.sRemocon == "YES") {
+  if (app::Remote_In_Use(app.fan)) {
     m[kMFile].visible = false;
     m[kMFileNameP].visible = false;
     m[kSep003].visible = false;
@@ -187,7 +187,7 @@ void FrmRimo::MouseDown(int button, int, float, float) {
 // A close from the window system puts the remote away as switching it off
 // does: the fan stays, and the remote is no longer in use.
 void FrmRimo::QueryUnload() {
-  if (app_.fan.sRemocon == "YES") rimoon_Click(app_);
+  if (app::Remote_In_Use(app_.fan)) rimoon_Click(app_);
 }
 
 }  // namespace brizel::ui
