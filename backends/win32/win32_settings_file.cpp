@@ -13,8 +13,6 @@
 namespace brizel::platform::win32 {
 namespace {
 
-constexpr ULONGLONG kMaxFileSize = kMaxSettingsFileSize;
-
 std::wstring DirectoryOf(const std::wstring& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? L"." : path.substr(0, separator);
@@ -62,7 +60,7 @@ std::string ReadProblem(const std::wstring& path) {
     return Reason(error);
   }
   CloseHandle(file);
-  if (SizeOf(path) > kMaxFileSize) {
+  if (SizeOf(path) > kMaxSettingsFileSize) {
     return backend::kTooLargeToRead;
   }
   return {};
@@ -245,7 +243,7 @@ ini::ReadResult Win32Disk::ReadFile(const std::string& path, std::string& bytes)
     }
     if (got == 0) break;
     bytes.append(buffer, got);
-    if (bytes.size() > kMaxFileSize) {
+    if (bytes.size() > kMaxSettingsFileSize) {
       result = ini::ReadResult::kTooLarge;
       break;
     }
