@@ -225,6 +225,11 @@ std::string GetProfileStringFromFile(const std::string& section, const std::stri
   return ReadFileValue(bytes, section, key);
 }
 
+std::string PerUserPlaceText(const std::string& file) {
+  const std::string in_folder = std::string(kPerUserFolderName) + "/" + file;
+  return "$XDG_CONFIG_HOME/" + in_folder + " (~/.config/" + in_folder + ")";
+}
+
 bool IsTooLarge(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -322,7 +327,7 @@ std::string PosixDisk::PerUserFolder(std::string& why) {
     why = backend::kNoConfigHome;
     return {};
   }
-  const std::string folder = config_home + "/brizel";
+  const std::string folder = config_home + "/" + kPerUserFolderName;
   // The folder, or the one a save can make it in; a missing home is not made up.
   for (const std::string& at : {folder, config_home, DirectoryOf(config_home)}) {
     if (IsDirectory(at)) {

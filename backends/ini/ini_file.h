@@ -70,8 +70,13 @@ bool IsWritablePath(const std::string& path);
 // the file system's answer whether a path can be written (the permission
 // bits do not bind every user, root among them). An installed copy
 // (`installed`) keeps to the per-user file alone. The per-user folder is
-// "$XDG_CONFIG_HOME/brizel" (by default "$HOME/.config/brizel"), made 0700 by
+// kPerUserFolderName in "$XDG_CONFIG_HOME" (by default "$HOME/.config"), made 0700 by
 // the first save that goes there; a missing home is not made up.
+inline constexpr char kPerUserFolderName[] = "brizel";
+// Where the per-user file `file` is, as a person is told it:
+// "$XDG_CONFIG_HOME/brizel/<file> (~/.config/brizel/<file>)"; the folder
+// itself for an empty `file`.
+std::string PerUserPlaceText(const std::string& file);
 SettingsFiles SettingsFilesFor(const std::string& path);
 SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable,
                                bool installed = false);

@@ -159,6 +159,10 @@ Win32Disk::~Win32Disk() {
   if (claim_) CloseHandle(claim_);
 }
 
+std::string PerUserPlaceText() {
+  return std::string("%APPDATA%\\") + kPerUserFolderName + "\\";
+}
+
 std::string Win32Disk::PerUserFolder(std::string& why) {
   wchar_t appdata[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableW(L"APPDATA", appdata, MAX_PATH);
@@ -167,7 +171,7 @@ std::string Win32Disk::PerUserFolder(std::string& why) {
     return {};
   }
   const std::wstring parent(appdata, length);
-  const std::wstring folder = parent + L"\\Brizel";
+  const std::wstring folder = parent + L"\\" + Widen(kPerUserFolderName);
   if (Exists(Narrow(folder)) && !IsFolder(folder)) {
     why = Narrow(folder) + " is no folder";
     return {};
