@@ -35,7 +35,7 @@ void QtOpening::Tell(const std::string& text, Told what) {
 std::string QtOpening::SettingsWhere(Language language) {
   const std::string exe = ReadExePath();
   const backend::ExePath path = backend::SplitExePath(exe, "/");
-  const std::string file = backend::FileBeside(path, '/', ".ini");
+  const std::string file = backend::FileBesideExe(path, '/', ".ini");
   // An installed copy, and one whose own path is unknown, keep to the per-user file.
   const std::string name = exe.empty() ? std::string("brizel") : path.name;
   if (exe.empty() || ini::IsInstalledCopy(file)) {

@@ -183,7 +183,7 @@ std::string QtPlatform::ExeDirectory() const { return exe_.directory; }
 std::string QtPlatform::ExeName() const { return exe_.name; }
 
 std::string QtPlatform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBeside({ExeDirectory(), ExeName()}, PathSeparator(), extension);
+  return backend::FileBesideExe({ExeDirectory(), ExeName()}, PathSeparator(), extension);
 }
 
 bool QtPlatform::StartsAtLogin() const { return AutostartEntryExists(); }

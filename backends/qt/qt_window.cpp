@@ -326,7 +326,7 @@ void QtWindow::PaintNow() {
   class XPartPainter final : public backend::PartPainter {
    public:
     XPartPainter(QtWindow& window, const decltype(copy)& copy) : window_(window), copy_(copy) {}
-    void DrawImage(const backend::Image& image) override {
+    void DrawImage(const backend::ImagePart& image) override {
       copy_(image.picture, QPoint(image.at.x * window_.k_, image.at.y * window_.k_));
     }
     void DrawCircle(const backend::Circle& circle) override { window_.FillCircle(circle); }

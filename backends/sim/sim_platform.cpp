@@ -267,7 +267,7 @@ bool SimPlatform::ClaimSettings(const std::string& path) {
 }
 
 std::string SimPlatform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBeside({exe_directory, exe_name}, PathSeparator(), extension);
+  return backend::FileBesideExe({exe_directory, exe_name}, PathSeparator(), extension);
 }
 
 std::string SimPlatform::SettingsPath() const { return FileBesideExe(".ini"); }

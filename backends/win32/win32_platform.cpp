@@ -248,7 +248,7 @@ std::string Win32Platform::ExeName() const {
 }
 
 std::string Win32Platform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBeside({ExeDirectory(), ExeName()}, PathSeparator(), extension);
+  return backend::FileBesideExe({ExeDirectory(), ExeName()}, PathSeparator(), extension);
 }
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,

@@ -162,7 +162,7 @@ RECT Win32Window::CircleRect(int index) const {
 }
 
 RECT Win32Window::ImageRect(int index) const {
-  const backend::Image& image = parts_.ImageAt(index);
+  const backend::ImagePart& image = parts_.ImageAt(index);
   const PictureBitmap& picture = pictures_.Get(image.picture);
   const int left = image.at.x * k_, top = image.at.y * k_;
   return RECT{left, top, left + picture.width, top + picture.height};
