@@ -62,10 +62,10 @@ void FrmBrizel::Form_main() {
   app_.frmBase().Show();
 }
 
-Extent FrmBrizel::Fan_Extent() {
+Box FrmBrizel::Fan_Extent() {
   const Seat seat = Head_Seat(app_.fan.nHei);
   const platform::Window& base = app_.frmBase().window();
-  return Extent{std::min(0.0f, -seat.left), std::min(0.0f, -seat.top),
+  return Box{std::min(0.0f, -seat.left), std::min(0.0f, -seat.top),
                 std::max(window_->Width(), base.Width() - seat.left),
                 std::max(window_->Height(), base.Height() - seat.top)};
 }

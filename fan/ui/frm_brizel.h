@@ -19,7 +19,7 @@ class FrmBrizel : public platform::WindowListener {
   void Form_main();
   // The box of head and base at the current pole height, relative to the
   // head's top-left corner, at the windows' sizes as they are now.
-  Extent Fan_Extent();
+  Box Fan_Extent();
   // Writes every setting and the head's place, closes the remote, hides.
   void Unload();
   // The writes of Unload: every setting, then the head's place.

@@ -97,7 +97,7 @@ void FrmRimo::Form_main() {
   // Kept on the screen at the size it has now, its initial 300 x 900 twips:
   // the bottom clamp leaves 900 twips free. It takes its working size before
   // it shows, so the taller window never flashes up.
-  Keep_On_Screen(p, Extent{0, 0, w.Width(), w.Height()}, left, top);
+  Keep_On_Screen(p, Box{0, 0, w.Width(), w.Height()}, left, top);
   shape::Size_Rimo(w);
   w.Move(left, top);
   w.Show();
