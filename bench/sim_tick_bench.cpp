@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "anim/power.h"
 #include "app/fan_state.h"
 #include "backends/common/timer_interval.h"
 #include "bench/alloc_count.h"

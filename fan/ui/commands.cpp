@@ -1,7 +1,6 @@
 #include "ui/commands.h"
 
 #include "anim/frames.h"
-#include "anim/power.h"
 #include "anim/spin.h"
 #include "app/settings.h"
 #include "shape/rgn_proc.h"

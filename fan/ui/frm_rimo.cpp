@@ -1,6 +1,5 @@
 #include "ui/frm_rimo.h"
 
-#include "anim/power.h"
 #include "anim/spin.h"
 #include "app/parse.h"
 #include "app/rounding.h"
@@ -72,7 +71,7 @@ FrmRimo::FrmRimo(Forms& app) : app_(app) {
   overlay_ = window_->AddImage(PictureId::kRemotePressed, 0, 0);
   for (int i = 0; i < 4; ++i)
     lamps_[i] = window_->AddCircle(kLampLefts[i], kLampTop, kLampWidth, kLampHeight,
-                                   anim::kLampLit);
+                                   kLampLit);
   for (int i = 0; i < 4; ++i)
     buttons_[i] = window_->AddPictureControl(kButtons[i].picture, kButtons[i].left, kButtons[i].top);
 }
