@@ -3,6 +3,7 @@
 #include "anim/frames.h"
 #include "anim/spin.h"
 #include "app/settings.h"
+#include "app/settings_schema.h"
 #include "shape/rgn_proc.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"
@@ -189,9 +190,10 @@ void Exit_Fan(Forms& app, int code) {
 }
 
 void Save_Settings(Forms& app) {
-  // What the exit saves, in one save.
   app::Ini_Batch save(app);
-  app.frmBrizel().Write_Settings();
+  app::Write_Fan_Settings(app);
+  const platform::Window& head = app.frmBrizel().window();
+  app::Write_Place(app, app::kHeadPlace, head.Left(), head.Top());
   if (app.RimoLoaded()) app.frmRimo().Write_Place();
 }
 

@@ -72,17 +72,12 @@ Box FrmBrizel::Fan_Extent() {
 
 void FrmBrizel::Unload() {
   {
-    // Every setting and both places, the remote's too, in one save.
+    // The exit's save, made once the remote has gone; the head goes after it.
     app::Ini_Batch save(app_);
-    Write_Settings();
+    Save_Settings(app_);
     app_.UnloadRimo();
   }
   window_->Hide();
-}
-
-void FrmBrizel::Write_Settings() {
-  app::Write_Fan_Settings(app_);
-  app::Write_Place(app_, app::kHeadPlace, window_->Left(), window_->Top());
 }
 
 void FrmBrizel::Paint() { anim::Repaint_Head(app_); }

@@ -20,10 +20,8 @@ class FrmBrizel : public platform::WindowListener {
   // The box of head and base at the current pole height, relative to the
   // head's top-left corner, at the windows' sizes as they are now.
   Box Fan_Extent();
-  // Writes every setting and the head's place, closes the remote, hides.
+  // The exit's save (Save_Settings), the remote closed, the head hidden.
   void Unload();
-  // The writes of Unload: every setting, then the head's place.
-  void Write_Settings();
 
   void Paint() override;
   void MouseMove(int buttons, int shift, float x, float y) override;

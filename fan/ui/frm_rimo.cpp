@@ -54,6 +54,7 @@ void Set_Remocon(Forms& app) {
     m[kRimoon].checked = false;
     m[kSep004].visible = true;
     m[kMkubi].visible = true;
+    if (app.RimoLoaded()) app.frmRimo().Write_Place();
     app.UnloadRimo();
   }
 }
@@ -106,19 +107,14 @@ void FrmRimo::Form_main() {
 void FrmRimo::Load_RGN010() { shape::Set_RGN(app_, app::kSlotRemote, *window_); }
 void FrmRimo::Load_RGN020() { shape::Set_RGN(app_, app::kSlotRemoteSignal, *window_); }
 
-void FrmRimo::Unload() {
-  {
-    app::Ini_Batch save(app_);
-    Write_Place();
-  }
-  window_->Hide();
-}
+void FrmRimo::Unload() { window_->Hide(); }
 
 void FrmRimo::Write_Place() {
   // A remote that never stood on the screen in this life has no place of its
   // own to keep: the one stored stays, but a first run still stores the
   // initial place.
   if (!placed_ && app::Read_Place(app_, app::kRemotePlace).present) return;
+  app::Ini_Batch save(app_);
   app::Write_Place(app_, app::kRemotePlace, window_->Left(), window_->Top());
 }
 
