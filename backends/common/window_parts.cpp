@@ -1,12 +1,12 @@
 #include "backends/common/circle_rows.h"
 #include "backends/common/window_parts.h"
 
-#include "platform/twips.h"
+#include "backends/common/twips_to_pixels.h"
 
 namespace brizel::backend {
 
 PixelPlace PartPlace(float left, float top) {
-  return {platform::ControlTwipsToPixels(left), platform::ControlTwipsToPixels(top)};
+  return {ControlTwipsToPixels(left), ControlTwipsToPixels(top)};
 }
 
 int WindowParts::AddControl(PictureId picture, float left, float top) {

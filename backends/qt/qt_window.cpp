@@ -6,13 +6,15 @@
 #include <QPointer>
 #include <QSurfaceFormat>
 
+#include "backends/common/scaled_places.h"
 #include "backends/qt/frame_watch.h"
 #include "backends/qt/x11_server.h"
-#include "platform/screen_scale.h"
-#include "platform/twips.h"
 
 namespace brizel::platform::qt {
 namespace {
+
+using backend::PhysicalToTwips;
+using backend::SizeToPhysical;
 
 // The colour of a window where no picture covers it (a dialog face grey).
 constexpr Rgb kWindowFace = MakeRgb(212, 208, 200);

@@ -10,9 +10,9 @@
 
 namespace brizel::sim {
 
-using platform::PhysicalToTwips;
-using platform::PlaceToPhysical;
-using platform::SizeToPhysical;
+using backend::PhysicalToTwips;
+using backend::PlaceToPhysical;
+using backend::SizeToPhysical;
 
 SimPlatform::SimPlatform() { paint_queue_.reserve(64); }
 SimPlatform::~SimPlatform() = default;

@@ -5,13 +5,16 @@
 
 #include <algorithm>
 
-#include "platform/screen_scale.h"
-#include "platform/twips.h"
+#include "backends/common/scaled_places.h"
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_pictures.h"
 #include "backends/win32/win32_outlines.h"
 
 namespace brizel::platform::win32 {
+
+using backend::PhysicalToTwips;
+using backend::PlaceToPhysical;
+using backend::SizeToPhysical;
 
 const wchar_t Win32Window::kClassName[] = L"BrizelWindow";
 

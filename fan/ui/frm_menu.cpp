@@ -7,8 +7,7 @@
 #include "app/settings.h"
 #include "app/settings_schema.h"
 #include "app/topmost.h"
-#include "art/pictures.h"
-#include "platform/twips.h"
+#include "shape/picture_size.h"
 #include "shape/rgn_proc.h"
 #include "ui/commands.h"
 #include "ui/forms.h"
@@ -44,10 +43,10 @@ FrmMenu::FrmMenu(Forms& app)
 }
 
 float FrmMenu::Picture1Width() const {
-  return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).width);
+  return shape::PictureSizeInTwips(platform::PictureId::kMenuTemplate).width;
 }
 float FrmMenu::Picture1Height() const {
-  return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).height);
+  return shape::PictureSizeInTwips(platform::PictureId::kMenuTemplate).height;
 }
 
 void FrmMenu::Load() {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "backends/common/circle_rows.h"
+#include "backends/common/twips_to_pixels.h"
 #include "art/pictures.h"
 #include "art/xpm.h"
-#include "platform/twips.h"
 #include "png_writer.h"
 #include "shape/outline_art.h"
 #include "ui/show_power.h"
@@ -71,8 +71,8 @@ Image RemoteWithControls(bool pressed, int held) {
                                {PictureId::kButtonSwing, 15, 435}};
   for (int b = 0; b < 4; ++b) {
     const Image& button = DecodedPicture(kButtons[b].picture);
-    const int bx = brizel::platform::ControlTwipsToPixels(kButtons[b].left);
-    const int by = brizel::platform::ControlTwipsToPixels(kButtons[b].top + (b == held ? 8 : 0));
+    const int bx = brizel::backend::ControlTwipsToPixels(kButtons[b].left);
+    const int by = brizel::backend::ControlTwipsToPixels(kButtons[b].top + (b == held ? 8 : 0));
     for (int y = 0; y < button.height; ++y)
       for (int x = 0; x < button.width; ++x)
         if (bx + x < img.width && by + y < img.height)
