@@ -17,7 +17,8 @@ void Load_RGNData(app::FanState& fan);
 // system refuses, says so in a message box and ends the process at once.
 void Set_RGN(app::Brizel& app, int slot, platform::Window& window);
 
-// The sizes the base and remote outlines are drawn for (Height, then Width).
+// The sizes the base and remote outlines are drawn for, their pictures'
+// (Height, then Width).
 void Size_Base(platform::Window& window);
 void Size_Rimo(platform::Window& window);
 
