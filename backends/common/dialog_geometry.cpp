@@ -6,7 +6,6 @@
 
 namespace brizel::backend {
 
-
 PixelBox DialogClientBox(const platform::DialogSpec& dialog, int k) {
   return {0, 0, TwipsToPixels(dialog.client_width) * k, TwipsToPixels(dialog.client_height) * k};
 }

@@ -66,8 +66,8 @@ Box FrmBrizel::Fan_Extent() {
   const Seat seat = Head_Seat(app_.fan.nHei);
   const platform::Window& base = app_.frmBase().window();
   return Box{std::min(0.0f, -seat.left), std::min(0.0f, -seat.top),
-                std::max(window_->Width(), base.Width() - seat.left),
-                std::max(window_->Height(), base.Height() - seat.top)};
+             std::max(window_->Width(), base.Width() - seat.left),
+             std::max(window_->Height(), base.Height() - seat.top)};
 }
 
 void FrmBrizel::Unload() {

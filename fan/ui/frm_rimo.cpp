@@ -71,8 +71,7 @@ FrmRimo::FrmRimo(Forms& app) : app_(app) {
   window_ = app.platform.NewWindow(spec);
   overlay_ = window_->AddImage(PictureId::kRemotePressed, 0, 0);
   for (int i = 0; i < 4; ++i)
-    lamps_[i] = window_->AddCircle(kLampLefts[i], kLampTop, kLampWidth, kLampHeight,
-                                   kLampLit);
+    lamps_[i] = window_->AddCircle(kLampLefts[i], kLampTop, kLampWidth, kLampHeight, kLampLit);
   for (int i = 0; i < 4; ++i)
     buttons_[i] = window_->AddPictureControl(kButtons[i].picture, kButtons[i].left, kButtons[i].top);
 }
