@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "anim/power.h"
 #include "app/fan_state.h"
+#include "backends/common/timer_interval.h"
 #include "bench/alloc_count.h"
 #include "backends/sim/sim_platform.h"
 #include "ui/forms.h"
@@ -110,7 +110,7 @@ void BM_Timer1SpinDownTick(benchmark::State& state) {
       restart();
       state.ResumeTiming();
     }
-    const int interval = platform::TimerPeriodMs(fan.timer1().Interval());
+    const int interval = backend::TimerPeriodMs(fan.timer1().Interval());
     count.Begin();
     fan.sim.AdvanceBy(interval);
     count.End();

@@ -12,14 +12,9 @@ namespace brizel::platform {
 // and Interval() gives back what was asked.
 inline constexpr int kTimerFloorMs = 10;
 
-// The period, in ms, of a timer asked for `interval` ms: 0 (idle) for 0 or less.
-constexpr int TimerPeriodMs(int interval) {
-  return interval <= 0 ? 0 : interval < kTimerFloorMs ? kTimerFloorMs : interval;
-}
-
-// A timer on the GUI thread. It ticks every TimerPeriodMs(Interval()) ms while
-// it is enabled and its interval is above 0; interval 0 leaves it idle (still
-// enabled). Setting the interval or enabling it starts the countdown afresh.
+// A timer on the GUI thread. It ticks every Interval() ms, at most every
+// kTimerFloorMs, while it is enabled and its interval is above 0; interval 0
+// (a negative one is kept as 0) leaves it idle (still enabled). Setting the interval or enabling it starts the countdown afresh.
 // A tick may destroy its own timer.
 class TimerListener {
  public:

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/twips.h"
+#include "backends/common/twips_to_pixels.h"
 
 namespace brizel::backend {
 
@@ -16,9 +16,9 @@ struct CirclePixels {
   int left, top, diameter;
 };
 inline CirclePixels CircleInBox(float left, float top, float width, float height) {
-  const int diameter = platform::TwipsToPixels(height);
+  const int diameter = TwipsToPixels(height);
   const double centre_left = (left + (width - height) / 2.0) / platform::kTwipsPerPixel;
-  return {static_cast<int>(std::lround(centre_left)), platform::TwipsToPixels(top), diameter};
+  return {static_cast<int>(std::lround(centre_left)), TwipsToPixels(top), diameter};
 }
 
 // The pixels [left, right) of one row of the circle's box.

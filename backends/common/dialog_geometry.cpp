@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/twips.h"
+#include "backends/common/twips_to_pixels.h"
 
 namespace brizel::backend {
-
-using platform::TwipsToPixels;
 
 PixelBox DialogClientBox(const platform::DialogSpec& dialog, int k) {
   return {0, 0, TwipsToPixels(dialog.client_width) * k, TwipsToPixels(dialog.client_height) * k};

@@ -1,12 +1,12 @@
 #include "backends/common/monitors.h"
 
-#include "platform/screen_scale.h"
+#include "backends/common/scaled_places.h"
 
 namespace brizel::backend {
 
 platform::Monitor MonitorFromPixels(int left, int top, int width, int height, int k) {
-  return {platform::PhysicalToTwips(left, k), platform::PhysicalToTwips(top, k), platform::PhysicalToTwips(width, k),
-          platform::PhysicalToTwips(height, k)};
+  return {PhysicalToTwips(left, k), PhysicalToTwips(top, k), PhysicalToTwips(width, k),
+          PhysicalToTwips(height, k)};
 }
 
 void MonitorList::Add(const platform::Monitor& monitor, bool primary) {

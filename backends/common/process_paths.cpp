@@ -19,7 +19,7 @@ ExePath SplitExePath(std::string_view path, std::string_view separators) {
   return ExePath{std::string(directory), std::string(name)};
 }
 
-std::string FileBeside(const ExePath& exe, char separator, std::string_view extension) {
+std::string FileBesideExe(const ExePath& exe, char separator, std::string_view extension) {
   std::string directory = exe.directory;
   if (directory.empty() || directory.back() != separator) directory += separator;
   return directory + exe.name + std::string(extension);

@@ -19,7 +19,7 @@ struct ExePath {
 ExePath SplitExePath(std::string_view path, std::string_view separators);
 
 // The file in the executable's folder that bears its name, with `extension`:
-// what every backend's Environment::FileBesideExe gives.
-std::string FileBeside(const ExePath& exe, char separator, std::string_view extension);
+// Environment::FileBesideExe, as every backend gives it.
+std::string FileBesideExe(const ExePath& exe, char separator, std::string_view extension);
 
 }  // namespace brizel::backend

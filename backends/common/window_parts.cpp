@@ -1,12 +1,12 @@
 #include "backends/common/circle_rows.h"
 #include "backends/common/window_parts.h"
 
-#include "platform/twips.h"
+#include "backends/common/twips_to_pixels.h"
 
 namespace brizel::backend {
 
 PixelPlace PartPlace(float left, float top) {
-  return {platform::ControlTwipsToPixels(left), platform::ControlTwipsToPixels(top)};
+  return {ControlTwipsToPixels(left), ControlTwipsToPixels(top)};
 }
 
 int WindowParts::AddControl(PictureId picture, float left, float top) {
@@ -49,7 +49,7 @@ int WindowParts::AddImage(PictureId picture, float left, float top) {
 
 bool WindowParts::SetImageVisible(int index, bool visible) {
   if (!HasImage(index)) return false;
-  Image& image = images_[static_cast<std::size_t>(index)];
+  ImagePart& image = images_[static_cast<std::size_t>(index)];
   if (image.visible == visible) return false;
   image.visible = visible;
   return true;
@@ -58,7 +58,7 @@ bool WindowParts::SetImageVisible(int index, bool visible) {
 bool WindowParts::ImageVisible(int index) const { return HasImage(index) && ImageAt(index).visible; }
 
 void PaintParts(const WindowParts& parts, PartPainter& painter) {
-  for (const Image& image : parts.images())
+  for (const ImagePart& image : parts.images())
     if (image.visible) painter.DrawImage(image);
   for (const Circle& circle : parts.circles()) painter.DrawCircle(circle);
   for (const PictureControl& control : parts.controls()) painter.DrawControl(control);

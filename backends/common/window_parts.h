@@ -35,7 +35,9 @@ struct Circle {
   int left, top, diameter;  // logical pixels
 };
 
-struct Image {
+// A picture shown over the window's background, or hidden, at a place of its
+// own (not art::Image, the decoded pixels of a picture).
+struct ImagePart {
   PictureId picture;
   PixelPlace at;
   bool visible = false;
@@ -70,16 +72,16 @@ class WindowParts {
   bool SetImageVisible(int index, bool visible);
   bool ImageVisible(int index) const;
   bool HasImage(int index) const { return index >= 0 && index < static_cast<int>(images_.size()); }
-  const Image& ImageAt(int index) const { return images_[static_cast<std::size_t>(index)]; }
+  const ImagePart& ImageAt(int index) const { return images_[static_cast<std::size_t>(index)]; }
 
   const std::vector<PictureControl>& controls() const { return controls_; }
   const std::vector<Circle>& circles() const { return circles_; }
-  const std::vector<Image>& images() const { return images_; }
+  const std::vector<ImagePart>& images() const { return images_; }
 
  private:
   std::vector<PictureControl> controls_;
   std::vector<Circle> circles_;
-  std::vector<Image> images_;
+  std::vector<ImagePart> images_;
 };
 
 // Draws a window's parts in their order, over its background picture: the
@@ -88,7 +90,7 @@ class WindowParts {
 class PartPainter {
  public:
   virtual ~PartPainter() = default;
-  virtual void DrawImage(const Image& image) = 0;
+  virtual void DrawImage(const ImagePart& image) = 0;
   virtual void DrawCircle(const Circle& circle) = 0;
   virtual void DrawControl(const PictureControl& /*control*/) {}
 };

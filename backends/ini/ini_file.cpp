@@ -59,7 +59,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text) {
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     result = ReadResult::kFailed;
-  } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+  } else if (static_cast<std::size_t>(info.st_size) > platform::kMaxSettingsFileSize) {
     result = ReadResult::kTooLarge;
   } else {
     char buffer[65536];
@@ -68,7 +68,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text) {
       if (got > 0) {
         text.append(buffer, static_cast<std::size_t>(got));
         // A file that grows while it is read is held to the same bound.
-        if (text.size() > kMaxFileSize) {
+        if (text.size() > platform::kMaxSettingsFileSize) {
           result = ReadResult::kTooLarge;
           break;
         }
@@ -225,10 +225,15 @@ std::string GetProfileStringFromFile(const std::string& section, const std::stri
   return ReadFileValue(bytes, section, key);
 }
 
+std::string PerUserPlaceText(const std::string& file) {
+  const std::string in_folder = std::string(kPerUserFolderName) + "/" + file;
+  return "$XDG_CONFIG_HOME/" + in_folder + " (~/.config/" + in_folder + ")";
+}
+
 bool IsTooLarge(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         static_cast<std::size_t>(info.st_size) > kMaxFileSize;
+         static_cast<std::size_t>(info.st_size) > platform::kMaxSettingsFileSize;
 }
 
 std::string ReadProblem(const std::string& path) {
@@ -243,7 +248,7 @@ std::string ReadProblem(const std::string& path) {
     problem = "it is a directory";
   } else if (!S_ISREG(info.st_mode)) {
     problem = "it is no regular file";
-  } else if (static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+  } else if (static_cast<std::size_t>(info.st_size) > platform::kMaxSettingsFileSize) {
     problem = backend::kTooLargeToRead;
   }
   close(fd);
@@ -322,7 +327,7 @@ std::string PosixDisk::PerUserFolder(std::string& why) {
     why = backend::kNoConfigHome;
     return {};
   }
-  const std::string folder = config_home + "/brizel";
+  const std::string folder = config_home + "/" + kPerUserFolderName;
   // The folder, or the one a save can make it in; a missing home is not made up.
   for (const std::string& at : {folder, config_home, DirectoryOf(config_home)}) {
     if (IsDirectory(at)) {

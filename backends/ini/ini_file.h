@@ -8,9 +8,9 @@
 // holds a lock while it is written, which tells a stale one (left by a killed
 // program) from one that a running copy is writing.
 //
-// A file over kMaxFileSize is no settings file: it reads as empty and is never
-// written. Files in UTF-8 or UTF-16LE with a byte-order mark keep their
-// encoding (ini_bytes.h).
+// A file over platform::kMaxSettingsFileSize is no settings file: it reads
+// as empty and is never written. Files in UTF-8 or UTF-16LE with a
+// byte-order mark keep their encoding (ini_bytes.h).
 #pragma once
 
 #include <cstddef>
@@ -28,13 +28,11 @@
 
 namespace brizel::ini {
 
-inline constexpr std::size_t kMaxFileSize = platform::kMaxSettingsFileSize;
-
 // The value of `key` in `section` of the file at `path` (see ReadFileValue);
 // empty when the file is missing, cannot be read or is too large.
 std::string GetProfileStringFromFile(const std::string& section, const std::string& key,
                                      const std::string& path);
-// Whether the file at `path` is larger than kMaxFileSize.
+// Whether the file at `path` is larger than platform::kMaxSettingsFileSize.
 bool IsTooLarge(const std::string& path);
 // Why the file at `path` cannot be read, in a few words ("Permission
 // denied", "it is a directory", "it is larger than 1 MiB"); empty when it
@@ -51,8 +49,8 @@ std::string ReadProblem(const std::string& path);
 // and its owner; a symbolic link, dangling or not, keeps pointing where it
 // did and the file it names is replaced (or made, where its directory
 // exists). Writes that change nothing leave the file as it is. A file they
-// would make larger than kMaxFileSize is not written either. When they fail,
-// `why` (where given) says why in a few words.
+// would make larger than platform::kMaxSettingsFileSize is not written
+// either. When they fail, `why` (where given) says why in a few words.
 bool WriteProfileStringsToFile(const std::vector<platform::SettingWrite>& writes,
                                const std::string& path, const std::string& read_from = "",
                                std::string* why = nullptr);
@@ -72,8 +70,13 @@ bool IsWritablePath(const std::string& path);
 // the file system's answer whether a path can be written (the permission
 // bits do not bind every user, root among them). An installed copy
 // (`installed`) keeps to the per-user file alone. The per-user folder is
-// "$XDG_CONFIG_HOME/brizel" (by default "$HOME/.config/brizel"), made 0700 by
+// kPerUserFolderName in "$XDG_CONFIG_HOME" (by default "$HOME/.config"), made 0700 by
 // the first save that goes there; a missing home is not made up.
+inline constexpr char kPerUserFolderName[] = "brizel";
+// Where the per-user file `file` is, as a person is told it:
+// "$XDG_CONFIG_HOME/brizel/<file> (~/.config/brizel/<file>)"; the folder
+// itself for an empty `file`.
+std::string PerUserPlaceText(const std::string& file);
 SettingsFiles SettingsFilesFor(const std::string& path);
 SettingsFiles SettingsFilesFor(const std::string& path, const WritableProbe& is_writable,
                                bool installed = false);

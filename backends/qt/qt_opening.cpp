@@ -35,16 +35,13 @@ void QtOpening::Tell(const std::string& text, Told what) {
 std::string QtOpening::SettingsWhere(Language language) {
   const std::string exe = ReadExePath();
   const backend::ExePath path = backend::SplitExePath(exe, "/");
-  const std::string file = backend::FileBeside(path, '/', ".ini");
+  const std::string file = backend::FileBesideExe(path, '/', ".ini");
   // An installed copy, and one whose own path is unknown, keep to the per-user file.
   const std::string name = exe.empty() ? std::string("brizel") : path.name;
   if (exe.empty() || ini::IsInstalledCopy(file)) {
-    return ini::SettingsUsageText(
-        file, "$XDG_CONFIG_HOME/brizel/" + name + ".ini (~/.config/brizel/" + name + ".ini)", true,
-        language);
+    return ini::SettingsUsageText(file, ini::PerUserPlaceText(name + ".ini"), true, language);
   }
-  return ini::SettingsUsageText(file, "$XDG_CONFIG_HOME/brizel/ (~/.config/brizel/)", false,
-                                language);
+  return ini::SettingsUsageText(file, ini::PerUserPlaceText(""), false, language);
 }
 
 // Qt's own options, which it takes out of the arguments itself (with one

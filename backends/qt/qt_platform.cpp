@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "backends/common/monitors.h"
+#include "backends/common/scaled_places.h"
 #include "backends/qt/login_start.h"
 #include "backends/qt/qt_dialog.h"
 #include "backends/qt/qt_menu.h"
@@ -20,10 +21,10 @@
 #include "backends/qt/screens_watch.h"
 #include "backends/qt/session_watch.h"
 #include "backends/qt/x11_server.h"
-#include "platform/screen_scale.h"
-#include "platform/twips.h"
 
 namespace brizel::platform::qt {
+
+using backend::PhysicalToTwips;
 
 std::string ReadExePath() {
   std::string path(4096, '\0');
@@ -159,7 +160,7 @@ std::string QtPlatform::ExeDirectory() const { return exe_.directory; }
 std::string QtPlatform::ExeName() const { return exe_.name; }
 
 std::string QtPlatform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBeside({ExeDirectory(), ExeName()}, PathSeparator(), extension);
+  return backend::FileBesideExe({ExeDirectory(), ExeName()}, PathSeparator(), extension);
 }
 
 bool QtPlatform::StartsAtLogin() const { return AutostartEntryExists(); }

@@ -51,7 +51,7 @@ void QtTimer::Stop() {
 }
 
 void QtTimer::Apply() {
-  const int period = enabled_ ? TimerPeriodMs(interval_) : 0;
+  const int period = enabled_ ? backend::TimerPeriodMs(interval_) : 0;
   if (ticker_->qt_id_ != 0 && ticker_->qt_period_ == period) return;
   Stop();
   if (period == 0) return;

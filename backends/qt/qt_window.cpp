@@ -6,14 +6,16 @@
 #include <QPointer>
 #include <QSurfaceFormat>
 
+#include "backends/common/scaled_places.h"
 #include "backends/qt/frame_watch.h"
 #include "backends/qt/qt_menu.h"
 #include "backends/qt/x11_server.h"
-#include "platform/screen_scale.h"
-#include "platform/twips.h"
 
 namespace brizel::platform::qt {
 namespace {
+
+using backend::PhysicalToTwips;
+using backend::SizeToPhysical;
 
 // The colour of a window where no picture covers it (a dialog face grey).
 constexpr Rgb kWindowFace = MakeRgb(212, 208, 200);
@@ -334,7 +336,7 @@ void QtWindow::PaintNow() {
   class XPartPainter final : public backend::PartPainter {
    public:
     XPartPainter(QtWindow& window, const decltype(copy)& copy) : window_(window), copy_(copy) {}
-    void DrawImage(const backend::Image& image) override {
+    void DrawImage(const backend::ImagePart& image) override {
       copy_(image.picture, QPoint(image.at.x * window_.k_, image.at.y * window_.k_));
     }
     void DrawCircle(const backend::Circle& circle) override { window_.FillCircle(circle); }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "backends/common/move_followers.h"
+#include "backends/common/scaled_places.h"
 #include "backends/common/window_parts.h"
 #include "platform/platform.h"
 #include "backends/qt/paint_queue.h"
 #include "backends/qt/x11_outlines.h"
-#include "platform/screen_scale.h"
 
 namespace brizel::platform::qt {
 
@@ -131,7 +131,7 @@ class QtWindow final : public Window, public Paintable {
   // that the X server or the window manager reports.
   QPoint place_;
   // The twips of the fan's last move, read back while the window stays there.
-  KeptPlace kept_left_, kept_top_;
+  backend::KeptPlace kept_left_, kept_top_;
   std::unique_ptr<NativeWindow> native_;
   bool has_picture_ = false;
   PictureId picture_{};

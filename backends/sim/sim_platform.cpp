@@ -10,9 +10,9 @@
 
 namespace brizel::sim {
 
-using platform::PhysicalToTwips;
-using platform::PlaceToPhysical;
-using platform::SizeToPhysical;
+using backend::PhysicalToTwips;
+using backend::PlaceToPhysical;
+using backend::SizeToPhysical;
 
 SimPlatform::SimPlatform() { paint_queue_.reserve(64); }
 SimPlatform::~SimPlatform() = default;
@@ -204,7 +204,7 @@ bool SimPlatform::ClaimSettings(const std::string& path) {
 }
 
 std::string SimPlatform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBeside({exe_directory, exe_name}, PathSeparator(), extension);
+  return backend::FileBesideExe({exe_directory, exe_name}, PathSeparator(), extension);
 }
 
 std::string SimPlatform::SettingsPath() const { return FileBesideExe(".ini"); }

@@ -20,11 +20,11 @@
 #include "app/texts.h"
 #include "backends/common/move_followers.h"
 #include "backends/common/outline_cache.h"
+#include "backends/common/scaled_places.h"
 #include "backends/common/window_parts.h"
 #include "backends/ini/settings_on_disk.h"
 #include "backends/sim/sim_settings_disk.h"
 #include "platform/platform.h"
-#include "platform/screen_scale.h"
 
 namespace brizel::sim {
 
@@ -133,7 +133,7 @@ class SimWindow : public platform::Window {
   platform::WindowListener* listener_;
   backend::MoveFollowers followers_;
   // The twips of the program's last move, read back while the window stays there.
-  platform::KeptPlace kept_left_, kept_top_;
+  backend::KeptPlace kept_left_, kept_top_;
   int left_px_, top_px_, width_px_, height_px_;
   bool visible_ = false;
   bool has_picture_;

@@ -29,7 +29,7 @@ void SimTimer::SetEnabled(bool enabled) {
 }
 
 void SimTimer::Restart() {
-  due_ = sim_.now_ + platform::TimerPeriodMs(interval_);
+  due_ = sim_.now_ + backend::TimerPeriodMs(interval_);
   armed_order_ = ++sim_.arm_counter_;
 }
 

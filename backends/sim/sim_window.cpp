@@ -5,9 +5,9 @@
 
 namespace brizel::sim {
 
-using platform::PhysicalToTwips;
-using platform::PlaceToPhysical;
-using platform::SizeToPhysical;
+using backend::PhysicalToTwips;
+using backend::PlaceToPhysical;
+using backend::SizeToPhysical;
 
 SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec)
     : sim_(sim),

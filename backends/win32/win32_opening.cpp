@@ -5,6 +5,7 @@
 #include "backends/ini/settings_places.h"
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_fonts.h"
+#include "backends/win32/win32_settings_file.h"
 #include "platform/environment.h"
 
 namespace brizel::platform::win32 {
@@ -37,7 +38,7 @@ void Win32Opening::Tell(const std::string& text, Told what) {
 }
 
 std::string Win32Opening::SettingsWhere(Language language) {
-  return ini::SettingsUsageText(platform_.FileBesideExe(".ini"), "%APPDATA%\\Brizel\\", false,
+  return ini::SettingsUsageText(platform_.FileBesideExe(".ini"), PerUserPlaceText(), false,
                                 language);
 }
 

@@ -5,9 +5,9 @@
 
 #include "backends/common/monitors.h"
 #include "backends/common/process_paths.h"
+#include "backends/common/scaled_places.h"
 #include "app/scale_choice.h"
 #include "platform/screen_scale.h"
-#include "platform/twips.h"
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_dialog.h"
 #include "backends/win32/win32_fonts.h"
@@ -17,6 +17,8 @@
 
 namespace brizel::platform::win32 {
 namespace {
+
+using backend::PhysicalToTwips;
 
 // The program icon in the resource file.
 constexpr int kIconResource = 1;
@@ -209,7 +211,7 @@ std::string Win32Platform::ExeName() const {
 }
 
 std::string Win32Platform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBeside({ExeDirectory(), ExeName()}, PathSeparator(), extension);
+  return backend::FileBesideExe({ExeDirectory(), ExeName()}, PathSeparator(), extension);
 }
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,

@@ -13,8 +13,6 @@
 namespace brizel::platform::win32 {
 namespace {
 
-constexpr ULONGLONG kMaxFileSize = kMaxSettingsFileSize;
-
 std::wstring DirectoryOf(const std::wstring& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? L"." : path.substr(0, separator);
@@ -62,7 +60,7 @@ std::string ReadProblem(const std::wstring& path) {
     return Reason(error);
   }
   CloseHandle(file);
-  if (SizeOf(path) > kMaxFileSize) {
+  if (SizeOf(path) > kMaxSettingsFileSize) {
     return backend::kTooLargeToRead;
   }
   return {};
@@ -161,6 +159,10 @@ Win32Disk::~Win32Disk() {
   if (claim_) CloseHandle(claim_);
 }
 
+std::string PerUserPlaceText() {
+  return std::string("%APPDATA%\\") + kPerUserFolderName + "\\";
+}
+
 std::string Win32Disk::PerUserFolder(std::string& why) {
   wchar_t appdata[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableW(L"APPDATA", appdata, MAX_PATH);
@@ -169,7 +171,7 @@ std::string Win32Disk::PerUserFolder(std::string& why) {
     return {};
   }
   const std::wstring parent(appdata, length);
-  const std::wstring folder = parent + L"\\Brizel";
+  const std::wstring folder = parent + L"\\" + Widen(kPerUserFolderName);
   if (Exists(Narrow(folder)) && !IsFolder(folder)) {
     why = Narrow(folder) + " is no folder";
     return {};
@@ -245,7 +247,7 @@ ini::ReadResult Win32Disk::ReadFile(const std::string& path, std::string& bytes)
     }
     if (got == 0) break;
     bytes.append(buffer, got);
-    if (bytes.size() > kMaxFileSize) {
+    if (bytes.size() > kMaxSettingsFileSize) {
       result = ini::ReadResult::kTooLarge;
       break;
     }

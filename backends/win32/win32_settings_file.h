@@ -7,8 +7,8 @@
 // leaves the old file or the new one. A copy that a killed program left is
 // removed when the program first touches the file, once it is older than the
 // half minute that no running save takes. The per-user folder is
-// %APPDATA%\Brizel. A file without a mark that is no UTF-8 is text of the
-// ANSI code page, as the system's profile API reads it.
+// kPerUserFolderName in %APPDATA%. A file without a mark that is no UTF-8 is
+// text of the ANSI code page, as the system's profile API reads it.
 #pragma once
 
 #include "backends/win32/windows_api.h"
@@ -22,6 +22,10 @@
 #include "backends/ini/settings_on_disk.h"
 
 namespace brizel::platform::win32 {
+
+inline constexpr char kPerUserFolderName[] = "Brizel";
+// Where the per-user folder is, as a person is told it: "%APPDATA%\Brizel\".
+std::string PerUserPlaceText();
 
 // The system's ANSI code page.
 class AnsiCodePage : public ini::CodePage {

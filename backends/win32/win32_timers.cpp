@@ -10,6 +10,8 @@
 namespace brizel::platform::win32 {
 namespace {
 
+using backend::TimerPeriodMs;
+
 static_assert(USER_TIMER_MINIMUM == kTimerFloorMs, "the window timer's floor is the platform's");
 
 const wchar_t kTimerWindowClass[] = L"BrizelTimers";

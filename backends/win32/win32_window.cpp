@@ -5,14 +5,17 @@
 
 #include <algorithm>
 
-#include "platform/screen_scale.h"
-#include "platform/twips.h"
+#include "backends/common/scaled_places.h"
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_pictures.h"
 #include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_outlines.h"
 
 namespace brizel::platform::win32 {
+
+using backend::PhysicalToTwips;
+using backend::PlaceToPhysical;
+using backend::SizeToPhysical;
 
 const wchar_t Win32Window::kClassName[] = L"BrizelWindow";
 
@@ -195,7 +198,7 @@ RECT Win32Window::CircleRect(int index) const {
 }
 
 RECT Win32Window::ImageRect(int index) const {
-  const backend::Image& image = parts_.ImageAt(index);
+  const backend::ImagePart& image = parts_.ImageAt(index);
   const PictureBitmap& picture = pictures_.Get(image.picture);
   const int left = image.at.x * k_, top = image.at.y * k_;
   return RECT{left, top, left + picture.width, top + picture.height};

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "backends/common/move_followers.h"
+#include "backends/common/scaled_places.h"
 #include "backends/common/window_parts.h"
 #include "platform/platform.h"
-#include "platform/screen_scale.h"
 
 namespace brizel::platform::win32 {
 
@@ -124,7 +124,7 @@ class Win32Window final : public Window {
   const OutlineRegions& regions_;
   int k_;
   // The twips of the fan's last move, read back while the window stays there.
-  KeptPlace kept_left_, kept_top_;
+  backend::KeptPlace kept_left_, kept_top_;
   // Under Wine, a reparenting window manager (openbox) can leave the system
   // believing that a window it has just taken over stands where it stands
   // inside the manager's frame (0, 0), while the screen shows it where it

@@ -14,7 +14,7 @@ namespace {
 class GdiPartPainter final : public backend::PartPainter {
  public:
   GdiPartPainter(HDC dc, PictureBitmaps& pictures, int k) : dc_(dc), pictures_(pictures), k_(k) {}
-  void DrawImage(const backend::Image& image) override {
+  void DrawImage(const backend::ImagePart& image) override {
     pictures_.Draw(dc_, image.picture, image.at.x * k_, image.at.y * k_);
   }
   void DrawCircle(const backend::Circle& circle) override {

@@ -8,6 +8,16 @@
 
 namespace brizel::anim {
 
+int Spin_Interval(int speed) {
+  switch (speed) {
+    case 0: return 1;
+    case 1: return 20;
+    case 2: return 40;
+    case 3: return 80;
+    default: return 0;
+  }
+}
+
 // One step of the flip-book, the same for both timers. The ticking timer is
 // off for the whole step, so it never ticks inside itself; the pending events
 // run between the cut and the paint (the new outline's repaint, the mouse,

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/parse.h"
+#include "app/scale_choice.h"
 #include "app/version.h"
 
 namespace brizel::app {
@@ -19,12 +20,12 @@ Command_Request Read_Request(const std::vector<std::string>& arguments,
     if (a == "--version") return {Command_Kind::kVersion, {}};
   }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (a == "--scale") {
-      ++i;  // its value, whatever it is
+    if (const std::size_t words = ScaleOptionAt(arguments, i).words) {
+      i += words - 1;
       continue;
     }
-    if (a.rfind("--scale=", 0) == 0 || !Is_Option(a)) continue;
+    const std::string& a = arguments[i];
+    if (!Is_Option(a)) continue;
     const int values = toolkit_option ? toolkit_option(a) : -1;
     if (values < 0) return {Command_Kind::kUnknownOption, a};
     i += static_cast<std::size_t>(values);

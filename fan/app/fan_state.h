@@ -15,7 +15,7 @@ inline constexpr std::int32_t HOLD_NONE = 100;  // nHold when the head is not he
 struct FanState {
   std::int32_t nSpeed = 0;       // 0 strongest .. 3 weakest
   std::int32_t nPower = 0;       // 0 on, POWER_OFF off; any other value acts as on
-  std::string sRemocon;          // "YES": the remote is in use
+  std::string sRemocon;          // kRemoteInUse: the remote is in use
   std::int32_t nColor = 0;       // colour scheme 0..3
   std::int32_t nKubiSwitch = 0;  // 1 fixed head, 0 oscillating
   std::int32_t nKubiStart = 0;   // loop start, counted from 1
@@ -35,5 +35,13 @@ struct FanState {
   std::int32_t nSrcY[27] = {};
   RGN_DATA RGN[kSlotCount] = {};  // the window outlines
 };
+
+// sRemocon's two texts, as the settings file keeps them.
+inline constexpr char kRemoteInUse[] = "YES";
+inline constexpr char kRemoteNotInUse[] = "NO";
+
+// Whether the remote is in use: only at kRemoteInUse, so any other text
+// (missing, empty, another case) is a remote put away.
+inline bool Remote_In_Use(const FanState& fan) { return fan.sRemocon == kRemoteInUse; }
 
 }  // namespace brizel::app

@@ -17,11 +17,15 @@ void Keep_Color_In_Range(FanState& fan) {
 }
 
 void Keep_Settings_In_Range(FanState& fan) {
-  if (!In_Range(kFanSettings[0], fan.nSpeed)) {
+  if (!In_Range(Setting_Of(&FanState::nSpeed), fan.nSpeed)) {
     fan.nSpeed = 2;
     fan.nPower = POWER_OFF;
   }
-  if (!In_Range(kFanSettings[7], fan.nHei)) fan.nHei = 2;
+  for (const FanSetting& setting : kFanSettings) {
+    if (setting.number && setting.outside && !In_Range(setting, fan.*setting.number)) {
+      fan.*setting.number = *setting.outside;
+    }
+  }
   if (fan.nKubiSwitch == 1) {
     // The fixed head takes the group of six that holds START: 0..95 do.
     if (fan.nKubiStart < 0 || fan.nKubiStart > 95) fan.nKubiStart = 1;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen_scale.h"
@@ -36,26 +37,39 @@ inline int ScaleFromDpi(double dpi) {
   return static_cast<int>(k < 1 ? 1 : k > kMaxScale ? kMaxScale : k);
 }
 
-// Takes every "--scale N" and "--scale=N" out of the arguments, so that N is
-// never read as a colour. The N of the last one; 0 when there is none, or
-// -1 when the last one gives no scale 1..kMaxScale.
+// The scale option where it stands in the arguments: "--scale N" (N whatever
+// it is, two words), "--scale=N", or a "--scale" at the end, which asks for
+// nothing. The one place the option's form is known.
+struct ScaleOption {
+  std::size_t words = 0;  // 0: no scale option at this argument
+  std::string value;
+};
+inline ScaleOption ScaleOptionAt(const std::vector<std::string>& arguments, std::size_t i) {
+  static constexpr std::string_view kName = "--scale", kNameIs = "--scale=";
+  const std::string& a = arguments[i];
+  if (a == kName) {
+    if (i + 1 < arguments.size()) return {2, arguments[i + 1]};
+    return {1, {}};
+  }
+  if (a.rfind(kNameIs, 0) == 0) return {1, a.substr(kNameIs.size())};
+  return {};
+}
+
+// Takes every scale option out of the arguments, so that N is never read as
+// a colour. The N of the last one; 0 when there is none, or -1 when the last
+// one gives no scale 1..kMaxScale.
 inline int TakeScaleArgument(std::vector<std::string>& arguments) {
   int scale = 0;
   for (std::size_t i = 0; i < arguments.size();) {
-    const std::string& a = arguments[i];
-    if (a == "--scale") {
-      const bool has_value = i + 1 < arguments.size();
-      const int k = has_value ? ScaleFromText(arguments[i + 1]) : 0;
-      scale = k > 0 ? k : -1;
-      arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
-                      arguments.begin() + static_cast<std::ptrdiff_t>(i + (has_value ? 2 : 1)));
-    } else if (a.rfind("--scale=", 0) == 0) {
-      const int k = ScaleFromText(a.substr(8));
-      scale = k > 0 ? k : -1;
-      arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
+    const ScaleOption option = ScaleOptionAt(arguments, i);
+    if (option.words == 0) {
       ++i;
+      continue;
     }
+    const int k = ScaleFromText(option.value);
+    scale = k > 0 ? k : -1;
+    arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                    arguments.begin() + static_cast<std::ptrdiff_t>(i + option.words));
   }
   return scale;
 }

@@ -7,7 +7,6 @@ namespace brizel::app {
 
 SettingKey SettingKeyAt(int index) {
   constexpr int kFan = static_cast<int>(std::size(kFanSettings));
-  static_assert(kFan + 4 == kSettingKeyCount);
   if (index < kFan) return kFanSettings[index].name;
   const PlaceKeys& place = index < kFan + 2 ? kHeadPlace : kRemotePlace;
   return (index - kFan) % 2 == 0 ? place.left : place.top;

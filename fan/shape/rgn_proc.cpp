@@ -1,6 +1,7 @@
 #include "shape/rgn_proc.h"
 
 #include "shape/outline_art.h"
+#include "shape/picture_size.h"
 
 namespace brizel::shape {
 namespace {
@@ -110,14 +111,18 @@ bool Outline_Takes(const app::Brizel& app, int slot, float x, float y) {
   return false;
 }
 
-void Size_Base(platform::Window& window) {
-  window.SetHeight(705);
-  window.SetWidth(510);
+namespace {
+
+void Size_To(platform::Window& window, platform::PictureId picture) {
+  const TwipsSize size = PictureSizeInTwips(picture);
+  window.SetHeight(size.height);
+  window.SetWidth(size.width);
 }
 
-void Size_Rimo(platform::Window& window) {
-  window.SetHeight(675);
-  window.SetWidth(300);
-}
+}  // namespace
+
+void Size_Base(platform::Window& window) { Size_To(window, platform::PictureId::kBaseGrey); }
+
+void Size_Rimo(platform::Window& window) { Size_To(window, platform::PictureId::kRemote); }
 
 }  // namespace brizel::shape

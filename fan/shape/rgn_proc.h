@@ -23,7 +23,8 @@ void Set_RGN(app::Brizel& app, int slot, platform::Window& window);
 // on every press in its box, and the fan takes those inside the outline.
 bool Outline_Takes(const app::Brizel& app, int slot, float x, float y);
 
-// The sizes the base and remote outlines are drawn for (Height, then Width).
+// The sizes the base and remote outlines are drawn for, their pictures'
+// (Height, then Width).
 void Size_Base(platform::Window& window);
 void Size_Rimo(platform::Window& window);
 

@@ -1,9 +1,9 @@
 #include "ui/commands.h"
 
 #include "anim/frames.h"
-#include "anim/power.h"
 #include "anim/spin.h"
 #include "app/settings.h"
+#include "app/settings_schema.h"
 #include "shape/rgn_proc.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"
@@ -152,9 +152,8 @@ void Timer3_Timer(Forms& app) {
 }
 
 void rimoon_Click(Forms& app) {
-  // As the user sees it: the remote is in use only at "YES", so any other
-  // text (missing, empty, another case) turns it on.
-  app.fan.sRemocon = app.fan.sRemocon == "YES" ? "NO" : "YES";
+  // As the user sees it: a remote not in use (whatever its text) is turned on.
+  app.fan.sRemocon = app::Remote_In_Use(app.fan) ? app::kRemoteNotInUse : app::kRemoteInUse;
   Set_Remocon(app);
 }
 
@@ -191,9 +190,14 @@ void Exit_Fan(Forms& app, int code) {
 }
 
 void Save_Settings(Forms& app) {
-  // What the exit saves, in one save.
   app::Ini_Batch save(app);
-  app.frmBrizel().Write_Settings();
+  app::Write_Fan_Settings(app);
+  // Where the window system places windows itself, what the head reads back
+  // is no place of the fan's: the stored one stays.
+  if (app.platform.Abilities().placement == platform::Placement::kWhereAsked) {
+    const platform::Window& head = app.frmBrizel().window();
+    app::Write_Place(app, app::kHeadPlace, head.Left(), head.Top());
+  }
   if (app.RimoLoaded()) app.frmRimo().Write_Place();
 }
 

@@ -25,8 +25,9 @@ void mremoend_Click(Forms& app);              // exit from the remote's menu
 // moves followed no more, every setting and place written, the process ended
 // with `code`. Only the first call does it.
 void Exit_Fan(Forms& app, int code);
-// What the exit writes, without ending anything: the head's settings and
-// place, then the remote's place when the remote exists.
+// What the exit saves, and the session's end without ending anything, in
+// this order and in one save: the fan's state, the head's place, then the
+// remote's place when the remote exists.
 void Save_Settings(Forms& app);
 
 void Timer3_Timer(Forms& app);

@@ -1,5 +1,6 @@
 #include "ui/frm_base.h"
 
+#include "shape/picture_size.h"
 #include "shape/rgn_proc.h"
 #include "ui/commands.h"
 #include "ui/frm_brizel.h"
@@ -43,10 +44,11 @@ void Move_Head(Forms& app) {
 
 FrmBase::FrmBase(Forms& app) : app_(app), proc_(app) {
   platform::WindowSpec spec;
-  spec.width = 510;
-  spec.height = 705;
   spec.has_picture = true;
   spec.picture = platform::PictureId::kBaseGrey;
+  const shape::TwipsSize size = shape::PictureSizeInTwips(spec.picture);
+  spec.width = size.width;
+  spec.height = size.height;
   spec.listener = this;
   window_ = app.platform.NewWindow(spec);
 }

@@ -62,30 +62,22 @@ void FrmBrizel::Form_main() {
   app_.frmBase().Show();
 }
 
-Extent FrmBrizel::Fan_Extent() {
+Box FrmBrizel::Fan_Extent() {
   const Seat seat = Head_Seat(app_.fan.nHei);
   const platform::Window& base = app_.frmBase().window();
-  return Extent{std::min(0.0f, -seat.left), std::min(0.0f, -seat.top),
-                std::max(window_->Width(), base.Width() - seat.left),
-                std::max(window_->Height(), base.Height() - seat.top)};
+  return Box{std::min(0.0f, -seat.left), std::min(0.0f, -seat.top),
+             std::max(window_->Width(), base.Width() - seat.left),
+             std::max(window_->Height(), base.Height() - seat.top)};
 }
 
 void FrmBrizel::Unload() {
   {
-    // Every setting and both places, the remote's too, in one save.
+    // The exit's save, made once the remote has gone; the head goes after it.
     app::Ini_Batch save(app_);
-    Write_Settings();
+    Save_Settings(app_);
     app_.UnloadRimo();
   }
   window_->Hide();
-}
-
-void FrmBrizel::Write_Settings() {
-  app::Write_Fan_Settings(app_);
-  // Where the window system places windows itself, what the head reads back
-  // is no place of the fan's: the stored one stays.
-  if (app_.platform.Abilities().placement != platform::Placement::kWhereAsked) return;
-  app::Write_Place(app_, app::kHeadPlace, window_->Left(), window_->Top());
 }
 
 void FrmBrizel::Paint() { anim::Repaint_Head(app_); }

@@ -20,11 +20,9 @@ class FrmBrizel : public platform::WindowListener {
   void Form_main();
   // The box of head and base at the current pole height, relative to the
   // head's top-left corner, at the windows' sizes as they are now.
-  Extent Fan_Extent();
-  // Writes every setting and the head's place, closes the remote, hides.
+  Box Fan_Extent();
+  // The exit's save (Save_Settings), the remote closed, the head hidden.
   void Unload();
-  // The writes of Unload: every setting, then the head's place.
-  void Write_Settings();
 
   void Paint() override;
   void MouseDown(int button, int shift, float x, float y) override;

@@ -7,8 +7,7 @@
 #include "app/settings.h"
 #include "app/settings_schema.h"
 #include "app/topmost.h"
-#include "art/pictures.h"
-#include "platform/twips.h"
+#include "shape/picture_size.h"
 #include "shape/rgn_proc.h"
 #include "ui/commands.h"
 #include "ui/forms.h"
@@ -49,10 +48,10 @@ FrmMenu::~FrmMenu() {
 }
 
 float FrmMenu::Picture1Width() const {
-  return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).width);
+  return shape::PictureSizeInTwips(platform::PictureId::kMenuTemplate).width;
 }
 float FrmMenu::Picture1Height() const {
-  return platform::PixelsToTwips(art::PictureSizeOf(platform::PictureId::kMenuTemplate).height);
+  return shape::PictureSizeInTwips(platform::PictureId::kMenuTemplate).height;
 }
 
 void FrmMenu::Load() {
@@ -89,7 +88,7 @@ void FrmMenu::Load() {
   // The check marks of colour, sweep, remote and pole height.
   m.CheckOnly(kCol0 + fan.nColor);
   m[kMkubi].checked = fan.nKubiSwitch != 1;
-  m[kRimoon].checked = fan.sRemocon != "NO";
+  m[kRimoon].checked = app::Remote_In_Use(fan);
   m.CheckOnly(kMbiyoyo0 + fan.nHei);
 
   // The lamps (which bring the remote window into being, hidden), then the

@@ -1,6 +1,5 @@
 #include "ui/frm_rimo.h"
 
-#include "anim/power.h"
 #include "anim/spin.h"
 #include "app/parse.h"
 #include "app/rounding.h"
@@ -36,7 +35,7 @@ constexpr float kLampTop = 320, kLampWidth = 105, kLampHeight = 60;
 
 void Set_Remocon(Forms& app) {
   MenuTree& m = app.frmMenu().menus;
-  if (app.fan.sRemocon == "YES") {
+  if (app::Remote_In_Use(app.fan)) {
     m[kMFile].visible = false;
     m[kMFileNameP].visible = false;
     m[kSep003].visible = false;
@@ -55,6 +54,7 @@ void Set_Remocon(Forms& app) {
     m[kRimoon].checked = false;
     m[kSep004].visible = true;
     m[kMkubi].visible = true;
+    if (app.RimoLoaded()) app.frmRimo().Write_Place();
     app.UnloadRimo();
   }
 }
@@ -71,8 +71,7 @@ FrmRimo::FrmRimo(Forms& app) : app_(app) {
   window_ = app.platform.NewWindow(spec);
   overlay_ = window_->AddImage(PictureId::kRemotePressed, 0, 0);
   for (int i = 0; i < 4; ++i)
-    lamps_[i] = window_->AddCircle(kLampLefts[i], kLampTop, kLampWidth, kLampHeight,
-                                   anim::kLampLit);
+    lamps_[i] = window_->AddCircle(kLampLefts[i], kLampTop, kLampWidth, kLampHeight, kLampLit);
   for (int i = 0; i < 4; ++i)
     buttons_[i] = window_->AddPictureControl(kButtons[i].picture, kButtons[i].left, kButtons[i].top);
 }
@@ -97,7 +96,7 @@ void FrmRimo::Form_main() {
   // Kept on the screen at the size it has now, its initial 300 x 900 twips:
   // the bottom clamp leaves 900 twips free. It takes its working size before
   // it shows, so the taller window never flashes up.
-  Keep_On_Screen(p, Extent{0, 0, w.Width(), w.Height()}, left, top);
+  Keep_On_Screen(p, Box{0, 0, w.Width(), w.Height()}, left, top);
   shape::Size_Rimo(w);
   w.Move(left, top);
   w.Show();
@@ -107,13 +106,7 @@ void FrmRimo::Form_main() {
 void FrmRimo::Load_RGN010() { shape::Set_RGN(app_, app::kSlotRemote, *window_); }
 void FrmRimo::Load_RGN020() { shape::Set_RGN(app_, app::kSlotRemoteSignal, *window_); }
 
-void FrmRimo::Unload() {
-  {
-    app::Ini_Batch save(app_);
-    Write_Place();
-  }
-  window_->Hide();
-}
+void FrmRimo::Unload() { window_->Hide(); }
 
 void FrmRimo::Write_Place() {
   // A remote that never stood on the screen in this life has no place of its
@@ -122,6 +115,7 @@ void FrmRimo::Write_Place() {
   if (!placed_ && app::Read_Place(app_, app::kRemotePlace).present) return;
   // Nor is a place read back where the window system places windows itself.
   if (app_.platform.Abilities().placement != platform::Placement::kWhereAsked) return;
+  app::Ini_Batch save(app_);
   app::Write_Place(app_, app::kRemotePlace, window_->Left(), window_->Top());
 }
 
@@ -193,7 +187,7 @@ void FrmRimo::MouseDown(int button, int, float x, float y) {
 // A close from the window system puts the remote away as switching it off
 // does: the fan stays, and the remote is no longer in use.
 void FrmRimo::QueryUnload() {
-  if (app_.fan.sRemocon == "YES") rimoon_Click(app_);
+  if (app::Remote_In_Use(app_.fan)) rimoon_Click(app_);
 }
 
 }  // namespace brizel::ui

@@ -21,10 +21,11 @@ class FrmRimo : public platform::WindowListener {
   void Form_main();
   void Load_RGN010();  // the outline at rest
   void Load_RGN020();  // the outline of the signal look
-  // Writes the remote's place; the caller then destroys the window.
+  // Hides the window; the caller then destroys it.
   void Unload();
-  // The writes of Unload: the remote's place, when it was placed in this
-  // life or when none is stored yet.
+  // Writes the remote's place in one save, when it was placed in this life or
+  // when none is stored yet: when the remote is put away, and in the exit's
+  // save (Save_Settings).
   void Write_Place();
 
   void SetLamp(int index, platform::Rgb colour) { window_->SetCircleFill(lamps_[index], colour); }

@@ -7,7 +7,8 @@
 
 namespace brizel::ui {
 
-// A box on the desktop in twips; right and bottom exclusive.
+// A box in twips, on the desktop or relative to a window's place; right and
+// bottom exclusive.
 struct Box {
   float left, top, right, bottom;
 };

@@ -26,7 +26,7 @@ void Keep_Fan_On_Screen(Forms& app) {
   if (app.RimoLoaded() && app.frmRimo().window().Visible()) {
     platform::Window& remote = app.frmRimo().window();
     float remote_left = remote.Left(), remote_top = remote.Top();
-    Keep_On_Screen(app.platform, Extent{0, 0, remote.Width(), remote.Height()}, remote_left,
+    Keep_On_Screen(app.platform, Box{0, 0, remote.Width(), remote.Height()}, remote_left,
                    remote_top);
     if (remote_left != remote.Left() || remote_top != remote.Top()) {
       remote.Move(remote_left, remote_top);

@@ -1,7 +1,6 @@
 #include "ui/on_screen.h"
 
 #include "app/rounding.h"
-#include "ui/monitors.h"
 
 namespace brizel::ui {
 namespace {
@@ -15,7 +14,7 @@ void Keep_Within(float start, float size, float near_edge, float far_edge, float
 
 }  // namespace
 
-void Keep_On_Screen(const platform::Platform& platform, const Extent& extent, float& left,
+void Keep_On_Screen(const platform::Platform& platform, const Box& extent, float& left,
                     float& top) {
   std::vector<platform::Monitor> monitors = platform.Monitors();
   if (monitors.empty()) monitors.push_back({0, 0, platform.ScreenWidth(), platform.ScreenHeight()});

@@ -1,6 +1,6 @@
 #include "ui/show_power.h"
 
-#include "anim/power.h"
+#include "anim/spin.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_rimo.h"
 
@@ -27,19 +27,19 @@ void Apply_Power(Forms& app) {
   app.fan.sngDownInterval = static_cast<float>(menu.Timer1().Interval());
   menu.Timer2().SetInterval(0);
   app.fan.sngDownFactor = 1.1f;
-  Set_All_Lamps(app, anim::kLampDim);
+  Set_All_Lamps(app, kLampDim);
 }
 
 void Show_Speed(Forms& app) {
   FrmMenu& menu = app.frmMenu();
   const int speed = app.fan.nSpeed;
-  Set_All_Lamps(app, anim::kLampDim);
+  Set_All_Lamps(app, kLampDim);
   if (app.fan.nPower == app::POWER_OFF) {
     menu.menus[kMFileNameP].checked = false;
   } else {
     menu.menus[kMFileNameP].checked = true;
     FrmRimo& remote = app.frmRimo();
-    for (int i = 0; i <= 3 - speed && i < 4; ++i) remote.SetLamp(i, anim::kLampLit);
+    for (int i = 0; i <= 3 - speed && i < 4; ++i) remote.SetLamp(i, kLampLit);
   }
   menu.menus.UncheckGroup(kMFileName0);
   if (speed >= 0 && speed <= 3) menu.menus.CheckOnly(kMFileName0 + speed);

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "backends/common/circle_rows.h"
+#include "backends/common/twips_to_pixels.h"
 #include "app/fan_state.h"
 #include "art/pictures.h"
 #include "art_test_util.h"
-#include "platform/twips.h"
 #include "shape/rgn_proc.h"
 
 namespace brizel::art_test {
@@ -198,8 +198,8 @@ TEST(RemoteControls, ButtonsAndLampsStayInsideTheBodyAlsoWhenPressed) {
   for (const ButtonCase& c : kButtons)
     for (float sink : {0.0f, 8.0f}) {
       const art::Image& button = DecodedPicture(c.id);
-      const int left = platform::ControlTwipsToPixels(c.left);
-      const int top = platform::ControlTwipsToPixels(c.top + sink);
+      const int left = backend::ControlTwipsToPixels(c.left);
+      const int top = backend::ControlTwipsToPixels(c.top + sink);
       for (int y = 0; y < button.height; ++y)
         for (int x = 0; x < button.width; ++x)
           EXPECT_TRUE(InRects(body, left + x, top + y))

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/twips.h"
+#include "backends/common/twips_to_pixels.h"
 #include "tests/contract/contract.h"
 
 namespace brizel::contract {
 namespace {
 
-using platform::PixelsToTwips;
+using backend::PixelsToTwips;
 
 // The folder without a trailing separator, the separator, the name without
 // its extension: together the executable's path.

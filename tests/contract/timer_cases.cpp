@@ -12,11 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "backends/common/timer_interval.h"
+
 namespace brizel::contract {
 namespace {
 
+using backend::TimerPeriodMs;
 using platform::Timer;
-using platform::TimerPeriodMs;
 
 // Long enough for 50 ticks at the floor.
 constexpr int kWindowMs = 500;

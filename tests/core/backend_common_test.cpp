@@ -79,7 +79,7 @@ TEST(WindowParts, PaintOrderIsVisibleImagesThenCirclesThenControls) {
   parts.AddCircle(0, 0, 90, 90, 2);
   struct Log : backend::PartPainter {
     std::string order;
-    void DrawImage(const backend::Image& i) override {
+    void DrawImage(const backend::ImagePart& i) override {
       order += i.picture == PictureId::kRemote ? "I" : "?";
     }
     void DrawCircle(const backend::Circle& c) override { order += std::to_string(c.fill); }
@@ -136,8 +136,9 @@ TEST(ExePath, FolderAndNameOnEitherSystem) {
     EXPECT_EQ(exe.directory, c.directory);
     EXPECT_EQ(exe.name, c.name);
   }
-  EXPECT_EQ(backend::FileBeside(backend::SplitExePath("/brizel", "/"), '/', ".ini"), "/brizel.ini");
-  EXPECT_EQ(backend::FileBeside(backend::SplitExePath("brizel", "/"), '/', ".ini"), "./brizel.ini");
+  using backend::FileBesideExe;
+  EXPECT_EQ(FileBesideExe(backend::SplitExePath("/brizel", "/"), '/', ".ini"), "/brizel.ini");
+  EXPECT_EQ(FileBesideExe(backend::SplitExePath("brizel", "/"), '/', ".ini"), "./brizel.ini");
 }
 
 MenuNode Item(int id, const std::string& caption, bool visible = true) {

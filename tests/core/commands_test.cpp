@@ -1,8 +1,8 @@
 // The menu tree, the fan commands and the sleep timer.
-#include "anim/power.h"
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 #include "ui/frm_version.h"
+#include "ui/show_power.h"
 
 namespace brizel::testing {
 namespace {
@@ -99,8 +99,8 @@ TEST_F(FanTest, SpeedFromTheMenuTakesEffectAtTheNextTick) {
   EXPECT_EQ(timer2().Interval(), 80);
   EXPECT_TRUE(menus()[ui::kMFileName0 + 3].checked);
   EXPECT_FALSE(menus()[ui::kMFileName0 + 2].checked);
-  EXPECT_EQ(remote().CircleFill(0), anim::kLampLit);
-  EXPECT_EQ(remote().CircleFill(1), anim::kLampDim);
+  EXPECT_EQ(remote().CircleFill(0), ui::kLampLit);
+  EXPECT_EQ(remote().CircleFill(1), ui::kLampDim);
 }
 
 TEST_F(FanTest, SleepTimer) {

@@ -1,5 +1,5 @@
 // Apply_Power and Show_Speed: timers, check marks and lamps.
-#include "anim/power.h"
+#include "anim/spin.h"
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 #include "ui/show_power.h"
@@ -7,8 +7,8 @@
 namespace brizel::testing {
 namespace {
 
-using anim::kLampDim;
-using anim::kLampLit;
+using ui::kLampDim;
+using ui::kLampLit;
 using app::POWER_OFF;
 
 class PowerTest : public FanTest {

@@ -1,16 +1,17 @@
 // The remote: where it stands, what its buttons do, and its life cycle.
 #include "backends/common/circle_rows.h"
-#include "anim/power.h"
+#include "anim/spin.h"
 #include "art/pictures.h"
 #include "platform/twips.h"
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
+#include "ui/show_power.h"
 
 namespace brizel::testing {
 namespace {
 
-using anim::kLampDim;
-using anim::kLampLit;
+using ui::kLampDim;
+using ui::kLampLit;
 using app::POWER_OFF;
 
 class RemoteTest : public FanTest {

@@ -2,6 +2,7 @@
 #include "platform/screen_scale.h"
 
 #include "app/scale_choice.h"
+#include "backends/common/scaled_places.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,12 @@
 
 namespace brizel::platform {
 namespace {
+
+using backend::KeptPlace;
+using backend::PhysicalToTwips;
+using backend::PhysicalToWholeTwips;
+using backend::PlaceToPhysical;
+using backend::SizeToPhysical;
 
 TEST(ScaleArgument, IsTakenOutOfTheArgumentsSoItIsNeverAColour) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backends/ini/ini_text.h"
+#include "platform/settings_store.h"
 #include "tests/ini/ini_cases.h"
 
 namespace brizel::ini {
@@ -68,7 +69,7 @@ TEST(ProfileText, FirstRunDefaultsMakeTheFileInListOrder) {
 // Files no program writes: each read must neither crash nor read past the
 // text, and a write into them must still read back.
 TEST(ProfileText, HostileFilesOfAMegabyte) {
-  constexpr std::size_t kMegabyte = 1 << 20;
+  constexpr std::size_t kMegabyte = platform::kMaxSettingsFileSize;
   const std::string long_value(kMegabyte, 'v');
   const std::string cases[] = {
       "[FAN]\r\nSPEED=" + long_value,

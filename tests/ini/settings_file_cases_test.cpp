@@ -54,9 +54,11 @@ std::string Utf16(std::string_view ascii) {
 }
 
 const std::string kTiny = "0." + std::string(400, '0') + "1";
-const std::string kLarge = "[FAN]\r\nSPEED=2\r\n" + std::string(kMaxFileSize, ';');
+const std::string kLarge =
+    "[FAN]\r\nSPEED=2\r\n" + std::string(platform::kMaxSettingsFileSize, ';');
 // Nine bytes short of the limit: the save's new section would carry it past.
-const std::string kNearlyLarge = "[FAN]\r\nSPEED=2\r\n;" + std::string(kMaxFileSize - 28, ';') + "\r\n";
+const std::string kNearlyLarge =
+    "[FAN]\r\nSPEED=2\r\n;" + std::string(platform::kMaxSettingsFileSize - 28, ';') + "\r\n";
 
 enum class Setup {
   kPlain,           // a file of the user's, 0644, in the user's folder

@@ -19,6 +19,7 @@
 #include "backends/ini/ini_text.h"
 #include "backends/win32/win32_platform.h"
 #include "backends/win32/win32_settings_file.h"
+#include "platform/settings_store.h"
 #include "tests/ini/ini_cases.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/whole_file.h"
@@ -442,7 +443,7 @@ TEST_F(ProfileSaves, AnAnsiFileIsReadInTheCodePageAndKept) {
 // folder in the file's place is named too.
 TEST_F(ProfileSaves, WhatCannotBeReadOrSavedIsNamedAndLeftWhole) {
   Told told;
-  const std::string large = "[FAN]\r\nSPEED=1\r\n" + std::string(1 << 20, ';');
+  const std::string large = "[FAN]\r\nSPEED=1\r\n" + std::string(platform::kMaxSettingsFileSize, ';');
   PutFile(path_, large);
   EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "");
   EXPECT_FALSE(told.store.Write({{"FAN", "SPEED", "3"}}, path_));
@@ -452,7 +453,7 @@ TEST_F(ProfileSaves, WhatCannotBeReadOrSavedIsNamedAndLeftWhole) {
   EXPECT_NE(told.lines[1].find("could not be saved"), std::string::npos) << told.lines[1];
   for (const std::string& line : told.lines) EXPECT_NE(line.find(path_), std::string::npos) << line;
 
-  const std::string nearly = "[FAN]\r\nSPEED=1\r\n;" + std::string((1 << 20) - 28, ';') + "\r\n";
+  const std::string nearly = "[FAN]\r\nSPEED=1\r\n;" + std::string(platform::kMaxSettingsFileSize - 28, ';') + "\r\n";
   PutFile(path_, nearly);
   told.lines.clear();
   EXPECT_FALSE(told.store.Write({{"Location", "Left", "300"}}, path_));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "message_box.h"
+#include "platform/settings_store.h"
 #include "x11_probe.h"
 #include "x11_session.h"
 
@@ -249,13 +250,15 @@ TEST_P(SaysWhatFails, TheFanRunsNamesTheFileAndLeavesItAsItWas) {
   std::string before;
   switch (c.in_place) {
     case InPlace::kLargeFile:
-      before = "[FAN]\r\nSPEED=0\r\nPOWER=0\r\n" + std::string(1 << 20, ';');
+      before = "[FAN]\r\nSPEED=0\r\nPOWER=0\r\n" +
+               std::string(platform::kMaxSettingsFileSize, ';');
       break;
     case InPlace::kNearlyLargeFile: {
       // Ten bytes short of 1 MiB: readable, but the exit's new [Location]
       // section would carry it past.
       const std::string settings = kOld.substr(0, kOld.find("[Location]"));
-      before = settings + std::string((1 << 20) - settings.size() - 12, ';') + "\r\n";
+      before = settings +
+               std::string(platform::kMaxSettingsFileSize - settings.size() - 12, ';') + "\r\n";
       break;
     }
     case InPlace::kDirectory: ASSERT_EQ(mkdir(path.c_str(), 0755), 0); break;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "backends/common/circle_rows.h"
-#include "anim/power.h"
+#include "backends/common/twips_to_pixels.h"
 #include "art/pictures.h"
 #include "art/xpm.h"
-#include "platform/twips.h"
 #include "png_writer.h"
 #include "shape/outline_art.h"
+#include "ui/show_power.h"
 
 using brizel::art::DecodedPicture;
 using brizel::art::Image;
@@ -71,8 +71,8 @@ Image RemoteWithControls(bool pressed, int held) {
                                {PictureId::kButtonSwing, 15, 435}};
   for (int b = 0; b < 4; ++b) {
     const Image& button = DecodedPicture(kButtons[b].picture);
-    const int bx = brizel::platform::ControlTwipsToPixels(kButtons[b].left);
-    const int by = brizel::platform::ControlTwipsToPixels(kButtons[b].top + (b == held ? 8 : 0));
+    const int bx = brizel::backend::ControlTwipsToPixels(kButtons[b].left);
+    const int by = brizel::backend::ControlTwipsToPixels(kButtons[b].top + (b == held ? 8 : 0));
     for (int y = 0; y < button.height; ++y)
       for (int x = 0; x < button.width; ++x)
         if (bx + x < img.width && by + y < img.height)
@@ -86,7 +86,7 @@ Image RemoteWithControls(bool pressed, int held) {
         const double dx = x + 0.5 - r, dy = y + 0.5 - r;
         if (dx * dx + dy * dy <= r * r)
           img.argb[static_cast<std::size_t>(c.top + y) * img.width + c.left + x] =
-              0xFF000000u | (lamp == 0 ? brizel::anim::kLampLit : brizel::anim::kLampDim);
+              0xFF000000u | (lamp == 0 ? brizel::ui::kLampLit : brizel::ui::kLampDim);
       }
   }
   return img;
