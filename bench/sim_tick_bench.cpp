@@ -22,7 +22,7 @@ namespace {
 
 // A fan spinning at speed 0 with the head sweeping the whole sequence.
 struct SpinningFan {
-  sim::SimPlatform sim;
+  backends::sim::SimPlatform sim;
   std::unique_ptr<ui::Forms> app;
 
   SpinningFan() {
@@ -37,7 +37,7 @@ struct SpinningFan {
   }
   platform::Timer& timer1() { return app->frmMenu().Timer1(); }
   platform::Timer& timer2() { return app->frmMenu().Timer2(); }
-  int ticks(platform::Timer& t) { return static_cast<sim::SimTimer&>(t).ticks(); }
+  int ticks(platform::Timer& t) { return static_cast<backends::sim::SimTimer&>(t).ticks(); }
 };
 
 // Allocations and ticks counted over the timed loop, reported per tick.
@@ -110,7 +110,7 @@ void BM_Timer1SpinDownTick(benchmark::State& state) {
       restart();
       state.ResumeTiming();
     }
-    const int interval = backend::TimerPeriodMs(fan.timer1().Interval());
+    const int interval = backends::common::TimerPeriodMs(fan.timer1().Interval());
     count.Begin();
     fan.sim.AdvanceBy(interval);
     count.End();
@@ -128,7 +128,7 @@ void BM_BaseDragStep(benchmark::State& state) {
   ui::Forms& app = *fan.app;
   fan.timer2().SetInterval(0);  // no tick falls due: the clock does not move here
   platform::Window& base = app.frmBase().window();
-  auto* sim_base = static_cast<sim::SimWindow*>(&base);
+  auto* sim_base = static_cast<backends::sim::SimWindow*>(&base);
   platform::MoveListener* follower = sim_base->move_listener();
   if (!follower) {
     state.SkipWithError("the base's moves are not followed");

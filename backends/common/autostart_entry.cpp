@@ -2,7 +2,7 @@
 
 #include "platform/identity.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 std::string AutostartFolder(const char* xdg_config_home, const char* home) {
   if (xdg_config_home && xdg_config_home[0] == '/') return std::string(xdg_config_home) + "/autostart";
@@ -39,4 +39,4 @@ std::string AutostartEntry(const std::string& program) {
          "\nIcon=" + platform::kAppId + "\nTerminal=false\n";
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

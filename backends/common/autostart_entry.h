@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // $XDG_CONFIG_HOME/autostart (an absolute XDG_CONFIG_HOME only), else
 // $HOME/.config/autostart; empty when neither is set.
@@ -19,4 +19,4 @@ std::string DesktopExec(const std::string& program);
 // The whole entry that starts `program`; empty where DesktopExec is.
 std::string AutostartEntry(const std::string& program);
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

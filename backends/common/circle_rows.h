@@ -9,7 +9,7 @@
 
 #include "backends/common/twips_to_pixels.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // A filled circle in a box (twips): its diameter is the box's height, centred.
 struct CirclePixels {
@@ -44,4 +44,4 @@ inline std::vector<CircleRow> CircleRows(int diameter) {
   return rows;
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

@@ -4,7 +4,7 @@
 
 #include "backends/common/twips_to_pixels.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 PixelBox DialogClientBox(const platform::DialogSpec& dialog, int k) {
   return {0, 0, TwipsToPixels(dialog.client_width) * k, TwipsToPixels(dialog.client_height) * k};
@@ -37,4 +37,4 @@ PixelBox CentredOn(const PixelBox& area, int width, int height) {
   return {area.left + (area.width - width) / 2, area.top + (area.height - height) / 2, width, height};
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

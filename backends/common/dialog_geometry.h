@@ -4,7 +4,7 @@
 
 #include "platform/menus_and_dialogs.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 struct PixelBox {
   int left = 0, top = 0, width = 0, height = 0;
@@ -26,4 +26,4 @@ PixelBox DialogLineBox(const platform::DialogControl& line, const PixelBox& clie
 // The top-left corner that centres a window of `width` × `height` on `area`.
 PixelBox CentredOn(const PixelBox& area, int width, int height);
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

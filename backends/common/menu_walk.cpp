@@ -1,6 +1,6 @@
 #include "backends/common/menu_walk.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 using platform::MenuNode;
 
@@ -38,4 +38,4 @@ bool MenuItemChoosable(const MenuNode& root, int id) {
   return false;
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

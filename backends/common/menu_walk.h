@@ -5,7 +5,7 @@
 
 #include "platform/menus_and_dialogs.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // What a backend does at each item the walk meets, in order.
 class MenuBuilder {
@@ -29,4 +29,4 @@ bool MenuShowsAnything(const platform::MenuNode& root);
 // without children, not a separator, in visible submenus only.
 bool MenuItemChoosable(const platform::MenuNode& root, int id);
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

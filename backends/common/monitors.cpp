@@ -2,7 +2,7 @@
 
 #include "backends/common/scaled_places.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 platform::Monitor MonitorFromPixels(int left, int top, int width, int height, int k) {
   return {PhysicalToTwips(left, k), PhysicalToTwips(top, k), PhysicalToTwips(width, k),
@@ -24,4 +24,4 @@ std::vector<platform::Monitor> MonitorList::Take(float screen_width, float scree
   return std::move(monitors_);
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

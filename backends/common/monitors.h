@@ -6,7 +6,7 @@
 
 #include "platform/environment.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // A monitor's part of the desktop in physical pixels, in twips at scale k.
 platform::Monitor MonitorFromPixels(int left, int top, int width, int height, int k);
@@ -23,4 +23,4 @@ class MonitorList {
   bool has_primary_ = false;
 };
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 void MoveFollowers::Follow(platform::MoveListener* listener) {
   if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
@@ -33,4 +33,4 @@ platform::MoveListener* MoveFollowers::newest() const {
   return nullptr;
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

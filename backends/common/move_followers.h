@@ -5,7 +5,7 @@
 
 #include "platform/window.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 class MoveFollowers {
  public:
@@ -24,4 +24,4 @@ class MoveFollowers {
   int telling_ = 0;
 };
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

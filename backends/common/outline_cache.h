@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // Rectangles as CreateOutline takes them: false for a negative count, or none
 // given for a positive one.
@@ -57,4 +57,4 @@ class OutlineCache {
   std::vector<Entry> entries_;
 };
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

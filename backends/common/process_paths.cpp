@@ -2,7 +2,7 @@
 
 #include "platform/environment.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 ExePath SplitExePath(std::string_view path, std::string_view separators) {
   const std::size_t separator = path.find_last_of(separators);
@@ -25,4 +25,4 @@ std::string FileBesideExe(const ExePath& exe, char separator, std::string_view e
   return directory + exe.name + std::string(extension);
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

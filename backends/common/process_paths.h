@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 struct ExePath {
   // Without a trailing separator, except at a root ("/", "C:\"); "." (the
@@ -22,4 +22,4 @@ ExePath SplitExePath(std::string_view path, std::string_view separators);
 // Environment::FileBesideExe, as every backend gives it.
 std::string FileBesideExe(const ExePath& exe, char separator, std::string_view extension);
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

@@ -7,7 +7,7 @@
 #include "backends/common/twips_to_pixels.h"
 #include "platform/twips.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // A window's place: twips to the nearest physical pixel, so that a place read
 // back (PhysicalToTwips) and set again lands on the same pixel.
@@ -55,4 +55,4 @@ class KeptPlace {
   int pixel_ = 0;
 };
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // A file over the size limit, met when it is read.
 inline constexpr char kTooLargeToRead[] =
@@ -32,4 +32,4 @@ inline std::string BesideNotReplaceable(const std::string& beside) {
   return "and " + beside + " cannot be replaced";
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

@@ -6,7 +6,7 @@
 
 #include "platform/event_loop.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // The interval a timer keeps, and Interval() reads back.
 constexpr int TimerInterval(int milliseconds) { return milliseconds < 0 ? 0 : milliseconds; }
@@ -17,4 +17,4 @@ constexpr int TimerPeriodMs(int interval) {
   return interval < platform::kTimerFloorMs ? platform::kTimerFloorMs : interval;
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

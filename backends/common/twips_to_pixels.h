@@ -6,7 +6,7 @@
 
 #include "platform/twips.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 // A window place or size in twips to the nearest pixel.
 inline int TwipsToPixels(float twips) {
@@ -21,4 +21,4 @@ inline float PixelsToTwips(int pixels) {
   return static_cast<float>(pixels * platform::kTwipsPerPixel);
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

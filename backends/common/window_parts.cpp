@@ -3,7 +3,7 @@
 
 #include "backends/common/twips_to_pixels.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 PixelPlace PartPlace(float left, float top) {
   return {ControlTwipsToPixels(left), ControlTwipsToPixels(top)};
@@ -27,7 +27,7 @@ float WindowParts::ControlLeft(int index) const { return HasControl(index) ? Con
 float WindowParts::ControlTop(int index) const { return HasControl(index) ? Control(index).top : 0.0f; }
 
 int WindowParts::AddCircle(float left, float top, float width, float height, Rgb fill) {
-  const backend::CirclePixels p = backend::CircleInBox(left, top, width, height);
+  const backends::common::CirclePixels p = backends::common::CircleInBox(left, top, width, height);
   circles_.push_back({fill, p.left, p.top, p.diameter});
   return static_cast<int>(circles_.size()) - 1;
 }
@@ -64,4 +64,4 @@ void PaintParts(const WindowParts& parts, PartPainter& painter) {
   for (const PictureControl& control : parts.controls()) painter.DrawControl(control);
 }
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

@@ -14,7 +14,7 @@
 
 #include "platform/window.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 
 using platform::PictureId;
 using platform::Rgb;
@@ -96,4 +96,4 @@ class PartPainter {
 };
 void PaintParts(const WindowParts& parts, PartPainter& painter);
 
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

@@ -8,7 +8,7 @@
 #include <QPaintDevice>
 #include <utility>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 template <class Widget>
 class AtScale : public Widget {
@@ -39,4 +39,4 @@ class AtScale : public Widget {
   int scale_;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

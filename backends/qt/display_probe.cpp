@@ -9,7 +9,7 @@
 
 #include "app/texts.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 // The root window's depth when the fan cannot draw on its visual (not
@@ -52,7 +52,7 @@ DisplayProbe::DisplayProbe(int argc, char** argv) {
       display = argv[i + 1];
     }
   }
-  const Language language =
+  const platform::Language language =
       app::LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   int screen_number = 0;
   connection_ = xcb_connect(display, &screen_number);
@@ -84,4 +84,4 @@ DisplayProbe::~DisplayProbe() {
   if (connection_) xcb_disconnect(connection_);
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

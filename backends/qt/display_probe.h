@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 // Chooses Qt's xcb platform unless the user chose one (QT_QPA_PLATFORM), and,
 // for xcb, makes sure the display opens. False, with one line on stderr,
@@ -34,4 +34,4 @@ class DisplayProbe {
   xcb_connection_t* connection_ = nullptr;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

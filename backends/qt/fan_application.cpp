@@ -4,11 +4,11 @@
 
 #include "backends/qt/session_watch.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 bool FanApplication::event(QEvent* event) {
   if (event->type() == QEvent::Quit) SessionWatch::QuitRequested();
   return QApplication::event(event);
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

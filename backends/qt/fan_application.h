@@ -9,7 +9,7 @@
 
 #include <QApplication>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class FanApplication final : public QApplication {
  public:
@@ -19,4 +19,4 @@ class FanApplication final : public QApplication {
   bool event(QEvent* event) override;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -5,7 +5,7 @@
 
 #include "backends/qt/x11_server.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 FrameWatch::FrameWatch(X11Server& x11)
     : x11_(x11), connection_(x11.connection()),
@@ -64,4 +64,4 @@ void FrameWatch::OnConfigure(const xcb_configure_notify_event_t& e) {
   }
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

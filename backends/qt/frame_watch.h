@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class X11Server;
 
@@ -43,4 +43,4 @@ class FrameWatch {
   std::vector<Entry> entries_;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -11,7 +11,7 @@
 #include "backends/common/autostart_entry.h"
 #include "platform/identity.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 // Every folder of `path` that is missing, made as mkdir -p would.
@@ -38,8 +38,8 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 std::string AutostartEntryPath() {
-  const std::string folder = backend::AutostartFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  return folder.empty() ? folder : folder + "/" + kAppId + ".desktop";
+  const std::string folder = backends::common::AutostartFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  return folder.empty() ? folder : folder + "/" + platform::kAppId + ".desktop";
 }
 
 bool AutostartEntryExists() {
@@ -59,13 +59,13 @@ bool SetAutostartEntry(bool start, const std::string& program, std::string* why)
     *why = std::strerror(errno);
     return false;
   }
-  const std::string entry = backend::AutostartEntry(program);
+  const std::string entry = backends::common::AutostartEntry(program);
   if (entry.empty()) {
     *why = "the program's path cannot be written in an entry";
     return false;
   }
   const std::string folder = path.substr(0, path.rfind('/'));
-  std::string temporary = folder + "/." + kAppId + ".XXXXXX";
+  std::string temporary = folder + "/." + platform::kAppId + ".XXXXXX";
   int fd = -1;
   if (!MakeFolders(folder) || (fd = mkstemp(temporary.data())) < 0) {
     *why = std::strerror(errno);
@@ -81,4 +81,4 @@ bool SetAutostartEntry(bool start, const std::string& program, std::string* why)
   return false;
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 // Where the entry lies; empty when there is no configuration folder.
 std::string AutostartEntryPath();
@@ -16,4 +16,4 @@ bool AutostartEntryExists();
 // False, with the reason in `why`, when it could not be.
 bool SetAutostartEntry(bool start, const std::string& program, std::string* why);
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 void PaintQueue::Register(Paintable* target, xcb_window_t window) {
   entries_.push_back(Entry{target, window});
@@ -53,4 +53,4 @@ bool PaintQueue::Owns(xcb_window_t window) const {
   return false;
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class Paintable {
  public:
@@ -43,4 +43,4 @@ class PaintQueue {
   bool delivering_ = false;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -21,7 +21,7 @@
 #include "backends/qt/qt_pictures.h"
 #include "backends/qt/x11_server.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 QString FirstInstalled(const QStringList& installed, const QStringList& wanted) {
@@ -39,7 +39,7 @@ QString FirstContaining(const QStringList& installed, const QStringList& parts) 
   return {};
 }
 
-QFont ControlFont(const DialogControl& c, int scale) {
+QFont ControlFont(const platform::DialogControl& c, int scale) {
   QFont font = QGuiApplication::font();
   if (!c.font_family.empty()) {
     font.setFamily(StandInFamily(QString::fromStdString(c.font_family), c.japanese_charset));
@@ -53,17 +53,17 @@ QFont ControlFont(const DialogControl& c, int scale) {
   return font;
 }
 
-QRect ToQRect(const backend::PixelBox& box) { return QRect(box.left, box.top, box.width, box.height); }
+QRect ToQRect(const backends::common::PixelBox& box) { return QRect(box.left, box.top, box.width, box.height); }
 
 // Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
-QRect ControlRect(const DialogSpec& spec, const DialogControl& c, int scale) {
-  return ToQRect(backend::DialogControlBox(spec, c, scale));
+QRect ControlRect(const platform::DialogSpec& spec, const platform::DialogControl& c, int scale) {
+  return ToQRect(backends::common::DialogControlBox(spec, c, scale));
 }
 
 void CentreOnScreen(QWidget& widget) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
-    const backend::PixelBox at = backend::CentredOn(
+    const backends::common::PixelBox at = backends::common::CentredOn(
         {area.x(), area.y(), area.width(), area.height()}, widget.width(), widget.height());
     widget.move(at.left, at.top);
   }
@@ -126,20 +126,20 @@ QString StandInFamily(const QString& family, bool japanese) {
   return family;
 }
 
-void ShowDialog(const DialogSpec& spec, X11Server& x11) {
+void ShowDialog(const platform::DialogSpec& spec, X11Server& x11) {
   QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   dialog.setWindowTitle(QString::fromStdString(spec.caption));
   dialog.setWindowIcon(PictureIcon(spec.icon));
   const int k = x11.scale();
-  const backend::PixelBox client = backend::DialogClientBox(spec, k);
+  const backends::common::PixelBox client = backends::common::DialogClientBox(spec, k);
   dialog.setFixedSize(client.width, client.height);
 
   bool first_button = true;
   QPushButton* default_button = nullptr;
-  for (const DialogControl& c : spec.controls) {
+  for (const platform::DialogControl& c : spec.controls) {
     switch (c.kind) {
-      case DialogControl::Kind::kImage: {
+      case platform::DialogControl::Kind::kImage: {
         auto* image = new QLabel(&dialog);
         const QImage picture = PictureImage(c.picture);
         image->setPixmap(QPixmap::fromImage(
@@ -149,16 +149,16 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
         image->setGeometry(ControlRect(spec, c, k));
         break;
       }
-      case DialogControl::Kind::kLabel: {
+      case platform::DialogControl::Kind::kLabel: {
         auto* label = new QLabel(QString::fromStdString(c.text), &dialog);
         label->setFont(ControlFont(c, k));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setGeometry(ControlRect(spec, c, k));
         break;
       }
-      case DialogControl::Kind::kLine: {
+      case platform::DialogControl::Kind::kLine: {
         auto* line = new QWidget(&dialog);
-        line->setGeometry(ToQRect(backend::DialogLineBox(c, client, k)));
+        line->setGeometry(ToQRect(backends::common::DialogLineBox(c, client, k)));
         QPalette palette = line->palette();
         const QColor colour = c.system_text_color
                                   ? dialog.palette().color(QPalette::WindowText)
@@ -168,7 +168,7 @@ void ShowDialog(const DialogSpec& spec, X11Server& x11) {
         line->setAutoFillBackground(true);
         break;
       }
-      case DialogControl::Kind::kButton: {
+      case platform::DialogControl::Kind::kButton: {
         auto* button = new QPushButton(QString::fromStdString(c.text), &dialog);
         button->setFont(ControlFont(c, k));
         button->setGeometry(ControlRect(spec, c, k));
@@ -217,4 +217,4 @@ void ShowMessage(const std::string& text, int scale) {
   box.exec();
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

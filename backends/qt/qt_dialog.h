@@ -7,11 +7,11 @@
 
 #include "platform/platform.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class X11Server;
 
-void ShowDialog(const DialogSpec& dialog, X11Server& x11);
+void ShowDialog(const platform::DialogSpec& dialog, X11Server& x11);
 // A message box at `scale` (k times its size at 96 dpi).
 void ShowMessage(const std::string& text, int scale);
 
@@ -20,4 +20,4 @@ void ShowMessage(const std::string& text, int scale);
 // when it is installed or nothing fits better.
 QString StandInFamily(const QString& family, bool japanese);
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

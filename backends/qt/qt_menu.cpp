@@ -13,7 +13,7 @@
 #include "backends/common/menu_walk.h"
 #include "backends/qt/at_scale.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 // Items are chosen with the left button only: other buttons over the menu do nothing.
@@ -79,12 +79,12 @@ class ScaledMenu final : public AtScale<QMenu> {
 
 // Builds the Qt menu at the fan's scale: submenus stacked as the walk enters
 // them.
-class QtMenuBuilder final : public backend::MenuBuilder {
+class QtMenuBuilder final : public backends::common::MenuBuilder {
  public:
   QtMenuBuilder(QMenu& menu, QObject* filter, int scale, QStyle* style)
       : filter_(filter), scale_(scale), style_(style), open_{&menu} {}
   void Separator() override { open_.back()->addSeparator(); }
-  void Item(const MenuNode& item) override {
+  void Item(const platform::MenuNode& item) override {
     QAction* action = open_.back()->addAction(QString::fromStdString(item.caption));
     action->setData(item.id);
     if (item.checked) {
@@ -92,14 +92,14 @@ class QtMenuBuilder final : public backend::MenuBuilder {
       action->setChecked(true);
     }
   }
-  void BeginSubmenu(const MenuNode& item) override {
+  void BeginSubmenu(const platform::MenuNode& item) override {
     auto* sub = new ScaledMenu(scale_, style_, open_.back());
     sub->setTitle(QString::fromStdString(item.caption));
     open_.back()->addMenu(sub);
     sub->installEventFilter(filter_);
     open_.push_back(sub);
   }
-  void EndSubmenu(const MenuNode&) override { open_.pop_back(); }
+  void EndSubmenu(const platform::MenuNode&) override { open_.pop_back(); }
 
  private:
   QObject* filter_;
@@ -110,14 +110,14 @@ class QtMenuBuilder final : public backend::MenuBuilder {
 
 }  // namespace
 
-int ShowPopupMenu(const MenuNode& root, QWindow* owner, int scale) {
-  if (!backend::MenuShowsAnything(root)) return -1;
+int ShowPopupMenu(const platform::MenuNode& root, QWindow* owner, int scale) {
+  if (!backends::common::MenuShowsAnything(root)) return -1;
   LeftButtonOnly filter;
   ScaledMenuStyle style(scale);
   ScaledMenu menu(scale, &style);
   menu.installEventFilter(&filter);
   QtMenuBuilder builder(menu, &filter, scale, &style);
-  backend::WalkMenu(root, builder);
+  backends::common::WalkMenu(root, builder);
   menu.winId();  // the menu's own window, made now so that it can name its owner
   if (owner && menu.windowHandle()) menu.windowHandle()->setTransientParent(owner);
   const QPoint cursor = QCursor::pos();
@@ -128,4 +128,4 @@ int ShowPopupMenu(const MenuNode& root, QWindow* owner, int scale) {
   return chosen->data().toInt();
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -15,7 +15,7 @@
 
 #include "backends/qt/qt_dialog.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 Notices::Notices(int scale)
     : scale_(scale),
@@ -32,10 +32,10 @@ void Notices::ShowBox(const std::string& text) {
 void Notices::Tell(const app::Notice& notice) {
   std::fprintf(stderr, "%s\n", app::NoticeLine(notice, language_).c_str());
   std::fflush(stderr);
-  ShowBox(app::NoticeText(notice, Language::kJapanese));
+  ShowBox(app::NoticeText(notice, platform::Language::kJapanese));
 }
 
-void Notices::SetListener(SessionListener* listener) {
+void Notices::SetListener(platform::SessionListener* listener) {
   listener_ = listener;
   if (!listener_) return;
   if (waiting_save_) {
@@ -86,8 +86,8 @@ void Notices::CheckJapaneseFont() {
   std::fprintf(stderr, "%s\n", app::SayLine(app::Text::kNoJapaneseFont, language_).c_str());
   std::fflush(stderr);
   // Without the font the Japanese shows as boxes too: the English follows it.
-  ShowBox(app::Say(app::Text::kNoJapaneseFont, Language::kJapanese) + "\n\n" +
-          app::Say(app::Text::kNoJapaneseFont, Language::kEnglish));
+  ShowBox(app::Say(app::Text::kNoJapaneseFont, platform::Language::kJapanese) + "\n\n" +
+          app::Say(app::Text::kNoJapaneseFont, platform::Language::kEnglish));
 }
 
 void BringWindowsForward() {
@@ -98,4 +98,4 @@ void BringWindowsForward() {
 
 bool HasJapaneseFont() { return !QFontDatabase::families(QFontDatabase::Japanese).isEmpty(); }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

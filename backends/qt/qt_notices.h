@@ -16,14 +16,14 @@
 
 class QSocketNotifier;
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
-class Notices final : public SessionListener {
+class Notices final : public platform::SessionListener {
  public:
   explicit Notices(int scale);
   ~Notices() override;
 
-  Language language() const { return language_; }
+  platform::Language language() const { return language_; }
   // The line on standard error, and the box unless the end came from outside.
   void Tell(const app::Notice& notice);
 
@@ -31,8 +31,8 @@ class Notices final : public SessionListener {
   // from outside, and closes a box that is open (a box at start-up holds
   // no end up). They reach `listener`, the fan's, once there is one, from
   // the loop.
-  SessionListener& Watch() { return *this; }
-  void SetListener(SessionListener* listener);
+  platform::SessionListener& Watch() { return *this; }
+  void SetListener(platform::SessionListener* listener);
 
   // From now on a connection to the claim's listening socket `fd` (a second
   // start on the same settings file) brings every shown window forward.
@@ -49,10 +49,10 @@ class Notices final : public SessionListener {
   static void CloseOpenBox();
 
   int scale_;
-  Language language_;
+  platform::Language language_;
   bool from_outside_ = false;
   bool font_checked_ = false;
-  SessionListener* listener_ = nullptr;
+  platform::SessionListener* listener_ = nullptr;
   int waiting_end_ = -1;  // an end that came before the fan's listener: its code
   bool waiting_save_ = false;
   std::unique_ptr<QSocketNotifier> claim_;
@@ -65,4 +65,4 @@ void BringWindowsForward();
 // Whether fontconfig (through Qt's font database) knows a font for Japanese.
 bool HasJapaneseFont();
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -7,10 +7,10 @@
 
 #include "app/texts.h"
 #include "backends/common/process_paths.h"
-#include "backends/ini/ini_file.h"
+#include "backends/settings/posix/ini_file.h"
 #include "backends/qt/session_watch.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 QtOpening::QtOpening(int& argc, char** argv)
     : argc_(argc),
@@ -24,24 +24,24 @@ QtOpening::QtOpening(int& argc, char** argv)
 // The platform goes before the application it runs on.
 QtOpening::~QtOpening() { platform_.reset(); }
 
-Language QtOpening::LanguageOf(Told) const { return language_; }
+platform::Language QtOpening::LanguageOf(platform::Told) const { return language_; }
 
-void QtOpening::Tell(const std::string& text, Told what) {
-  std::fputs(text.c_str(), what == Told::kAnswer ? stdout : stderr);
+void QtOpening::Tell(const std::string& text, platform::Told what) {
+  std::fputs(text.c_str(), what == platform::Told::kAnswer ? stdout : stderr);
 }
 
 // Beside the program, or in the user's configuration folder where that file
 // cannot be replaced; an installed copy's always there.
-std::string QtOpening::SettingsWhere(Language language) {
+std::string QtOpening::SettingsWhere(platform::Language language) {
   const std::string exe = ReadExePath();
-  const backend::ExePath path = backend::SplitExePath(exe, "/");
-  const std::string file = backend::FileBesideExe(path, '/', ".ini");
+  const backends::common::ExePath path = backends::common::SplitExePath(exe, "/");
+  const std::string file = backends::common::FileBesideExe(path, '/', ".ini");
   // An installed copy, and one whose own path is unknown, keep to the per-user file.
   const std::string name = exe.empty() ? std::string("brizel") : path.name;
-  if (exe.empty() || ini::IsInstalledCopy(file)) {
-    return ini::SettingsUsageText(file, ini::PerUserPlaceText(name + ".ini"), true, language);
+  if (exe.empty() || backends::settings::posix::IsInstalledCopy(file)) {
+    return backends::settings::SettingsUsageText(file, backends::settings::posix::PerUserPlaceText(name + ".ini"), true, language);
   }
-  return ini::SettingsUsageText(file, ini::PerUserPlaceText(""), false, language);
+  return backends::settings::SettingsUsageText(file, backends::settings::posix::PerUserPlaceText(""), false, language);
 }
 
 // Qt's own options, which it takes out of the arguments itself (with one
@@ -77,8 +77,8 @@ bool QtOpening::Connect(std::vector<std::string>& arguments) {
   return true;
 }
 
-ScaleSources QtOpening::Scales() const {
-  ScaleSources sources;
+platform::ScaleSources QtOpening::Scales() const {
+  platform::ScaleSources sources;
   if (const char* own = std::getenv("BRIZEL_SCALE")) sources.own_variable = own;
   sources.toolkit_factor = toolkit_scale_factor_;
   // Xft.dpi when it is set, or else the screen's logical dpi, as Qt reads them.
@@ -87,7 +87,7 @@ ScaleSources QtOpening::Scales() const {
   return sources;
 }
 
-Platform* QtOpening::Open(const RunChoice& choice) {
+platform::Platform* QtOpening::Open(const platform::RunChoice& choice) {
   // The scale holds for the run: Qt follows no change of dots per inch. The
   // command line the start-up chose is handed over whole, as one argument.
   std::vector<std::string> arguments;
@@ -100,4 +100,4 @@ Platform* QtOpening::Open(const RunChoice& choice) {
   return platform_.get();
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -13,29 +13,29 @@
 #include "backends/qt/qt_platform.h"
 #include "platform/opening.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
-class QtOpening final : public Opening {
+class QtOpening final : public platform::Opening {
  public:
   // `argc` and `argv` as main() has them; they live as long as this.
   QtOpening(int& argc, char** argv);
   ~QtOpening() override;
 
-  Language LanguageOf(Told what) const override;
-  void Tell(const std::string& text, Told what) override;
-  std::string SettingsWhere(Language language) override;
+  platform::Language LanguageOf(platform::Told what) const override;
+  void Tell(const std::string& text, platform::Told what) override;
+  std::string SettingsWhere(platform::Language language) override;
   int ToolkitOptionValues(const std::string& argument) const override;
   bool Connect(std::vector<std::string>& arguments) override;
-  ScaleSources Scales() const override;
-  Platform* Open(const RunChoice& choice) override;
+  platform::ScaleSources Scales() const override;
+  platform::Platform* Open(const platform::RunChoice& choice) override;
 
  private:
   int& argc_;
   char** argv_;
-  Language language_;
+  platform::Language language_;
   std::string toolkit_scale_factor_;
   std::unique_ptr<FanApplication> application_;
   std::unique_ptr<QtPlatform> platform_;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -6,7 +6,7 @@
 
 #include "art/xpm.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 class PictureIconEngine final : public QIconEngine {
@@ -47,4 +47,4 @@ QIcon PictureIcon(platform::PictureId id) {
   return QIcon(new PictureIconEngine(QPixmap::fromImage(PictureImage(id))));
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -7,7 +7,7 @@
 
 #include "art/pictures.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 QImage PictureImage(platform::PictureId id);
 
@@ -18,4 +18,4 @@ QImage PictureImage(platform::PictureId id);
 // out its pixmap, scaled when asked for another size, and keeps nothing.
 QIcon PictureIcon(platform::PictureId id);
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

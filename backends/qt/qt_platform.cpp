@@ -22,9 +22,9 @@
 #include "backends/qt/session_watch.h"
 #include "backends/qt/x11_server.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
-using backend::PhysicalToTwips;
+using backends::common::PhysicalToTwips;
 
 std::string ReadExePath() {
   std::string path(4096, '\0');
@@ -37,7 +37,7 @@ std::string ReadExePath() {
 
 QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
     : notices_(std::max(1, scale)), arguments_(std::move(arguments)), scale_(std::max(1, scale)),
-      exe_(backend::SplitExePath(ReadExePath(), "/")) {
+      exe_(backends::common::SplitExePath(ReadExePath(), "/")) {
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {
       x11_ = std::make_unique<X11Server>(connection, scale_);
@@ -74,12 +74,12 @@ void QtPlatform::BeforeWait() {
   x11_->Flush();
 }
 
-std::unique_ptr<Window> QtPlatform::NewWindow(const WindowSpec& spec) {
+std::unique_ptr<platform::Window> QtPlatform::NewWindow(const platform::WindowSpec& spec) {
   return std::make_unique<QtWindow>(spec, *x11_, paints_, *frames_);
 }
 
-OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
-  return reinterpret_cast<OutlineHandle>(
+platform::OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
+  return reinterpret_cast<platform::OutlineHandle>(
       outlines_.Get(rects, count, [this](const std::int32_t* r, int n) {
         auto prepared = std::make_unique<PreparedOutline>();
         if (!ReadOutline(r, n, *prepared, scale_)) prepared.reset();
@@ -87,15 +87,15 @@ OutlineHandle QtPlatform::CreateOutline(const std::int32_t* rects, int count) {
       }));
 }
 
-WindowAbilities QtPlatform::Abilities() const {
+platform::WindowAbilities QtPlatform::Abilities() const {
   // The X server puts a window where it is moved to. Staying above is the
   // window manager's to grant (or, under one that takes no such windows in,
   // the fan's own raising), so it is asked for and never known. Every
   // surface cuts the mouse's way in to the outline, the input shape too.
-  return {Placement::kWhereAsked, StayingAbove::kAsked, OutlineCut::kCut};
+  return {platform::Placement::kWhereAsked, platform::StayingAbove::kAsked, platform::OutlineCut::kCut};
 }
 
-std::unique_ptr<Timer> QtPlatform::CreateTimer(TimerListener* listener) {
+std::unique_ptr<platform::Timer> QtPlatform::CreateTimer(platform::TimerListener* listener) {
   return std::make_unique<QtTimer>(listener);
 }
 
@@ -117,9 +117,9 @@ void QtPlatform::ExitProcess(int code) {
   std::_Exit(code);
 }
 
-void QtPlatform::SetSessionListener(SessionListener* listener) { notices_.SetListener(listener); }
+void QtPlatform::SetSessionListener(platform::SessionListener* listener) { notices_.SetListener(listener); }
 
-void QtPlatform::ShowModalDialog(const DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
+void QtPlatform::ShowModalDialog(const platform::DialogSpec& dialog) { ShowDialog(dialog, *x11_); }
 
 void QtPlatform::ShowMessage(const std::string& text) { qt::ShowMessage(text, scale_); }
 
@@ -133,18 +133,18 @@ float QtPlatform::ScreenHeight() const {
   return screen ? PhysicalToTwips(screen->geometry().height(), scale_) : 0.0f;
 }
 
-std::vector<Monitor> QtPlatform::Monitors() const {
-  backend::MonitorList monitors;
+std::vector<platform::Monitor> QtPlatform::Monitors() const {
+  backends::common::MonitorList monitors;
   const QScreen* primary = QGuiApplication::primaryScreen();
   for (const QScreen* screen : QGuiApplication::screens()) {
     const QRect g = screen->geometry();
-    monitors.Add(backend::MonitorFromPixels(g.x(), g.y(), g.width(), g.height(), scale_),
+    monitors.Add(backends::common::MonitorFromPixels(g.x(), g.y(), g.width(), g.height(), scale_),
                  screen == primary);
   }
   return monitors.Take(ScreenWidth(), ScreenHeight());
 }
 
-void QtPlatform::SetMonitorListener(MonitorListener* listener) { screens_->SetListener(listener); }
+void QtPlatform::SetMonitorListener(platform::MonitorListener* listener) { screens_->SetListener(listener); }
 
 std::string QtPlatform::CommandLine() const {
   std::string line;
@@ -160,7 +160,7 @@ std::string QtPlatform::ExeDirectory() const { return exe_.directory; }
 std::string QtPlatform::ExeName() const { return exe_.name; }
 
 std::string QtPlatform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBesideExe({ExeDirectory(), ExeName()}, PathSeparator(), extension);
+  return backends::common::FileBesideExe({ExeDirectory(), ExeName()}, PathSeparator(), extension);
 }
 
 bool QtPlatform::StartsAtLogin() const { return AutostartEntryExists(); }
@@ -174,18 +174,18 @@ bool QtPlatform::SetStartAtLogin(bool start) {
 
 std::string QtPlatform::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& path) {
-  return settings_.Read(section, key, ini::KnownSettingsPath(*this, path));
+  return settings_.Read(section, key, backends::settings::KnownSettingsPath(*this, path));
 }
 
-bool QtPlatform::WriteSettings(const std::vector<SettingWrite>& writes,
+bool QtPlatform::WriteSettings(const std::vector<platform::SettingWrite>& writes,
                                      const std::string& path) {
-  return settings_.Write(writes, ini::KnownSettingsPath(*this, path));
+  return settings_.Write(writes, backends::settings::KnownSettingsPath(*this, path));
 }
 
 bool QtPlatform::ClaimSettings(const std::string& path) {
-  if (!settings_.Claim(ini::KnownSettingsPath(*this, path))) return false;
+  if (!settings_.Claim(backends::settings::KnownSettingsPath(*this, path))) return false;
   notices_.WatchClaim(settings_.ClaimSocket());
   return true;
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

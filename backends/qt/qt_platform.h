@@ -13,8 +13,8 @@
 #include "app/texts.h"
 #include "backends/common/outline_cache.h"
 #include "backends/common/process_paths.h"
-#include "backends/ini/ini_file.h"
-#include "backends/ini/settings_on_disk.h"
+#include "backends/settings/posix/ini_file.h"
+#include "backends/settings/settings_on_disk.h"
 #include "platform/platform.h"
 #include "backends/qt/frame_watch.h"
 #include "backends/qt/paint_queue.h"
@@ -22,7 +22,7 @@
 #include "backends/qt/x11_event_filter.h"
 #include "backends/qt/x11_outlines.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class ScreensWatch;
 class SessionWatch;
@@ -31,7 +31,7 @@ class X11Server;
 // The running program's path, as the system reports it ("" when it cannot).
 std::string ReadExePath();
 
-class QtPlatform final : public Platform {
+class QtPlatform final : public platform::Platform {
  public:
   // `arguments`: the program's arguments after its name, Qt's own taken out.
   // `scale`: physical pixels to the logical pixel (see screen_scale.h).
@@ -41,23 +41,23 @@ class QtPlatform final : public Platform {
   // False when Qt does not run on an X server (another QT_QPA_PLATFORM).
   bool OnX11() const { return x11_ != nullptr; }
 
-  std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
-  OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
-  WindowAbilities Abilities() const override;
+  std::unique_ptr<platform::Window> NewWindow(const platform::WindowSpec& spec) override;
+  platform::OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
+  platform::WindowAbilities Abilities() const override;
 
-  std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
+  std::unique_ptr<platform::Timer> CreateTimer(platform::TimerListener* listener) override;
   void ProcessPendingEvents() override;
   int Run() override;
   [[noreturn]] void ExitProcess(int code) override;
-  void SetSessionListener(SessionListener* listener) override;
+  void SetSessionListener(platform::SessionListener* listener) override;
 
-  void ShowModalDialog(const DialogSpec& dialog) override;
+  void ShowModalDialog(const platform::DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
 
   float ScreenWidth() const override;
   float ScreenHeight() const override;
-  std::vector<Monitor> Monitors() const override;
-  void SetMonitorListener(MonitorListener* listener) override;
+  std::vector<platform::Monitor> Monitors() const override;
+  void SetMonitorListener(platform::MonitorListener* listener) override;
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
@@ -68,7 +68,7 @@ class QtPlatform final : public Platform {
 
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
+  bool WriteSettings(const std::vector<platform::SettingWrite>& writes, const std::string& path) override;
   bool ClaimSettings(const std::string& path) override;
 
  private:
@@ -77,17 +77,17 @@ class QtPlatform final : public Platform {
   void BeforeWait();
 
   Notices notices_;
-  ini::SettingsOnDisk settings_ = ini::LinuxSettings([this](const app::Notice& notice) { notices_.Tell(notice); });
+  backends::settings::SettingsOnDisk settings_ = backends::settings::posix::LinuxSettings([this](const app::Notice& notice) { notices_.Tell(notice); });
   std::vector<std::string> arguments_;
   int scale_;
-  backend::ExePath exe_;
+  backends::common::ExePath exe_;
   std::unique_ptr<X11Server> x11_;
   PaintQueue paints_;
   std::unique_ptr<FrameWatch> frames_;
   std::unique_ptr<X11EventFilter> events_;
-  backend::OutlineCache<PreparedOutline> outlines_;
+  backends::common::OutlineCache<PreparedOutline> outlines_;
   std::unique_ptr<SessionWatch> session_;
   std::unique_ptr<ScreensWatch> screens_;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -4,9 +4,9 @@
 
 #include "backends/common/timer_interval.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
-QtTimer::QtTimer(TimerListener* listener) : listener_(listener), ticker_(new Ticker(this)) {
+QtTimer::QtTimer(platform::TimerListener* listener) : listener_(listener), ticker_(new Ticker(this)) {
   all_.push_back(this);
 }
 
@@ -29,7 +29,7 @@ bool QtTimer::AnyRunsEvery(int ms) {
 }
 
 void QtTimer::SetInterval(int milliseconds) {
-  interval_ = backend::TimerInterval(milliseconds);
+  interval_ = backends::common::TimerInterval(milliseconds);
   if (!ticker_->in_tick_) {
     Stop();  // the countdown starts afresh
     Apply();
@@ -51,7 +51,7 @@ void QtTimer::Stop() {
 }
 
 void QtTimer::Apply() {
-  const int period = enabled_ ? backend::TimerPeriodMs(interval_) : 0;
+  const int period = enabled_ ? backends::common::TimerPeriodMs(interval_) : 0;
   if (ticker_->qt_id_ != 0 && ticker_->qt_period_ == period) return;
   Stop();
   if (period == 0) return;
@@ -70,4 +70,4 @@ void QtTimer::Ticker::timerEvent(QTimerEvent* event) {
   timer->Apply();
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -17,11 +17,11 @@
 
 #include "platform/platform.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
-class QtTimer final : public Timer {
+class QtTimer final : public platform::Timer {
  public:
-  explicit QtTimer(TimerListener* listener);
+  explicit QtTimer(platform::TimerListener* listener);
   ~QtTimer() override;
 
   void SetInterval(int milliseconds) override;
@@ -58,10 +58,10 @@ class QtTimer final : public Timer {
   // Every timer that exists, for AnyRunsEvery: the program makes three.
   static inline std::vector<const QtTimer*> all_;
 
-  TimerListener* listener_;
+  platform::TimerListener* listener_;
   Ticker* ticker_;
   int interval_ = 0;
   bool enabled_ = false;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

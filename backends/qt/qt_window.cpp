@@ -11,27 +11,27 @@
 #include "backends/qt/qt_menu.h"
 #include "backends/qt/x11_server.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
-using backend::PhysicalToTwips;
-using backend::SizeToPhysical;
+using backends::common::PhysicalToTwips;
+using backends::common::SizeToPhysical;
 
 // The colour of a window where no picture covers it (a dialog face grey).
-constexpr Rgb kWindowFace = MakeRgb(212, 208, 200);
+constexpr platform::Rgb kWindowFace = platform::MakeRgb(212, 208, 200);
 
 int ButtonValue(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return kLeftButton;
-    case Qt::RightButton: return kRightButton;
-    case Qt::MiddleButton: return kMiddleButton;
+    case Qt::LeftButton: return platform::kLeftButton;
+    case Qt::RightButton: return platform::kRightButton;
+    case Qt::MiddleButton: return platform::kMiddleButton;
     default: return 0;
   }
 }
 int ButtonSet(Qt::MouseButtons buttons) {
-  return (buttons & Qt::LeftButton ? kLeftButton : 0) |
-         (buttons & Qt::RightButton ? kRightButton : 0) |
-         (buttons & Qt::MiddleButton ? kMiddleButton : 0);
+  return (buttons & Qt::LeftButton ? platform::kLeftButton : 0) |
+         (buttons & Qt::RightButton ? platform::kRightButton : 0) |
+         (buttons & Qt::MiddleButton ? platform::kMiddleButton : 0);
 }
 // 1 shift, 2 control, 4 alt, as the mouse events pass them.
 int ShiftSet(Qt::KeyboardModifiers modifiers) {
@@ -52,14 +52,14 @@ void UseSurfaceOf(QWindow& window, const X11Server& x11) {
 
 // A picture control: a child X window that shows its picture.
 struct QtWindow::Control final : Paintable {
-  Control(X11Server& x11, PictureId picture) : x11(x11), picture(picture) {}
+  Control(X11Server& x11, platform::PictureId picture) : x11(x11), picture(picture) {}
   void PaintNow() override {
     int w = 0, h = 0;
     x11.PictureSize(picture, &w, &h);
     x11.CopyPicture(picture, static_cast<xcb_window_t>(native->winId()), 0, 0, w, h, 0, 0);
   }
   X11Server& x11;
-  PictureId picture;
+  platform::PictureId picture;
   std::unique_ptr<NativeWindow> native;
 };
 
@@ -82,7 +82,7 @@ void NativeWindow::closeEvent(QCloseEvent* e) {
   owner_.OnCloseRequest();
 }
 
-QtWindow::QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames)
+QtWindow::QtWindow(const platform::WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames)
     : x11_(x11), paints_(paints), frames_(frames), listener_(spec.listener), k_(x11.scale()),
       kept_left_(spec.left, k_), kept_top_(spec.top, k_),
       has_picture_(spec.has_picture), picture_(spec.picture) {
@@ -168,7 +168,7 @@ void QtWindow::MoveTo(QPoint place) {
   native_->setPosition(place);
   if (created_) MarkPlaced();
   // As a window system tells of a move it was asked for.
-  followers_.Tell(MoveNotice::kMoved);
+  followers_.Tell(platform::MoveNotice::kMoved);
 }
 void QtWindow::MarkPlaced() { x11_.MarkPlacedByProgram(Xid(), QRect(place_, native_->size())); }
 void QtWindow::SetWidth(float width) {
@@ -199,22 +199,22 @@ void QtWindow::Hide() {
 }
 bool QtWindow::Visible() const { return native_->isVisible(); }
 
-void QtWindow::SetPicture(PictureId picture) {
+void QtWindow::SetPicture(platform::PictureId picture) {
   has_picture_ = true;
   picture_ = picture;
   paints_.Request(this);
 }
 
-void QtWindow::PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
+void QtWindow::PaintPicture(platform::PictureId source, int src_x, int src_y, int width, int height,
                             int dst_x, int dst_y) {
   if (!created_) return;  // painted whole when it is shown
   const int k = k_;
   x11_.CopyPicture(source, Xid(), src_x * k, src_y * k, width * k, height * k, dst_x * k, dst_y * k);
 }
 
-int QtWindow::AddPictureControl(PictureId picture, float left, float top) {
+int QtWindow::AddPictureControl(platform::PictureId picture, float left, float top) {
   const int index = parts_.AddControl(picture, left, top);
-  const backend::PixelPlace at = parts_.Control(index).at;
+  const backends::common::PixelPlace at = parts_.Control(index).at;
   x11_.SendHeld();
   auto control = std::make_unique<Control>(x11_, picture);
   control->native = std::make_unique<NativeWindow>(*this, index, native_.get());
@@ -231,28 +231,28 @@ float QtWindow::ControlLeft(int index) const { return parts_.ControlLeft(index);
 float QtWindow::ControlTop(int index) const { return parts_.ControlTop(index); }
 void QtWindow::MoveControl(int index, float left, float top) {
   if (!parts_.MoveControl(index, left, top)) return;
-  const backend::PixelPlace at = parts_.Control(index).at;
+  const backends::common::PixelPlace at = parts_.Control(index).at;
   x11_.SendHeld();
   controls_[static_cast<std::size_t>(index)]->native->setPosition(at.x * k_, at.y * k_);
 }
 
-int QtWindow::AddCircle(float left, float top, float width, float height, Rgb fill) {
+int QtWindow::AddCircle(float left, float top, float width, float height, platform::Rgb fill) {
   const int index = parts_.AddCircle(left, top, width, height, fill);
   paints_.Request(this);
   return index;
 }
-void QtWindow::SetCircleFill(int index, Rgb fill) {
+void QtWindow::SetCircleFill(int index, platform::Rgb fill) {
   if (!parts_.SetCircleFill(index, fill)) return;
   // Circles lie over everything else drawn on the window: draw this one now.
   if (native_->isVisible()) FillCircle(parts_.CircleAt(index));
 }
-Rgb QtWindow::CircleFill(int index) const { return parts_.CircleFill(index); }
+platform::Rgb QtWindow::CircleFill(int index) const { return parts_.CircleFill(index); }
 
-void QtWindow::FillCircle(const backend::Circle& c) {
+void QtWindow::FillCircle(const backends::common::Circle& c) {
   x11_.FillCircle(Xid(), c.fill, c.left * k_, c.top * k_, c.diameter * k_);
 }
 
-int QtWindow::AddImage(PictureId picture, float left, float top) {
+int QtWindow::AddImage(platform::PictureId picture, float left, float top) {
   return parts_.AddImage(picture, left, top);
 }
 void QtWindow::SetImageVisible(int index, bool visible) {
@@ -286,9 +286,9 @@ bool QtWindow::SetTopMost() {
   return true;
 }
 
-int QtWindow::PopupMenu(const MenuNode& root) { return ShowPopupMenu(root, native_.get(), k_); }
+int QtWindow::PopupMenu(const platform::MenuNode& root) { return ShowPopupMenu(root, native_.get(), k_); }
 
-bool QtWindow::SetOutline(OutlineHandle handle, bool redraw) {
+bool QtWindow::SetOutline(platform::OutlineHandle handle, bool redraw) {
   const auto* prepared = reinterpret_cast<const PreparedOutline*>(handle);
   if (!prepared || !x11_.HasShape()) return false;
   const PreparedOutline& outline = *prepared;
@@ -317,7 +317,7 @@ void QtWindow::PaintNow() {
     r &= visible;
     if (!r.isEmpty()) x11_.FillRectangle(xid, kWindowFace, r.x(), r.y(), r.width(), r.height());
   };
-  auto copy = [&](PictureId id, QPoint at) {
+  auto copy = [&](platform::PictureId id, QPoint at) {
     int w = 0, h = 0;
     x11_.PictureSize(id, &w, &h);
     const QRect r = QRect(at, QSize(w, h)) & visible;
@@ -333,19 +333,19 @@ void QtWindow::PaintNow() {
   if (has_picture_) copy(picture_, QPoint(0, 0));
   // Images and circles go straight on the X window; the picture controls are
   // windows of their own and paint themselves.
-  class XPartPainter final : public backend::PartPainter {
+  class XPartPainter final : public backends::common::PartPainter {
    public:
     XPartPainter(QtWindow& window, const decltype(copy)& copy) : window_(window), copy_(copy) {}
-    void DrawImage(const backend::ImagePart& image) override {
+    void DrawImage(const backends::common::ImagePart& image) override {
       copy_(image.picture, QPoint(image.at.x * window_.k_, image.at.y * window_.k_));
     }
-    void DrawCircle(const backend::Circle& circle) override { window_.FillCircle(circle); }
+    void DrawCircle(const backends::common::Circle& circle) override { window_.FillCircle(circle); }
 
    private:
     QtWindow& window_;
     const decltype(copy)& copy_;
   } painter(*this, copy);
-  backend::PaintParts(parts_, painter);
+  backends::common::PaintParts(parts_, painter);
   if (listener_) listener_->Paint();
 }
 
@@ -367,7 +367,7 @@ void QtWindow::OnMovedByServer() {
 void QtWindow::OnPlaceReported(QPoint place) {
   if (place == place_) return;  // the echo of a move made here
   place_ = place;
-  followers_.Tell(MoveNotice::kMoved);
+  followers_.Tell(platform::MoveNotice::kMoved);
 }
 
 void QtWindow::BeginDrag() {
@@ -388,7 +388,7 @@ void QtWindow::FollowMouse(QPoint cursor) {
   const QPoint place = drag_start_place_ + (cursor - drag_start_cursor_);
   if (place == place_) return;
   // A step of the move is about to happen: the window is still at its old place.
-  followers_.Tell(MoveNotice::kMoving);
+  followers_.Tell(platform::MoveNotice::kMoving);
   MoveTo(place);
 }
 
@@ -450,4 +450,4 @@ void QtWindow::OnCloseRequest() {
       Qt::QueuedConnection);
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -18,7 +18,7 @@
 #include "backends/qt/paint_queue.h"
 #include "backends/qt/x11_outlines.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class X11Server;
 class FrameWatch;
@@ -42,9 +42,9 @@ class NativeWindow : public QWindow {
   int control_index_;  // -1 for the window itself
 };
 
-class QtWindow final : public Window, public Paintable {
+class QtWindow final : public platform::Window, public Paintable {
  public:
-  QtWindow(const WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames);
+  QtWindow(const platform::WindowSpec& spec, X11Server& x11, PaintQueue& paints, FrameWatch& frames);
   ~QtWindow() override;
 
   float Left() const override;
@@ -59,20 +59,20 @@ class QtWindow final : public Window, public Paintable {
   void Hide() override;
   bool Visible() const override;
 
-  void SetPicture(PictureId picture) override;
-  void PaintPicture(PictureId source, int src_x, int src_y, int width, int height, int dst_x,
+  void SetPicture(platform::PictureId picture) override;
+  void PaintPicture(platform::PictureId source, int src_x, int src_y, int width, int height, int dst_x,
                     int dst_y) override;
 
-  int AddPictureControl(PictureId picture, float left, float top) override;
+  int AddPictureControl(platform::PictureId picture, float left, float top) override;
   float ControlLeft(int index) const override;
   float ControlTop(int index) const override;
   void MoveControl(int index, float left, float top) override;
 
-  int AddCircle(float left, float top, float width, float height, Rgb fill) override;
-  void SetCircleFill(int index, Rgb fill) override;
-  Rgb CircleFill(int index) const override;
+  int AddCircle(float left, float top, float width, float height, platform::Rgb fill) override;
+  void SetCircleFill(int index, platform::Rgb fill) override;
+  platform::Rgb CircleFill(int index) const override;
 
-  int AddImage(PictureId picture, float left, float top) override;
+  int AddImage(platform::PictureId picture, float left, float top) override;
   void SetImageVisible(int index, bool visible) override;
   bool ImageVisible(int index) const override;
 
@@ -85,11 +85,11 @@ class QtWindow final : public Window, public Paintable {
   // whenever another window comes over it): whether it stays above is not
   // known here, and the answer is true.
   bool SetTopMost() override;
-  bool SetOutline(OutlineHandle outline, bool redraw) override;
+  bool SetOutline(platform::OutlineHandle outline, bool redraw) override;
   void BeginDrag() override;
-  void FollowMoves(MoveListener* listener) override { followers_.Follow(listener); }
-  void StopFollowing(MoveListener* listener) override { followers_.StopFollowing(listener); }
-  int PopupMenu(const MenuNode& root) override;
+  void FollowMoves(platform::MoveListener* listener) override { followers_.Follow(listener); }
+  void StopFollowing(platform::MoveListener* listener) override { followers_.StopFollowing(listener); }
+  int PopupMenu(const platform::MenuNode& root) override;
 
   // The X window, made first if it is not made yet.
   xcb_window_t Xid() {
@@ -112,7 +112,7 @@ class QtWindow final : public Window, public Paintable {
  private:
   struct Control;
 
-  void FillCircle(const backend::Circle& circle);
+  void FillCircle(const backends::common::Circle& circle);
   void EnsureCreated();
   void CreateControl(Control& control);
   // Tells the window manager that the window's place and size are the program's.
@@ -125,24 +125,24 @@ class QtWindow final : public Window, public Paintable {
   X11Server& x11_;
   PaintQueue& paints_;
   FrameWatch& frames_;
-  WindowListener* listener_;
+  platform::WindowListener* listener_;
   int k_;  // physical pixels to the logical pixel
   // Where the window is: set at once by a move from here, and by every move
   // that the X server or the window manager reports.
   QPoint place_;
   // The twips of the fan's last move, read back while the window stays there.
-  backend::KeptPlace kept_left_, kept_top_;
+  backends::common::KeptPlace kept_left_, kept_top_;
   std::unique_ptr<NativeWindow> native_;
   bool has_picture_ = false;
-  PictureId picture_{};
+  platform::PictureId picture_{};
   bool topmost_ = false;
   bool created_ = false;  // the X window is made
   std::uint32_t event_mask_ = 0;  // what Qt selected on the X window
   // What can show of the window: its outline's box, the whole window until it is cut.
   std::optional<QRect> outline_box_;
-  backend::WindowParts parts_;
+  backends::common::WindowParts parts_;
   std::vector<std::unique_ptr<Control>> controls_;  // the parts' picture controls, as child windows
-  backend::MoveFollowers followers_;
+  backends::common::MoveFollowers followers_;
   bool dragging_ = false;  // the window follows the mouse while the left button is held
   QPoint drag_start_cursor_, drag_start_place_;
   // On the screen, at the newest mouse event in any of the program's windows.
@@ -150,4 +150,4 @@ class QtWindow final : public Window, public Paintable {
   static inline bool abandoned_ = false;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 ScreensWatch::ScreensWatch() {
   for (QScreen* screen : QGuiApplication::screens()) Follow(screen);
@@ -28,4 +28,4 @@ void ScreensWatch::Changed() {
   });
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

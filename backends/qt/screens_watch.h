@@ -7,13 +7,13 @@
 
 #include "platform/platform.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class ScreensWatch final : public QObject {
  public:
   ScreensWatch();
 
-  void SetListener(MonitorListener* listener) { listener_ = listener; }
+  void SetListener(platform::MonitorListener* listener) { listener_ = listener; }
 
  private:
   void Follow(QScreen* screen);
@@ -22,8 +22,8 @@ class ScreensWatch final : public QObject {
   // hears once, from the event loop, after them all.
   void Changed();
 
-  MonitorListener* listener_ = nullptr;
+  platform::MonitorListener* listener_ = nullptr;
   bool pending_ = false;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

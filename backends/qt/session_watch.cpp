@@ -14,7 +14,7 @@
 
 #include "backends/qt/qt_window.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -81,7 +81,7 @@ void SessionWatch::BlockEndSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void SessionWatch::SetListener(SessionListener* listener) {
+void SessionWatch::SetListener(platform::SessionListener* listener) {
   listener_ = listener;
   if (!listener_) return;
   // Requests of the start-up's time reach it from the loop, not from here.
@@ -115,4 +115,4 @@ void SessionWatch::OnProcessExit() {
   watch->listener_->EndRequested(kServerGoneCode);
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -17,7 +17,7 @@
 
 #include "platform/platform.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class SessionWatch {
  public:
@@ -31,7 +31,7 @@ class SessionWatch {
   SessionWatch(const SessionWatch&) = delete;
   SessionWatch& operator=(const SessionWatch&) = delete;
 
-  void SetListener(SessionListener* listener);
+  void SetListener(platform::SessionListener* listener);
 
   // Qt's Quit event reached the application (a session manager's die).
   static void QuitRequested();
@@ -42,7 +42,7 @@ class SessionWatch {
   static void OnProcessExit();
 
   std::thread::id gui_thread_;
-  SessionListener* listener_ = nullptr;
+  platform::SessionListener* listener_ = nullptr;
   // A request that came before there was a listener: -1 none.
   int waiting_end_ = -1;
   bool waiting_save_ = false;
@@ -51,4 +51,4 @@ class SessionWatch {
   QObject context_;  // the connections to Qt's signals end with it
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -7,7 +7,7 @@
 #include "backends/qt/paint_queue.h"
 #include "backends/qt/x11_server.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 // XInput 2 crossing events, and where their event window lies in them.
@@ -72,4 +72,4 @@ bool X11EventFilter::nativeEventFilter(const QByteArray& event_type, void* messa
   }
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

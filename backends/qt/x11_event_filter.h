@@ -12,7 +12,7 @@
 
 #include <QAbstractNativeEventFilter>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class PaintQueue;
 class FrameWatch;
@@ -29,4 +29,4 @@ class X11EventFilter : public QAbstractNativeEventFilter {
   X11Server& x11_;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 // The SYNC extension's requests used here.
@@ -199,4 +199,4 @@ bool FrameClock::OnClientMessage(const xcb_client_message_event_t& e) {
   return false;
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -29,7 +29,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class FrameClock {
  public:
@@ -128,4 +128,4 @@ class FrameClock {
              frame_timings_ = 0;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

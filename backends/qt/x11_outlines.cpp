@@ -6,7 +6,7 @@
 
 #include "backends/common/outline_cache.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 std::int16_t Coord(std::int64_t v) {
@@ -16,7 +16,7 @@ std::int16_t Coord(std::int64_t v) {
 }  // namespace
 
 bool ReadOutline(const std::int32_t* rects, int count, PreparedOutline& out, int scale) {
-  if (!backend::IsOutlineBlock(rects, count)) return false;
+  if (!backends::common::IsOutlineBlock(rects, count)) return false;
 
   out.rects.clear();
   out.rects.reserve(static_cast<std::size_t>(count));
@@ -103,4 +103,4 @@ bool IsYxBanded(const std::vector<xcb_rectangle_t>& rects) {
   return true;
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -2,7 +2,7 @@
 //
 // Brizel hands the same few constant blocks of rectangles over and over (one
 // per outline slot, at every spin tick), so each block is turned into its X
-// rectangle list once and kept (backend::OutlineCache); the handle of an
+// rectangle list once and kept (backends::common::OutlineCache); the handle of an
 // outline is its prepared list.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <deque>
 #include <vector>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 struct PreparedOutline {
   std::vector<xcb_rectangle_t> rects;
@@ -42,4 +42,4 @@ bool ReadOutline(const std::int32_t* rects, int count, PreparedOutline& out, int
 // True when the rectangles are in the X server's YX-banded order.
 bool IsYxBanded(const std::vector<xcb_rectangle_t>& rects);
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

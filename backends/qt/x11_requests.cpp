@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -61,4 +61,4 @@ bool RawRequestAnswered(xcb_connection_t* connection, std::uint8_t opcode, void*
   return reply != nullptr;
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

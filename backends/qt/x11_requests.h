@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 // The atom of `name`, made when there is none yet; XCB_ATOM_NONE when the server does not answer.
 xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
@@ -30,4 +30,4 @@ std::uint8_t* RawRequestReply(xcb_connection_t* connection, std::uint8_t opcode,
 // The same when only whether it was answered counts.
 bool RawRequestAnswered(xcb_connection_t* connection, std::uint8_t opcode, void* bytes, std::size_t size);
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

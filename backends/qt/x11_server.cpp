@@ -16,7 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 using Channel = X11Server::Channel;
@@ -180,7 +180,7 @@ X11Server::~X11Server() {
   xcb_free_gc(connection_, gc_);
 }
 xcb_atom_t X11Server::Atom(const char* name) { return InternAtom(connection_, name); }
-std::uint32_t X11Server::PixelOf(Rgb rgb) const {
+std::uint32_t X11Server::PixelOf(platform::Rgb rgb) const {
   const std::uint32_t r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
   if (!visual_) return rgb;
   return Place(r, red_) | Place(g, green_) | Place(b, blue_) | alpha_;
@@ -215,4 +215,4 @@ void X11Server::Flush() {
   xcb_flush(connection_);
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

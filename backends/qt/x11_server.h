@@ -18,7 +18,7 @@
 #include "backends/qt/x11_frame_clock.h"
 #include "platform/platform.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 class PaintQueue;
 
@@ -68,7 +68,7 @@ class X11Server {
   int scale() const { return scale_; }
 
   // The pixel value of a colour on the root visual.
-  std::uint32_t PixelOf(Rgb rgb) const;
+  std::uint32_t PixelOf(platform::Rgb rgb) const;
   // The picture as a pixmap on the server, uploaded the first time it is
   // asked for, each of its pixels a square of scale() x scale().
   xcb_pixmap_t Pixmap(art::PictureId id);
@@ -81,8 +81,8 @@ class X11Server {
   // same window, still held, takes its place: that drawing would not be seen.
   void CopyPicture(art::PictureId id, xcb_window_t window, int src_x, int src_y, int width,
                    int height, int dst_x, int dst_y);
-  void FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height);
-  void FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diameter);
+  void FillRectangle(xcb_window_t window, platform::Rgb rgb, int x, int y, int width, int height);
+  void FillCircle(xcb_window_t window, platform::Rgb rgb, int x, int y, int diameter);
 
   // Cuts the window's bounding shape to the rectangles. With `quiet` the
   // server sends no Expose for what the new outline uncovers (the window
@@ -335,4 +335,4 @@ class X11Server {
              sticky_ = 0, demands_attention_ = 0, net_wm_desktop_ = 0, supporting_wm_check_ = 0, compton_shadow_ = 0;
 };
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

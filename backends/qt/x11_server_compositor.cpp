@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 void X11Server::OnDestroyed(xcb_window_t window) {
   if (!compositor_ || window != compositor_) return;
@@ -103,4 +103,4 @@ bool X11Server::OnSelectionNotify(const xcb_generic_event_t& event) {
   return true;
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -11,7 +11,7 @@
 
 #include "backends/common/circle_rows.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 void X11Server::UseForeground(std::uint32_t pixel) {
   if (gc_foreground_set_ && gc_foreground_ == pixel) return;
@@ -31,11 +31,11 @@ X11Server::Held X11Server::Drawing(Held::Kind kind, xcb_window_t window, std::ui
   h.height = static_cast<std::uint16_t>(height);
   return h;
 }
-void X11Server::FillRectangle(xcb_window_t window, Rgb rgb, int x, int y, int width, int height) {
+void X11Server::FillRectangle(xcb_window_t window, platform::Rgb rgb, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
   Hold(Drawing(Held::Kind::kFill, window, PixelOf(rgb), x, y, width, height));
 }
-void X11Server::FillCircle(xcb_window_t window, Rgb rgb, int x, int y, int diameter) {
+void X11Server::FillCircle(xcb_window_t window, platform::Rgb rgb, int x, int y, int diameter) {
   if (diameter <= 0) return;
   Hold(Drawing(Held::Kind::kCircle, window, PixelOf(rgb), x, y, diameter, diameter));
 }
@@ -122,7 +122,7 @@ void X11Server::Send(const Held& h) {
       xcb_rectangle_t rows[64];
       int count = 0;
       int y = h.y;
-      for (const backend::CircleRow& row : backend::CircleRows(h.width / k)) {
+      for (const backends::common::CircleRow& row : backends::common::CircleRows(h.width / k)) {
         if (count == 64) break;
         if (row.right > row.left) {
           rows[count++] = xcb_rectangle_t{static_cast<std::int16_t>(h.x + row.left * k),
@@ -254,4 +254,4 @@ void X11Server::SendHeld(Release release) {
   }
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

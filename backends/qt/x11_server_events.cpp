@@ -11,7 +11,7 @@
 
 #include "backends/qt/paint_queue.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 void X11Server::SetEventMask(xcb_window_t window, std::uint32_t mask) {
   xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
@@ -147,4 +147,4 @@ void X11Server::DropPointerCrossings(xcb_window_t window) {
   SendRawRequest(connection_, xinput_opcode_, select.data(), select.size());
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

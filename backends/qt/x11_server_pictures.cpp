@@ -7,7 +7,7 @@
 
 #include "art/xpm.h"
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 void X11Server::Upload(art::PictureId id, Uploaded& slot) {
   const art::Image& image = art::DecodedPicture(id);
@@ -81,4 +81,4 @@ void X11Server::CopyPicture(art::PictureId id, xcb_window_t window, int src_x, i
   Hold(copy);
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

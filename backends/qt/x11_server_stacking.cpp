@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 namespace {
 
 // The managers that tile every window they take in: the fan's windows stay
@@ -110,4 +110,4 @@ void X11Server::StateChanged(xcb_window_t window) {
   if (demands) SendToWindowManager(window, net_wm_state_, {0, demands_attention_, 0, 1});
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

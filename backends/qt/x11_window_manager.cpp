@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace brizel::platform::qt {
+namespace brizel::backends::qt {
 
 void X11Server::JoinNetWmState(xcb_window_t window, std::initializer_list<xcb_atom_t> wanted) {
   SendHeld();
@@ -137,4 +137,4 @@ void X11Server::SetAboveOnMapped(xcb_window_t window) {
   SendToWindowManager(window, net_wm_state_, {1, above_, 0, 1});
 }
 
-}  // namespace brizel::platform::qt
+}  // namespace brizel::backends::qt

@@ -6,13 +6,13 @@
 
 #include "backends/common/menu_walk.h"
 #include "backends/common/monitors.h"
-#include "backends/ini/ini_bytes.h"
+#include "backends/settings/ini_bytes.h"
 
-namespace brizel::sim {
+namespace brizel::backends::sim {
 
-using backend::PhysicalToTwips;
-using backend::PlaceToPhysical;
-using backend::SizeToPhysical;
+using backends::common::PhysicalToTwips;
+using backends::common::PlaceToPhysical;
+using backends::common::SizeToPhysical;
 
 SimPlatform::SimPlatform() { paint_queue_.reserve(64); }
 SimPlatform::~SimPlatform() = default;
@@ -163,10 +163,10 @@ float SimPlatform::ScreenWidth() const { return PhysicalToTwips(screen_width_px,
 float SimPlatform::ScreenHeight() const { return PhysicalToTwips(screen_height_px, scale); }
 
 std::vector<platform::Monitor> SimPlatform::Monitors() const {
-  backend::MonitorList monitors;
-  monitors.Add(backend::MonitorFromPixels(0, 0, screen_width_px, screen_height_px, scale), true);
+  backends::common::MonitorList monitors;
+  monitors.Add(backends::common::MonitorFromPixels(0, 0, screen_width_px, screen_height_px, scale), true);
   for (const Rect& r : other_monitors_px)
-    monitors.Add(backend::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, scale),
+    monitors.Add(backends::common::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, scale),
                  false);
   return monitors.Take(ScreenWidth(), ScreenHeight());
 }
@@ -185,7 +185,7 @@ void SimPlatform::ChangeMonitors(int primary_width_px, int primary_height_px,
 std::string SimPlatform::ReadSetting(const std::string& section, const std::string& key,
                                           const std::string& path) {
   settings_files.separator = path_separator;
-  return settings_.Read(section, key, ini::KnownSettingsPath(*this, path));
+  return settings_.Read(section, key, backends::settings::KnownSettingsPath(*this, path));
 }
 
 bool SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
@@ -195,16 +195,16 @@ bool SimPlatform::WriteSettings(const std::vector<platform::SettingWrite>& list,
   writes.insert(writes.end(), save.begin(), save.end());
   if (refuse_writes) return false;
   settings_files.separator = path_separator;
-  return settings_.Write(list, ini::KnownSettingsPath(*this, path));
+  return settings_.Write(list, backends::settings::KnownSettingsPath(*this, path));
 }
 
 bool SimPlatform::ClaimSettings(const std::string& path) {
   claims.push_back(path);
-  return !claimed_elsewhere && settings_.Claim(ini::KnownSettingsPath(*this, path));
+  return !claimed_elsewhere && settings_.Claim(backends::settings::KnownSettingsPath(*this, path));
 }
 
 std::string SimPlatform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBesideExe({exe_directory, exe_name}, PathSeparator(), extension);
+  return backends::common::FileBesideExe({exe_directory, exe_name}, PathSeparator(), extension);
 }
 
 std::string SimPlatform::SettingsPath() const { return FileBesideExe(".ini"); }
@@ -225,4 +225,4 @@ void SimPlatform::ScriptDrag(std::vector<std::pair<int, int>> steps) {
   drag_steps_ = std::move(steps);
 }
 
-}  // namespace brizel::sim
+}  // namespace brizel::backends::sim

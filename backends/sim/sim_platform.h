@@ -22,11 +22,11 @@
 #include "backends/common/outline_cache.h"
 #include "backends/common/scaled_places.h"
 #include "backends/common/window_parts.h"
-#include "backends/ini/settings_on_disk.h"
+#include "backends/settings/settings_on_disk.h"
 #include "backends/sim/sim_settings_disk.h"
 #include "platform/platform.h"
 
-namespace brizel::sim {
+namespace brizel::backends::sim {
 
 using platform::MenuNode;
 using platform::Rgb;
@@ -131,9 +131,9 @@ class SimWindow : public platform::Window {
   SimPlatform& sim_;
   std::string title_;
   platform::WindowListener* listener_;
-  backend::MoveFollowers followers_;
+  backends::common::MoveFollowers followers_;
   // The twips of the program's last move, read back while the window stays there.
-  backend::KeptPlace kept_left_, kept_top_;
+  backends::common::KeptPlace kept_left_, kept_top_;
   int left_px_, top_px_, width_px_, height_px_;
   bool visible_ = false;
   bool has_picture_;
@@ -147,7 +147,7 @@ class SimWindow : public platform::Window {
   Paint last_paint_{};
   std::vector<Paint> paints_;
   bool paint_pending_ = false;
-  backend::WindowParts parts_;
+  backends::common::WindowParts parts_;
 };
 
 class SimTimer : public platform::Timer {
@@ -331,7 +331,7 @@ class SimPlatform : public platform::Platform {
   std::vector<std::string> message_boxes_;
   int drags_ = 0;
   int outline_creations_ = 0;
-  ini::SettingsOnDisk settings_{std::make_unique<SimSettingsDisk>(settings_files),
+  backends::settings::SettingsOnDisk settings_{std::make_unique<SimSettingsDisk>(settings_files),
                                 [this](const app::Notice& notice) {
                                   settings_notices.push_back(
                                       app::NoticeLine(notice, platform::Language::kEnglish));
@@ -342,11 +342,11 @@ class SimPlatform : public platform::Platform {
     const std::int32_t* rects;
     int count;
   };
-  backend::OutlineCache<Outline> outlines_;
+  backends::common::OutlineCache<Outline> outlines_;
   bool log_paints_ = false;
   platform::SessionListener* session_ = nullptr;
   std::vector<std::function<void()>> session_waiting_;  // requests before a listener
   platform::MonitorListener* monitors_ = nullptr;
 };
 
-}  // namespace brizel::sim
+}  // namespace brizel::backends::sim

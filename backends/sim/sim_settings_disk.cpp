@@ -2,7 +2,7 @@
 
 #include "platform/settings_store.h"
 
-namespace brizel::sim {
+namespace brizel::backends::sim {
 
 std::string SimSettingsDisk::FolderOf(const std::string& path) const {
   const std::size_t at = path.rfind(sim_.separator);
@@ -41,15 +41,15 @@ bool SimSettingsDisk::Exists(const std::string& path) {
   return sim_.files.count(path) != 0 || sim_.folders.count(path) != 0;
 }
 
-ini::ReadResult SimSettingsDisk::ReadFile(const std::string& path, std::string& bytes) {
+backends::settings::ReadResult SimSettingsDisk::ReadFile(const std::string& path, std::string& bytes) {
   const auto file = sim_.files.find(path);
   if (file == sim_.files.end()) {
     bytes.clear();
-    return ini::ReadResult::kMissing;
+    return backends::settings::ReadResult::kMissing;
   }
-  if (file->second.size() > platform::kMaxSettingsFileSize) return ini::ReadResult::kTooLarge;
+  if (file->second.size() > platform::kMaxSettingsFileSize) return backends::settings::ReadResult::kTooLarge;
   bytes = file->second;
-  return ini::ReadResult::kRead;
+  return backends::settings::ReadResult::kRead;
 }
 
 bool SimSettingsDisk::ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
@@ -61,4 +61,4 @@ bool SimSettingsDisk::ReplaceFile(const std::string& path, const std::string& by
   return true;
 }
 
-}  // namespace brizel::sim
+}  // namespace brizel::backends::sim

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "backends/ini/settings_disk.h"
+#include "backends/settings/settings_disk.h"
 
-namespace brizel::sim {
+namespace brizel::backends::sim {
 
 struct SimFiles {
   std::map<std::string, std::string> files;  // by path: their whole bytes
@@ -19,7 +19,7 @@ struct SimFiles {
   char separator = '\\';
 };
 
-class SimSettingsDisk : public ini::SettingsDisk {
+class SimSettingsDisk : public backends::settings::SettingsDisk {
  public:
   explicit SimSettingsDisk(SimFiles& files) : sim_(files) {}
   char Separator() const override { return sim_.separator; }
@@ -30,7 +30,7 @@ class SimSettingsDisk : public ini::SettingsDisk {
   bool MakeFolder(const std::string& folder, std::string& why) override;
   bool Exists(const std::string& path) override;
   std::string ReadProblem(const std::string&) override { return {}; }
-  ini::ReadResult ReadFile(const std::string& path, std::string& bytes) override;
+  backends::settings::ReadResult ReadFile(const std::string& path, std::string& bytes) override;
   bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) override;
   void RemoveStaleTemporaries(const std::string&) override {}
   bool Claim(const std::string&) override { return true; }
@@ -40,4 +40,4 @@ class SimSettingsDisk : public ini::SettingsDisk {
   SimFiles& sim_;
 };
 
-}  // namespace brizel::sim
+}  // namespace brizel::backends::sim

@@ -3,7 +3,7 @@
 
 #include "backends/common/timer_interval.h"
 
-namespace brizel::sim {
+namespace brizel::backends::sim {
 
 SimTimer::SimTimer(SimPlatform& sim, platform::TimerListener* listener)
     : sim_(sim), listener_(listener) {
@@ -17,7 +17,7 @@ SimTimer::~SimTimer() {
 }
 
 void SimTimer::SetInterval(int milliseconds) {
-  interval_ = backend::TimerInterval(milliseconds);
+  interval_ = backends::common::TimerInterval(milliseconds);
   Restart();
 }
 
@@ -29,8 +29,8 @@ void SimTimer::SetEnabled(bool enabled) {
 }
 
 void SimTimer::Restart() {
-  due_ = sim_.now_ + backend::TimerPeriodMs(interval_);
+  due_ = sim_.now_ + backends::common::TimerPeriodMs(interval_);
   armed_order_ = ++sim_.arm_counter_;
 }
 
-}  // namespace brizel::sim
+}  // namespace brizel::backends::sim

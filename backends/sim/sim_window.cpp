@@ -3,11 +3,11 @@
 
 #include "backends/common/menu_walk.h"
 
-namespace brizel::sim {
+namespace brizel::backends::sim {
 
-using backend::PhysicalToTwips;
-using backend::PlaceToPhysical;
-using backend::SizeToPhysical;
+using backends::common::PhysicalToTwips;
+using backends::common::PlaceToPhysical;
+using backends::common::SizeToPhysical;
 
 SimWindow::SimWindow(SimPlatform& sim, const platform::WindowSpec& spec)
     : sim_(sim),
@@ -79,7 +79,7 @@ bool SimWindow::SetOutline(platform::OutlineHandle outline, bool redraw) {
 
 int SimWindow::PopupMenu(const MenuNode& root) {
   // A menu with nothing to show is not opened, on every window system.
-  if (!backend::MenuShowsAnything(root)) return -1;
+  if (!backends::common::MenuShowsAnything(root)) return -1;
   int chosen = -1;
   std::function<void()> while_open;
   if (!sim_.popup_choices_.empty()) {
@@ -88,7 +88,7 @@ int SimWindow::PopupMenu(const MenuNode& root) {
     sim_.popup_choices_.pop_front();
   }
   if (while_open) while_open();
-  if (chosen >= 0 && !backend::MenuItemChoosable(root, chosen)) chosen = -1;
+  if (chosen >= 0 && !backends::common::MenuItemChoosable(root, chosen)) chosen = -1;
   sim_.popups_.push_back({&root, this, sim_.cursor_x, sim_.cursor_y, chosen});
   return chosen;
 }
@@ -194,4 +194,4 @@ void SimWindow::QueuePaint() {
   sim_.paint_queue_.push_back(this);
 }
 
-}  // namespace brizel::sim
+}  // namespace brizel::backends::sim

@@ -2,7 +2,7 @@
 
 #include "backends/win32/windows_api.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 std::wstring Widen(const std::string& utf8) {
   if (utf8.empty()) return {};
@@ -25,4 +25,4 @@ std::string Narrow(const std::wstring& utf16) {
   return Narrow(utf16.data(), static_cast<int>(utf16.size()));
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

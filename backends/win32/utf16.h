@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& utf16);
 std::string Narrow(const wchar_t* utf16, int length);
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -5,8 +5,8 @@
 
 #include "platform/window.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
-inline COLORREF ToColorRef(Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+inline COLORREF ToColorRef(platform::Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

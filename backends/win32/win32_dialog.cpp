@@ -10,14 +10,14 @@
 #include "backends/win32/win32_fonts.h"
 #include "backends/win32/win32_pictures.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 const wchar_t kDialogClass[] = L"BrizelDialog";
 constexpr int kFirstControlId = 100;
 
 struct DialogState {
-  const DialogSpec* spec = nullptr;
+  const platform::DialogSpec* spec = nullptr;
   PictureBitmaps* pictures = nullptr;
   bool closed = false;
   int close_id = 0;  // the first button's id
@@ -25,20 +25,20 @@ struct DialogState {
   HICON icon = nullptr;
 };
 
-HFONT MakeFont(const DialogControl& control, int scale) {
+HFONT MakeFont(const platform::DialogControl& control, int scale) {
   // Points to pixels at 96 dpi: 11.25 pt is 15 pixels, 9.75 pt is 13.
   return CreateFaceFont(Widen(control.font_family),
                         static_cast<int>(std::lround(control.font_points * 96.0 / 72.0)) * scale,
                         control.bold, control.japanese_charset);
 }
 
-RECT ToRect(const backend::PixelBox& box) {
+RECT ToRect(const backends::common::PixelBox& box) {
   return RECT{box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
 // Dialogs scale as the fan's windows do, logical pixels k physical ones wide.
-RECT ControlRect(const DialogSpec& spec, const DialogControl& control, int scale) {
-  return ToRect(backend::DialogControlBox(spec, control, scale));
+RECT ControlRect(const platform::DialogSpec& spec, const platform::DialogControl& control, int scale) {
+  return ToRect(backends::common::DialogControlBox(spec, control, scale));
 }
 
 void PaintDialog(HWND window, const DialogState& state) {
@@ -48,15 +48,15 @@ void PaintDialog(HWND window, const DialogState& state) {
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   const int k = state.pictures->scale();
-  const backend::PixelBox client_box = backend::DialogClientBox(*state.spec, k);
-  for (const DialogControl& control : state.spec->controls) {
-    if (control.kind == DialogControl::Kind::kImage) {
+  const backends::common::PixelBox client_box = backends::common::DialogClientBox(*state.spec, k);
+  for (const platform::DialogControl& control : state.spec->controls) {
+    if (control.kind == platform::DialogControl::Kind::kImage) {
       const RECT rect = ControlRect(*state.spec, control, k);
       state.pictures->Draw(dc, control.picture, rect.left, rect.top);
-    } else if (control.kind == DialogControl::Kind::kLine) {
+    } else if (control.kind == platform::DialogControl::Kind::kLine) {
       const COLORREF color =
           control.system_text_color ? GetSysColor(COLOR_WINDOWTEXT) : ToColorRef(control.color);
-      const RECT line = ToRect(backend::DialogLineBox(control, client_box, k));
+      const RECT line = ToRect(backends::common::DialogLineBox(control, client_box, k));
       SetDCBrushColor(dc, color);
       FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
@@ -122,7 +122,7 @@ BOOL CALLBACK CollectEnabled(HWND window, LPARAM windows) {
 
 }  // namespace
 
-void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
+void ShowDialog(const platform::DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
                 const ModalPump& pump) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterDialogClass(instance);
@@ -136,10 +136,10 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
   // would cover it. Its owner keeps it out of the taskbar.
   const DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
   const int k = pictures.scale();
-  RECT frame = ToRect(backend::DialogClientBox(spec, k));
+  RECT frame = ToRect(backends::common::DialogClientBox(spec, k));
   AdjustWindowRectEx(&frame, style, FALSE, ex_style);
-  const backend::PixelBox at =
-      backend::CentredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+  const backends::common::PixelBox at =
+      backends::common::CentredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
                          frame.right - frame.left, frame.bottom - frame.top);
   const int left = at.left, top = at.top, width = at.width, height = at.height;
   const std::wstring caption = Widen(spec.caption);
@@ -167,9 +167,9 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
   }
   HWND first_button = nullptr;
   for (std::size_t i = 0; i < spec.controls.size(); ++i) {
-    const DialogControl& control = spec.controls[i];
-    const bool is_label = control.kind == DialogControl::Kind::kLabel;
-    const bool is_button = control.kind == DialogControl::Kind::kButton;
+    const platform::DialogControl& control = spec.controls[i];
+    const bool is_label = control.kind == platform::DialogControl::Kind::kLabel;
+    const bool is_button = control.kind == platform::DialogControl::Kind::kButton;
     if (!is_label && !is_button) continue;
     const RECT rect = ControlRect(spec, control, k);
     const int id = kFirstControlId + static_cast<int>(i);
@@ -214,4 +214,4 @@ void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
   if (state.icon) DestroyIcon(state.icon);
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

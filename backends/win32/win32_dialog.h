@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 class PictureBitmaps;
 
@@ -20,7 +20,7 @@ using ModalPump = std::function<bool(HWND dialog)>;
 // Shows the dialog centred on the screen, owned by `owner` (so it has no
 // taskbar button), with the program's other windows disabled; returns when
 // its first button or its close button closes it.
-void ShowDialog(const DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
+void ShowDialog(const platform::DialogSpec& spec, PictureBitmaps& pictures, HWND owner,
                 const ModalPump& pump);
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 // The faces that have the Japanese character set, read once.
@@ -76,4 +76,4 @@ int SystemDpi() {
   return dpi;
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

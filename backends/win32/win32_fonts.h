@@ -8,7 +8,7 @@
 
 #include "backends/win32/windows_api.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 // `pixel_height` is the character height (the em), not the cell's.
 HFONT CreateFaceFont(const std::wstring& family, int pixel_height, bool bold, bool japanese);
@@ -22,4 +22,4 @@ std::wstring JapaneseStandIn(const std::wstring& family);
 // (96 at 100 %), as read at the program's start.
 int SystemDpi();
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -3,12 +3,12 @@
 #include "backends/win32/utf16.h"
 #include "platform/identity.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-std::wstring ValueName() { return Widen(kAppName); }
+std::wstring ValueName() { return Widen(platform::kAppName); }
 
 }  // namespace
 
@@ -40,4 +40,4 @@ bool SetRunValue(bool start, const std::wstring& program, DWORD* error) {
   return result == ERROR_SUCCESS;
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

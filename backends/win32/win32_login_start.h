@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 bool RunValueExists();
 
@@ -15,4 +15,4 @@ bool RunValueExists();
 // system's error code in `error`, when it could not be.
 bool SetRunValue(bool start, const std::wstring& program, DWORD* error);
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -10,7 +10,7 @@
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_fonts.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 // The Japanese user-interface face of the classic systems; where it is
@@ -41,7 +41,7 @@ struct BuiltMenu {
 
 // Builds the popup menu: owner-drawn items, submenus stacked as the walk
 // enters them and put into their parent item when it leaves them.
-class Win32MenuBuilder final : public backend::MenuBuilder {
+class Win32MenuBuilder final : public backends::common::MenuBuilder {
  public:
   explicit Win32MenuBuilder(BuiltMenu& built) : built_(built), open_{CreatePopupMenu()} {}
   HMENU menu() const { return open_.front(); }
@@ -54,19 +54,19 @@ class Win32MenuBuilder final : public backend::MenuBuilder {
                 reinterpret_cast<LPCWSTR>(drawn.get()));
     built_.items.push_back(std::move(drawn));
   }
-  void Item(const MenuNode& item) override {
+  void Item(const platform::MenuNode& item) override {
     built_.ids.push_back(item.id);
     Insert(item, static_cast<UINT>(built_.ids.size()), nullptr);
   }
-  void BeginSubmenu(const MenuNode&) override { open_.push_back(CreatePopupMenu()); }
-  void EndSubmenu(const MenuNode& item) override {
+  void BeginSubmenu(const platform::MenuNode&) override { open_.push_back(CreatePopupMenu()); }
+  void EndSubmenu(const platform::MenuNode& item) override {
     HMENU sub = open_.back();
     open_.pop_back();
     Insert(item, 0, sub);
   }
 
  private:
-  void Insert(const MenuNode& item, UINT id, HMENU submenu) {
+  void Insert(const platform::MenuNode& item, UINT id, HMENU submenu) {
     auto drawn = std::make_unique<DrawnItem>();
     drawn->caption = Widen(item.caption);
     MENUITEMINFOW info{};
@@ -129,8 +129,8 @@ void DrawSeparator(HDC dc, const RECT& box, int scale) {
 
 HFONT MenuFont(int scale) {
   // One font per scale, made when first asked for and kept.
-  static HFONT fonts[kMaxScale + 1] = {};
-  scale = std::clamp(scale, 1, kMaxScale);
+  static HFONT fonts[platform::kMaxScale + 1] = {};
+  scale = std::clamp(scale, 1, platform::kMaxScale);
   if (!fonts[scale]) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
@@ -202,11 +202,11 @@ bool HandleMenuItemMessage(UINT message, LPARAM lparam, int scale) {
   return false;
 }
 
-int ShowPopupMenu(const MenuNode& root, HWND owner) {
-  if (!backend::MenuShowsAnything(root)) return -1;
+int ShowPopupMenu(const platform::MenuNode& root, HWND owner) {
+  if (!backends::common::MenuShowsAnything(root)) return -1;
   BuiltMenu built;
   Win32MenuBuilder builder(built);
-  backend::WalkMenu(root, builder);
+  backends::common::WalkMenu(root, builder);
   HMENU menu = builder.menu();
   POINT cursor{};
   GetCursorPos(&cursor);
@@ -222,4 +222,4 @@ int ShowPopupMenu(const MenuNode& root, HWND owner) {
   return built.ids[static_cast<std::size_t>(command) - 1];
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -14,13 +14,13 @@
 
 #include "platform/menus_and_dialogs.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 // Opens the children of `root` with the menu's top-right corner at the mouse
 // cursor (TPM_RIGHTALIGN), items chosen with the left button; returns the
 // chosen node's id, or -1 when the menu closed without a choice. `owner`
 // passes its WM_MEASUREITEM and WM_DRAWITEM on to HandleMenuItemMessage.
-int ShowPopupMenu(const MenuNode& root, HWND owner);
+int ShowPopupMenu(const platform::MenuNode& root, HWND owner);
 
 // Measures or draws an item of a menu opened by ShowPopupMenu, at the
 // owner's scale (k times its size at 96 dpi); false for any other message,
@@ -34,4 +34,4 @@ HFONT MenuFont(int scale);
 void DrawMenuItem(HDC dc, const RECT& box, const wchar_t* caption, bool checked, bool selected,
                   int scale);
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -5,11 +5,11 @@
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_window.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 Win32Notices::Win32Notices()
-    : language_(PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::kJapanese
-                                                                          : Language::kEnglish) {}
+    : language_(PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? platform::Language::kJapanese
+                                                                          : platform::Language::kEnglish) {}
 
 void Win32Notices::Tell(const app::Notice& notice, const std::wstring& claim) {
   std::fprintf(stderr, "%s\n", app::NoticeLine(notice, language_).c_str());
@@ -24,11 +24,11 @@ void Win32Notices::Tell(const app::Notice& notice, const std::wstring& claim) {
     }
   }
   if (from_outside_) return;
-  MessageBoxW(nullptr, Widen(app::NoticeText(notice, Language::kJapanese)).c_str(), L"Brizel",
+  MessageBoxW(nullptr, Widen(app::NoticeText(notice, platform::Language::kJapanese)).c_str(), L"Brizel",
               MB_OK | MB_SETFOREGROUND);
 }
 
-SessionListener* Win32Notices::Wrap(SessionListener* listener) {
+platform::SessionListener* Win32Notices::Wrap(platform::SessionListener* listener) {
   listener_ = listener;
   return listener ? this : nullptr;
 }
@@ -57,4 +57,4 @@ void BringWindowsForward() {
   }
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -13,27 +13,27 @@
 #include "app/texts.h"
 #include "platform/platform.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
-class Win32Notices final : public SessionListener {
+class Win32Notices final : public platform::SessionListener {
  public:
   Win32Notices();
 
-  Language language() const { return language_; }
+  platform::Language language() const { return language_; }
   // `claim` names the settings claim this program holds (or tried to): a
   // second start on it finds the first by it.
   void Tell(const app::Notice& notice, const std::wstring& claim);
 
   // The fan's own listener, behind this one: an end it hears came from outside.
-  SessionListener* Wrap(SessionListener* listener);
+  platform::SessionListener* Wrap(platform::SessionListener* listener);
 
  private:
   void EndRequested(int code) override;
   void SaveRequested() override;
 
-  Language language_;
+  platform::Language language_;
   bool from_outside_ = false;
-  SessionListener* listener_ = nullptr;
+  platform::SessionListener* listener_ = nullptr;
 };
 
 // The message a second start posts to the first's hidden window, found by
@@ -42,4 +42,4 @@ UINT ComeForwardMessage();
 // The program's shown windows above every other window.
 void BringWindowsForward();
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

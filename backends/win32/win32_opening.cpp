@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "backends/ini/settings_places.h"
+#include "backends/settings/settings_places.h"
 #include "backends/win32/utf16.h"
 #include "backends/win32/win32_fonts.h"
 #include "backends/win32/win32_settings_file.h"
 #include "platform/environment.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 std::string ArgumentText() {
   const wchar_t* text = GetCommandLineW();
@@ -23,12 +23,12 @@ std::string ArgumentText() {
   return Narrow(std::wstring(text));
 }
 
-Language Win32Opening::LanguageOf(Told what) const {
-  return what == Told::kWarning ? platform_.language() : Language::kJapanese;
+platform::Language Win32Opening::LanguageOf(platform::Told what) const {
+  return what == platform::Told::kWarning ? platform_.language() : platform::Language::kJapanese;
 }
 
-void Win32Opening::Tell(const std::string& text, Told what) {
-  if (what == Told::kWarning) {
+void Win32Opening::Tell(const std::string& text, platform::Told what) {
+  if (what == platform::Told::kWarning) {
     std::fputs(text.c_str(), stderr);
     return;
   }
@@ -37,13 +37,13 @@ void Win32Opening::Tell(const std::string& text, Told what) {
   platform_.ShowMessage(shown);
 }
 
-std::string Win32Opening::SettingsWhere(Language language) {
-  return ini::SettingsUsageText(platform_.FileBesideExe(".ini"), PerUserPlaceText(), false,
+std::string Win32Opening::SettingsWhere(platform::Language language) {
+  return backends::settings::SettingsUsageText(platform_.FileBesideExe(".ini"), PerUserPlaceText(), false,
                                 language);
 }
 
-ScaleSources Win32Opening::Scales() const {
-  ScaleSources sources;
+platform::ScaleSources Win32Opening::Scales() const {
+  platform::ScaleSources sources;
   wchar_t own[16] = {};
   const DWORD length = GetEnvironmentVariableW(L"BRIZEL_SCALE", own, 16);
   if (length > 0 && length < 16) sources.own_variable = Narrow(std::wstring(own, length));
@@ -51,9 +51,9 @@ ScaleSources Win32Opening::Scales() const {
   return sources;
 }
 
-Platform* Win32Opening::Open(const RunChoice& choice) {
+platform::Platform* Win32Opening::Open(const platform::RunChoice& choice) {
   platform_.TakeChoice(choice);
   return &platform_;
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -10,25 +10,25 @@
 #include "backends/win32/win32_platform.h"
 #include "platform/opening.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 // The whole command line less the program's name, as WinMain's own argument
 // text has it.
 std::string ArgumentText();
 
-class Win32Opening final : public Opening {
+class Win32Opening final : public platform::Opening {
  public:
   explicit Win32Opening(Win32Platform& platform) : platform_(platform) {}
 
-  Language LanguageOf(Told what) const override;
-  void Tell(const std::string& text, Told what) override;
-  std::string SettingsWhere(Language language) override;
+  platform::Language LanguageOf(platform::Told what) const override;
+  void Tell(const std::string& text, platform::Told what) override;
+  std::string SettingsWhere(platform::Language language) override;
   bool Connect(std::vector<std::string>&) override { return true; }
-  ScaleSources Scales() const override;
-  Platform* Open(const RunChoice& choice) override;
+  platform::ScaleSources Scales() const override;
+  platform::Platform* Open(const platform::RunChoice& choice) override;
 
  private:
   Win32Platform& platform_;
 };
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 // The rectangles in the region-data layout: a header with their count and
@@ -61,4 +61,4 @@ HRGN OutlineRegions::Create(const std::int32_t* rects, int count) {
   return copy;
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -1,7 +1,7 @@
 // Native regions for Brizel's outlines.
 //
 // Each block of rectangles is turned into a GDI region once (a region-data
-// block for ExtCreateRegion; backend::OutlineCache keeps it) and every later
+// block for ExtCreateRegion; backends::common::OutlineCache keeps it) and every later
 // request gets a copy of it (CombineRgn RGN_COPY): SetWindowRgn takes
 // ownership of the region it is given, so each cut needs a region of its own,
 // but no cut has to read rectangles again. Nothing here allocates once a
@@ -14,7 +14,7 @@
 
 #include "backends/common/outline_cache.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 class OutlineRegions {
  public:
@@ -52,10 +52,10 @@ class OutlineRegions {
     HRGN region;
   };
   int scale_;
-  backend::OutlineCache<Prepared> prepared_;
+  backends::common::OutlineCache<Prepared> prepared_;
   HRGN handed_ = nullptr;
   const std::int32_t* handed_rects_ = nullptr;
   int handed_count_ = 0;
 };
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

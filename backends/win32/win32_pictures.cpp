@@ -6,7 +6,7 @@
 
 #include "art/xpm.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 BITMAPINFO TopDownInfo(int width, int height) {
@@ -116,4 +116,4 @@ HICON PictureBitmaps::MakeIcon(platform::PictureId id) {
   return icon;
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -10,7 +10,7 @@
 
 #include "art/pictures.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 struct PictureBitmap {
   HDC dc = nullptr;  // a memory DC with the bitmap selected, ready for BitBlt
@@ -53,4 +53,4 @@ class PictureBitmaps {
   std::array<Entry, platform::kPictureCount> entries_{};
 };
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -15,10 +15,10 @@
 #include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_window.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
-using backend::PhysicalToTwips;
+using backends::common::PhysicalToTwips;
 
 // The program icon in the resource file.
 constexpr int kIconResource = 1;
@@ -44,7 +44,7 @@ Win32Platform::Win32Platform(HINSTANCE instance)
                                   0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
 }
 
-void Win32Platform::TakeChoice(const RunChoice& choice) {
+void Win32Platform::TakeChoice(const platform::RunChoice& choice) {
   command_line_ = choice.command_line;
   scale_ = choice.scale;
   scale_follows_dpi_ = choice.scale_follows_dpi;
@@ -57,17 +57,17 @@ Win32Platform::~Win32Platform() {
   DestroyWindow(dialog_owner_);
 }
 
-std::unique_ptr<Window> Win32Platform::NewWindow(const WindowSpec& spec) {
+std::unique_ptr<platform::Window> Win32Platform::NewWindow(const platform::WindowSpec& spec) {
   return std::make_unique<Win32Window>(spec, pictures_, outlines_);
 }
 
-OutlineHandle Win32Platform::CreateOutline(const std::int32_t* rects, int count) {
+platform::OutlineHandle Win32Platform::CreateOutline(const std::int32_t* rects, int count) {
   HRGN region = outlines_.Create(rects, count);
   outlines_.NoteHanded(region, rects, count);
-  return reinterpret_cast<OutlineHandle>(region);
+  return reinterpret_cast<platform::OutlineHandle>(region);
 }
 
-std::unique_ptr<Timer> Win32Platform::CreateTimer(TimerListener* listener) {
+std::unique_ptr<platform::Timer> Win32Platform::CreateTimer(platform::TimerListener* listener) {
   return timers_.Create(listener);
 }
 
@@ -123,11 +123,11 @@ void Win32Platform::DpiChanged(Win32Window& window, int dpi, const RECT* suggest
   }
 }
 
-void Win32Platform::SetSessionListener(SessionListener* listener) {
+void Win32Platform::SetSessionListener(platform::SessionListener* listener) {
   Win32Window::SetSessionListener(notices_.Wrap(listener));
 }
 
-void Win32Platform::ShowModalDialog(const DialogSpec& dialog) {
+void Win32Platform::ShowModalDialog(const platform::DialogSpec& dialog) {
   // Wait first, then handle: the dialog's loop checks whether it was closed
   // after each round, and a round that closed it must not go to sleep.
   ShowDialog(dialog, pictures_, dialog_owner_, [this](HWND window) {
@@ -175,7 +175,7 @@ namespace {
 
 struct MonitorSearch {
   int scale;
-  backend::MonitorList monitors;
+  backends::common::MonitorList monitors;
 };
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM search_pointer) {
@@ -185,51 +185,51 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM search_pointer) {
   if (!GetMonitorInfoW(monitor, &info)) return TRUE;
   const RECT& r = info.rcMonitor;
   search->monitors.Add(
-      backend::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, search->scale),
+      backends::common::MonitorFromPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, search->scale),
       (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
   return TRUE;
 }
 
 }  // namespace
 
-std::vector<Monitor> Win32Platform::Monitors() const {
+std::vector<platform::Monitor> Win32Platform::Monitors() const {
   MonitorSearch search{scale_, {}};
   EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&search));
   return search.monitors.Take(ScreenWidth(), ScreenHeight());
 }
 
-void Win32Platform::SetMonitorListener(MonitorListener* listener) {
+void Win32Platform::SetMonitorListener(platform::MonitorListener* listener) {
   Win32Window::SetMonitorListener(listener);
 }
 
 std::string Win32Platform::ExeDirectory() const {
-  return backend::SplitExePath(Narrow(ModulePath()), "\\/").directory;
+  return backends::common::SplitExePath(Narrow(ModulePath()), "\\/").directory;
 }
 
 std::string Win32Platform::ExeName() const {
-  return backend::SplitExePath(Narrow(ModulePath()), "\\/").name;
+  return backends::common::SplitExePath(Narrow(ModulePath()), "\\/").name;
 }
 
 std::string Win32Platform::FileBesideExe(const std::string& extension) const {
-  return backend::FileBesideExe({ExeDirectory(), ExeName()}, PathSeparator(), extension);
+  return backends::common::FileBesideExe({ExeDirectory(), ExeName()}, PathSeparator(), extension);
 }
 
 std::string Win32Platform::ReadSetting(const std::string& section, const std::string& key,
                                             const std::string& path) {
-  return settings_.Read(section, key, ini::KnownSettingsPath(*this, path));
+  return settings_.Read(section, key, backends::settings::KnownSettingsPath(*this, path));
 }
 
-bool Win32Platform::WriteSettings(const std::vector<SettingWrite>& writes,
+bool Win32Platform::WriteSettings(const std::vector<platform::SettingWrite>& writes,
                                   const std::string& path) {
-  return settings_.Write(writes, ini::KnownSettingsPath(*this, path));
+  return settings_.Write(writes, backends::settings::KnownSettingsPath(*this, path));
 }
 
 bool Win32Platform::ClaimSettings(const std::string& path) {
-  if (!settings_.Claim(ini::KnownSettingsPath(*this, path))) return false;
+  if (!settings_.Claim(backends::settings::KnownSettingsPath(*this, path))) return false;
   // A second start on the same file finds this program by the claim's name.
   const std::wstring& claim = static_cast<const Win32Disk&>(settings_.Disk()).claim_name();
   if (!claim.empty()) SetWindowTextW(dialog_owner_, claim.c_str());
   return true;
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

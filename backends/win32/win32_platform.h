@@ -16,9 +16,9 @@
 #include "backends/win32/win32_timers.h"
 #include "backends/win32/win32_window.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
-class Win32Platform final : public Platform, private DpiListener {
+class Win32Platform final : public platform::Platform, private DpiListener {
  public:
   // At scale 1, following the dots per inch, with no command line, until
   // the start-up tells it what it chose (TakeChoice).
@@ -26,32 +26,32 @@ class Win32Platform final : public Platform, private DpiListener {
   // The scale of the run (screen_scale.h) and the fan's command line, before
   // any window. A scale from the dots per inch follows them when a window of
   // the program goes onto a monitor of another scale; one the user chose holds.
-  void TakeChoice(const RunChoice& choice);
+  void TakeChoice(const platform::RunChoice& choice);
   int scale() const { return scale_; }
   // The language of a line on standard error: the user's.
-  Language language() const { return notices_.language(); }
+  platform::Language language() const { return notices_.language(); }
   ~Win32Platform() override;
 
-  std::unique_ptr<Window> NewWindow(const WindowSpec& spec) override;
-  OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
+  std::unique_ptr<platform::Window> NewWindow(const platform::WindowSpec& spec) override;
+  platform::OutlineHandle CreateOutline(const std::int32_t* rects, int count) override;
   // Windows are placed where asked, kept above by HWND_TOPMOST, cut by their regions.
-  WindowAbilities Abilities() const override {
-    return {Placement::kWhereAsked, StayingAbove::kKept, OutlineCut::kCut};
+  platform::WindowAbilities Abilities() const override {
+    return {platform::Placement::kWhereAsked, platform::StayingAbove::kKept, platform::OutlineCut::kCut};
   }
 
-  std::unique_ptr<Timer> CreateTimer(TimerListener* listener) override;
+  std::unique_ptr<platform::Timer> CreateTimer(platform::TimerListener* listener) override;
   void ProcessPendingEvents() override;
   int Run() override;
   [[noreturn]] void ExitProcess(int code) override;
-  void SetSessionListener(SessionListener* listener) override;
+  void SetSessionListener(platform::SessionListener* listener) override;
 
-  void ShowModalDialog(const DialogSpec& dialog) override;
+  void ShowModalDialog(const platform::DialogSpec& dialog) override;
   void ShowMessage(const std::string& text) override;
 
   float ScreenWidth() const override;
   float ScreenHeight() const override;
-  std::vector<Monitor> Monitors() const override;
-  void SetMonitorListener(MonitorListener* listener) override;
+  std::vector<platform::Monitor> Monitors() const override;
+  void SetMonitorListener(platform::MonitorListener* listener) override;
   std::string CommandLine() const override;
   std::string ExeDirectory() const override;
   std::string ExeName() const override;
@@ -62,7 +62,7 @@ class Win32Platform final : public Platform, private DpiListener {
 
   std::string ReadSetting(const std::string& section, const std::string& key,
                                const std::string& path) override;
-  bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& path) override;
+  bool WriteSettings(const std::vector<platform::SettingWrite>& writes, const std::string& path) override;
   bool ClaimSettings(const std::string& path) override;
 
   // The timers, for a test to read back what they asked of the system.
@@ -85,7 +85,7 @@ class Win32Platform final : public Platform, private DpiListener {
   bool scale_follows_dpi_ = true;
   // Told in a message box: a program without a console has nowhere else.
   Win32Notices notices_;
-  ini::SettingsOnDisk settings_ = WindowsSettings([this](const app::Notice& notice) {
+  backends::settings::SettingsOnDisk settings_ = WindowsSettings([this](const app::Notice& notice) {
     notices_.Tell(notice, static_cast<const Win32Disk&>(settings_.Disk()).claim_name());
   });
   HICON icon_ = nullptr;
@@ -95,4 +95,4 @@ class Win32Platform final : public Platform, private DpiListener {
   TimerSet timers_;
 };
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

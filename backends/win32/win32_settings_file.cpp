@@ -10,7 +10,7 @@
 #include "backends/common/settings_reasons.h"
 #include "backends/win32/utf16.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 std::wstring DirectoryOf(const std::wstring& path) {
@@ -60,8 +60,8 @@ std::string ReadProblem(const std::wstring& path) {
     return Reason(error);
   }
   CloseHandle(file);
-  if (SizeOf(path) > kMaxSettingsFileSize) {
-    return backend::kTooLargeToRead;
+  if (SizeOf(path) > platform::kMaxSettingsFileSize) {
+    return backends::common::kTooLargeToRead;
   }
   return {};
 }
@@ -167,7 +167,7 @@ std::string Win32Disk::PerUserFolder(std::string& why) {
   wchar_t appdata[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableW(L"APPDATA", appdata, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) {
-    why = backend::kNoAppData;
+    why = backends::common::kNoAppData;
     return {};
   }
   const std::wstring parent(appdata, length);
@@ -225,35 +225,35 @@ std::string Win32Disk::ReadProblem(const std::string& path) {
   return win32::ReadProblem(Widen(path));
 }
 
-ini::ReadResult Win32Disk::ReadFile(const std::string& path, std::string& bytes) {
+backends::settings::ReadResult Win32Disk::ReadFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   const std::wstring file = Widen(path);
-  if (IsFolder(file)) return ini::ReadResult::kFailed;
+  if (IsFolder(file)) return backends::settings::ReadResult::kFailed;
   const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ini::ReadResult::kMissing
-                                                                           : ini::ReadResult::kFailed;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? backends::settings::ReadResult::kMissing
+                                                                           : backends::settings::ReadResult::kFailed;
   }
-  ini::ReadResult result = ini::ReadResult::kRead;
+  backends::settings::ReadResult result = backends::settings::ReadResult::kRead;
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
     if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
-      result = ini::ReadResult::kFailed;
+      result = backends::settings::ReadResult::kFailed;
       break;
     }
     if (got == 0) break;
     bytes.append(buffer, got);
-    if (bytes.size() > kMaxSettingsFileSize) {
-      result = ini::ReadResult::kTooLarge;
+    if (bytes.size() > platform::kMaxSettingsFileSize) {
+      result = backends::settings::ReadResult::kTooLarge;
       break;
     }
   }
   CloseHandle(handle);
-  if (result != ini::ReadResult::kRead) bytes.clear();
+  if (result != backends::settings::ReadResult::kRead) bytes.clear();
   return result;
 }
 
@@ -319,8 +319,8 @@ bool Win32Disk::Claim(const std::string& path) {
   return true;
 }
 
-ini::SettingsOnDisk WindowsSettings(app::NoticeSink notices) {
-  return ini::SettingsOnDisk(std::make_unique<Win32Disk>(), std::move(notices));
+backends::settings::SettingsOnDisk WindowsSettings(app::NoticeSink notices) {
+  return backends::settings::SettingsOnDisk(std::make_unique<Win32Disk>(), std::move(notices));
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

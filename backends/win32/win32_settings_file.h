@@ -1,5 +1,5 @@
 // The settings file's files on Windows, for the settings policy that every
-// system shares (backends/ini/settings_on_disk.h): the same format, the same
+// system shares (backends/settings/settings_on_disk.h): the same format, the same
 // choice of file and the same reports as on Linux.
 //
 // A save writes a new file beside the settings file (".<name>.XXXXXX") and
@@ -18,23 +18,23 @@
 #include <string>
 
 #include "app/texts.h"
-#include "backends/ini/settings_disk.h"
-#include "backends/ini/settings_on_disk.h"
+#include "backends/settings/settings_disk.h"
+#include "backends/settings/settings_on_disk.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 inline constexpr char kPerUserFolderName[] = "Brizel";
 // Where the per-user folder is, as a person is told it: "%APPDATA%\Brizel\".
 std::string PerUserPlaceText();
 
 // The system's ANSI code page.
-class AnsiCodePage : public ini::CodePage {
+class AnsiCodePage : public backends::settings::CodePage {
  public:
   std::string ToUtf8(std::string_view bytes) const override;
   std::optional<std::string> FromUtf8(std::string_view text) const override;
 };
 
-class Win32Disk : public ini::SettingsDisk {
+class Win32Disk : public backends::settings::SettingsDisk {
  public:
   Win32Disk() = default;
   ~Win32Disk() override;
@@ -49,11 +49,11 @@ class Win32Disk : public ini::SettingsDisk {
   bool MakeFolder(const std::string& folder, std::string& why) override;
   bool Exists(const std::string& path) override;
   std::string ReadProblem(const std::string& path) override;
-  ini::ReadResult ReadFile(const std::string& path, std::string& bytes) override;
+  backends::settings::ReadResult ReadFile(const std::string& path, std::string& bytes) override;
   bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) override;
   void RemoveStaleTemporaries(const std::string& path) override;
   bool Claim(const std::string& path) override;
-  const ini::CodePage* Code() const override { return &ansi_; }
+  const backends::settings::CodePage* Code() const override { return &ansi_; }
   // The name of the claim Claim made or met; empty before it.
   const std::wstring& claim_name() const { return claim_name_; }
 
@@ -66,6 +66,6 @@ class Win32Disk : public ini::SettingsDisk {
 };
 
 // The settings of a program on Windows, each notice it gives to `notices`.
-ini::SettingsOnDisk WindowsSettings(app::NoticeSink notices);
+backends::settings::SettingsOnDisk WindowsSettings(app::NoticeSink notices);
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

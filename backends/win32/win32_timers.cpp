@@ -7,12 +7,12 @@
 #include "backends/common/timer_interval.h"
 #include "platform/event_loop.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
-using backend::TimerPeriodMs;
+using backends::common::TimerPeriodMs;
 
-static_assert(USER_TIMER_MINIMUM == kTimerFloorMs, "the window timer's floor is the platform's");
+static_assert(USER_TIMER_MINIMUM == platform::kTimerFloorMs, "the window timer's floor is the platform's");
 
 const wchar_t kTimerWindowClass[] = L"BrizelTimers";
 
@@ -36,7 +36,7 @@ LONGLONG PeriodTicks(int interval, LONGLONG ticks_per_second) {
 }  // namespace
 
 struct TimerSet::Slot {
-  TimerListener* listener = nullptr;
+  platform::TimerListener* listener = nullptr;
   int interval = 0;
   bool enabled = false;
   bool armed = false;  // enabled with an interval above 0
@@ -51,7 +51,7 @@ struct TimerSet::Slot {
   LONGLONG tick_period = 0;
 };
 
-class TimerSet::SetTimer final : public Timer {
+class TimerSet::SetTimer final : public platform::Timer {
  public:
   SetTimer(TimerSet& set, std::size_t index) : set_(set), index_(index) {}
   ~SetTimer() override {
@@ -63,7 +63,7 @@ class TimerSet::SetTimer final : public Timer {
     slot.listener = nullptr;
   }
   void SetInterval(int milliseconds) override {
-    milliseconds = backend::TimerInterval(milliseconds);
+    milliseconds = backends::common::TimerInterval(milliseconds);
     Slot& slot = Get();
     set_.CountFastInterval(slot.interval, milliseconds);
     slot.interval = milliseconds;
@@ -111,7 +111,7 @@ TimerSet::~TimerSet() {
   DestroyWindow(window_);
 }
 
-std::unique_ptr<Timer> TimerSet::Create(TimerListener* listener) {
+std::unique_ptr<platform::Timer> TimerSet::Create(platform::TimerListener* listener) {
   auto slot = std::make_unique<Slot>();
   slot->listener = listener;
   slot->id = slots_.size() + 1;
@@ -158,7 +158,7 @@ void TimerSet::Arm(Slot& slot) {
   ::SetTimer(window_, slot.id, slot.window_timer_ms, nullptr);
 }
 
-std::vector<int> TimerSet::SystemPeriods(const Timer& timer) const {
+std::vector<int> TimerSet::SystemPeriods(const platform::Timer& timer) const {
   const auto* own = dynamic_cast<const SetTimer*>(&timer);
   if (!own) return {};
   const Slot& slot = *slots_[own->Index()];
@@ -179,7 +179,7 @@ void TimerSet::Run(std::size_t index) {
   // destroy the timer. The slot stays (only its timer goes), and a tick may
   // make timers, which can move slots_ but never the slot.
   Arm(slot);
-  TimerListener* listener = slot.listener;
+  platform::TimerListener* listener = slot.listener;
   if (listener) listener->Tick();
   slot.in_tick = false;
 }
@@ -246,4 +246,4 @@ LRESULT CALLBACK TimerSet::WindowProc(HWND window, UINT message, WPARAM wparam, 
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -30,7 +30,7 @@
 
 #include "platform/platform.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 class TimerSet {
  public:
@@ -39,7 +39,7 @@ class TimerSet {
   TimerSet& operator=(const TimerSet&) = delete;
   ~TimerSet();
 
-  std::unique_ptr<Timer> Create(TimerListener* listener);
+  std::unique_ptr<platform::Timer> Create(platform::TimerListener* listener);
 
   // Runs every timer whose time has come, each at most once.
   void RunDue();
@@ -50,7 +50,7 @@ class TimerSet {
   // What the set asks of the system for `timer` (one it made), in ms: the
   // period of its window timer (SetTimer) and of its own loop's waits on the
   // waitable timer; none while it does not run.
-  std::vector<int> SystemPeriods(const Timer& timer) const;
+  std::vector<int> SystemPeriods(const platform::Timer& timer) const;
   // Whether the system's timer resolution is raised to 1 ms (timeBeginPeriod).
   bool ResolutionRaised() const { return fast_timers_ > 0; }
 
@@ -78,4 +78,4 @@ class TimerSet {
   std::vector<std::unique_ptr<Slot>> slots_;  // index + 1 is the window timer's id
 };
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

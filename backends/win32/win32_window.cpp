@@ -11,11 +11,11 @@
 #include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_outlines.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
-using backend::PhysicalToTwips;
-using backend::PlaceToPhysical;
-using backend::SizeToPhysical;
+using backends::common::PhysicalToTwips;
+using backends::common::PlaceToPhysical;
+using backends::common::SizeToPhysical;
 
 const wchar_t Win32Window::kClassName[] = L"BrizelWindow";
 
@@ -31,7 +31,7 @@ void Win32Window::RegisterClass(HINSTANCE instance, HICON icon) {
   RegisterClassExW(&window_class);
 }
 
-Win32Window::Win32Window(const WindowSpec& spec, PictureBitmaps& pictures,
+Win32Window::Win32Window(const platform::WindowSpec& spec, PictureBitmaps& pictures,
                          const OutlineRegions& regions)
     : pictures_(pictures),
       regions_(regions),
@@ -113,7 +113,7 @@ bool Win32Window::SetTopMost() {
          FALSE;
 }
 
-bool Win32Window::SetOutline(OutlineHandle outline, bool redraw) {
+bool Win32Window::SetOutline(platform::OutlineHandle outline, bool redraw) {
   HRGN native = reinterpret_cast<HRGN>(outline);
   // A failed CreateOutline handed on is refused: no region would take the
   // window's outline away and show it whole.
@@ -131,7 +131,7 @@ bool Win32Window::SetOutline(OutlineHandle outline, bool redraw) {
   return false;
 }
 
-int Win32Window::PopupMenu(const MenuNode& root) { return ShowPopupMenu(root, hwnd_); }
+int Win32Window::PopupMenu(const platform::MenuNode& root) { return ShowPopupMenu(root, hwnd_); }
 
 void Win32Window::BeginDrag() {
   ReleaseCapture();
@@ -164,13 +164,13 @@ void Win32Window::Show() { ShowWindow(hwnd_, SW_SHOW); }
 void Win32Window::Hide() { ShowWindow(hwnd_, SW_HIDE); }
 bool Win32Window::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
-void Win32Window::SetPicture(PictureId picture) {
+void Win32Window::SetPicture(platform::PictureId picture) {
   has_picture_ = true;
   picture_ = picture;
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void Win32Window::PaintPicture(PictureId source, int src_x, int src_y, int width, int height,
+void Win32Window::PaintPicture(platform::PictureId source, int src_x, int src_y, int width, int height,
                                int dst_x, int dst_y) {
   const int k = k_;
   if (paint_target_) {
@@ -184,27 +184,27 @@ void Win32Window::PaintPicture(PictureId source, int src_x, int src_y, int width
 }
 
 RECT Win32Window::ControlRect(int index) const {
-  const backend::PictureControl& control = parts_.Control(index);
+  const backends::common::PictureControl& control = parts_.Control(index);
   const PictureBitmap& picture = pictures_.Get(control.picture);
   const int left = control.at.x * k_, top = control.at.y * k_;
   return RECT{left, top, left + picture.width, top + picture.height};
 }
 
 RECT Win32Window::CircleRect(int index) const {
-  const backend::Circle& circle = parts_.CircleAt(index);
+  const backends::common::Circle& circle = parts_.CircleAt(index);
   const int k = k_;
   return RECT{circle.left * k, circle.top * k, (circle.left + circle.diameter) * k,
               (circle.top + circle.diameter) * k};
 }
 
 RECT Win32Window::ImageRect(int index) const {
-  const backend::ImagePart& image = parts_.ImageAt(index);
+  const backends::common::ImagePart& image = parts_.ImageAt(index);
   const PictureBitmap& picture = pictures_.Get(image.picture);
   const int left = image.at.x * k_, top = image.at.y * k_;
   return RECT{left, top, left + picture.width, top + picture.height};
 }
 
-int Win32Window::AddPictureControl(PictureId picture, float left, float top) {
+int Win32Window::AddPictureControl(platform::PictureId picture, float left, float top) {
   const int index = parts_.AddControl(picture, left, top);
   const RECT rect = ControlRect(index);
   InvalidateRect(hwnd_, &rect, FALSE);
@@ -223,22 +223,22 @@ void Win32Window::MoveControl(int index, float left, float top) {
   InvalidateRect(hwnd_, &after, FALSE);
 }
 
-int Win32Window::AddCircle(float left, float top, float width, float height, Rgb fill) {
+int Win32Window::AddCircle(float left, float top, float width, float height, platform::Rgb fill) {
   const int index = parts_.AddCircle(left, top, width, height, fill);
   const RECT rect = CircleRect(index);
   InvalidateRect(hwnd_, &rect, FALSE);
   return index;
 }
 
-void Win32Window::SetCircleFill(int index, Rgb fill) {
+void Win32Window::SetCircleFill(int index, platform::Rgb fill) {
   if (!parts_.SetCircleFill(index, fill)) return;
   const RECT rect = CircleRect(index);
   InvalidateRect(hwnd_, &rect, FALSE);
 }
 
-Rgb Win32Window::CircleFill(int index) const { return parts_.CircleFill(index); }
+platform::Rgb Win32Window::CircleFill(int index) const { return parts_.CircleFill(index); }
 
-int Win32Window::AddImage(PictureId picture, float left, float top) {
+int Win32Window::AddImage(platform::PictureId picture, float left, float top) {
   return parts_.AddImage(picture, left, top);
 }
 
@@ -250,4 +250,4 @@ void Win32Window::SetImageVisible(int index, bool visible) {
 
 bool Win32Window::ImageVisible(int index) const { return parts_.ImageVisible(index); }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

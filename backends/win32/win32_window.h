@@ -17,7 +17,7 @@
 #include "backends/common/window_parts.h"
 #include "platform/platform.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 class PictureBitmaps;
 class OutlineRegions;
@@ -32,23 +32,23 @@ class DpiListener {
   virtual void DpiChanged(Win32Window& window, int dpi, const RECT* suggested) = 0;
 };
 
-class Win32Window final : public Window {
+class Win32Window final : public platform::Window {
  public:
   static const wchar_t kClassName[];
   static void RegisterClass(HINSTANCE instance, HICON icon);
   // Who hears that the Windows session ends (any window of the class hears it).
-  static void SetSessionListener(SessionListener* listener) { session_listener_ = listener; }
+  static void SetSessionListener(platform::SessionListener* listener) { session_listener_ = listener; }
   // Who hears that the monitors changed. The system tells every top-level
   // window (WM_DISPLAYCHANGE); the platform's hidden window alone, which has
   // no object, passes it on, from the message loop.
-  static void SetMonitorListener(MonitorListener* listener) { monitor_listener_ = listener; }
+  static void SetMonitorListener(platform::MonitorListener* listener) { monitor_listener_ = listener; }
   static void SetDpiListener(DpiListener* listener) { dpi_listener_ = listener; }
   // Every window of the class that has an object, oldest first.
   static const std::vector<Win32Window*>& All() { return all_; }
 
   // Drawn at the pictures' scale: k physical pixels to the logical pixel.
   // `regions` tells which block of rectangles an outline given to it was made of.
-  Win32Window(const WindowSpec& spec, PictureBitmaps& pictures, const OutlineRegions& regions);
+  Win32Window(const platform::WindowSpec& spec, PictureBitmaps& pictures, const OutlineRegions& regions);
   ~Win32Window() override;
 
   float Left() const override;
@@ -63,31 +63,31 @@ class Win32Window final : public Window {
   void Hide() override;
   bool Visible() const override;
 
-  void SetPicture(PictureId picture) override;
-  void PaintPicture(PictureId source, int src_x, int src_y, int width, int height, int dst_x,
+  void SetPicture(platform::PictureId picture) override;
+  void PaintPicture(platform::PictureId source, int src_x, int src_y, int width, int height, int dst_x,
                     int dst_y) override;
 
-  int AddPictureControl(PictureId picture, float left, float top) override;
+  int AddPictureControl(platform::PictureId picture, float left, float top) override;
   float ControlLeft(int index) const override;
   float ControlTop(int index) const override;
   void MoveControl(int index, float left, float top) override;
 
-  int AddCircle(float left, float top, float width, float height, Rgb fill) override;
-  void SetCircleFill(int index, Rgb fill) override;
-  Rgb CircleFill(int index) const override;
+  int AddCircle(float left, float top, float width, float height, platform::Rgb fill) override;
+  void SetCircleFill(int index, platform::Rgb fill) override;
+  platform::Rgb CircleFill(int index) const override;
 
-  int AddImage(PictureId picture, float left, float top) override;
+  int AddImage(platform::PictureId picture, float left, float top) override;
   void SetImageVisible(int index, bool visible) override;
   bool ImageVisible(int index) const override;
 
   bool SetTopMost() override;
-  bool SetOutline(OutlineHandle outline, bool redraw) override;
+  bool SetOutline(platform::OutlineHandle outline, bool redraw) override;
   void BeginDrag() override;
   // Those who follow the window hear of WM_MOVING and WM_MOVE, the newest
   // first, before the window's own handling of them.
-  void FollowMoves(MoveListener* listener) override { followers_.Follow(listener); }
-  void StopFollowing(MoveListener* listener) override { followers_.StopFollowing(listener); }
-  int PopupMenu(const MenuNode& root) override;
+  void FollowMoves(platform::MoveListener* listener) override { followers_.Follow(listener); }
+  void StopFollowing(platform::MoveListener* listener) override { followers_.StopFollowing(listener); }
+  int PopupMenu(const platform::MenuNode& root) override;
 
   HWND hwnd() const { return hwnd_; }
   // A new scale k, in two steps for all the windows at once: first every
@@ -100,8 +100,8 @@ class Win32Window final : public Window {
 
  private:
   static LRESULT CALLBACK ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static inline SessionListener* session_listener_ = nullptr;
-  static inline MonitorListener* monitor_listener_ = nullptr;
+  static inline platform::SessionListener* session_listener_ = nullptr;
+  static inline platform::MonitorListener* monitor_listener_ = nullptr;
   static inline DpiListener* dpi_listener_ = nullptr;
   static inline std::vector<Win32Window*> all_;
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -124,7 +124,7 @@ class Win32Window final : public Window {
   const OutlineRegions& regions_;
   int k_;
   // The twips of the fan's last move, read back while the window stays there.
-  backend::KeptPlace kept_left_, kept_top_;
+  backends::common::KeptPlace kept_left_, kept_top_;
   // Under Wine, a reparenting window manager (openbox) can leave the system
   // believing that a window it has just taken over stands where it stands
   // inside the manager's frame (0, 0), while the screen shows it where it
@@ -138,11 +138,11 @@ class Win32Window final : public Window {
   // new scale can cut it again.
   const std::int32_t* outline_rects_ = nullptr;
   int outline_count_ = 0;
-  WindowListener* listener_;
+  platform::WindowListener* listener_;
   HWND hwnd_ = nullptr;
   bool has_picture_ = false;
-  PictureId picture_{};
-  backend::WindowParts parts_;
+  platform::PictureId picture_{};
+  backends::common::WindowParts parts_;
 
   // The back buffer, kept between paints and grown when the window grows.
   HDC buffer_dc_ = nullptr;
@@ -154,7 +154,7 @@ class Win32Window final : public Window {
   int press_target_ = -1;  // control that got the last press, -1 the window itself
   int buttons_down_ = 0;
 
-  backend::MoveFollowers followers_;
+  backends::common::MoveFollowers followers_;
 };
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

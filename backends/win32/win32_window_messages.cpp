@@ -9,7 +9,7 @@
 #include "backends/win32/win32_menu.h"
 #include "backends/win32/win32_outlines.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 int ShiftState(WPARAM wparam) {
@@ -22,9 +22,9 @@ int ShiftState(WPARAM wparam) {
 
 int HeldButtons(WPARAM wparam) {
   int buttons = 0;
-  if (wparam & MK_LBUTTON) buttons |= kLeftButton;
-  if (wparam & MK_RBUTTON) buttons |= kRightButton;
-  if (wparam & MK_MBUTTON) buttons |= kMiddleButton;
+  if (wparam & MK_LBUTTON) buttons |= platform::kLeftButton;
+  if (wparam & MK_RBUTTON) buttons |= platform::kRightButton;
+  if (wparam & MK_MBUTTON) buttons |= platform::kMiddleButton;
   return buttons;
 }
 
@@ -112,12 +112,12 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the whole window is drawn on WM_PAINT
-    case WM_LBUTTONDOWN: OnButton(kLeftButton, true, wparam, lparam); return 0;
-    case WM_LBUTTONUP: OnButton(kLeftButton, false, wparam, lparam); return 0;
-    case WM_RBUTTONDOWN: OnButton(kRightButton, true, wparam, lparam); return 0;
-    case WM_RBUTTONUP: OnButton(kRightButton, false, wparam, lparam); return 0;
-    case WM_MBUTTONDOWN: OnButton(kMiddleButton, true, wparam, lparam); return 0;
-    case WM_MBUTTONUP: OnButton(kMiddleButton, false, wparam, lparam); return 0;
+    case WM_LBUTTONDOWN: OnButton(platform::kLeftButton, true, wparam, lparam); return 0;
+    case WM_LBUTTONUP: OnButton(platform::kLeftButton, false, wparam, lparam); return 0;
+    case WM_RBUTTONDOWN: OnButton(platform::kRightButton, true, wparam, lparam); return 0;
+    case WM_RBUTTONUP: OnButton(platform::kRightButton, false, wparam, lparam); return 0;
+    case WM_MBUTTONDOWN: OnButton(platform::kMiddleButton, true, wparam, lparam); return 0;
+    case WM_MBUTTONUP: OnButton(platform::kMiddleButton, false, wparam, lparam); return 0;
     case WM_CAPTURECHANGED:
       // A drag or a popup menu took the mouse: its release never reaches us.
       if (reinterpret_cast<HWND>(lparam) != hwnd_) buttons_down_ = 0;
@@ -156,7 +156,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOVE:
       // Those who follow the window hear of the move first; the system then
       // handles it as for any window.
-      followers_.Tell(message == WM_MOVING ? MoveNotice::kMoving : MoveNotice::kMoved);
+      followers_.Tell(message == WM_MOVING ? platform::MoveNotice::kMoving : platform::MoveNotice::kMoved);
       return DefWindowProcW(hwnd_, message, wparam, lparam);
     case WM_DPICHANGED:
       if (dpi_listener_) {
@@ -206,4 +206,4 @@ LRESULT CALLBACK Win32Window::ClassProc(HWND window, UINT message, WPARAM wparam
   return self->Handle(message, wparam, lparam);
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -6,31 +6,31 @@
 #include "backends/win32/win32_colorref.h"
 #include "backends/win32/win32_pictures.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 
 namespace {
 
 // Images, circles and picture controls, into the back buffer.
-class GdiPartPainter final : public backend::PartPainter {
+class GdiPartPainter final : public backends::common::PartPainter {
  public:
   GdiPartPainter(HDC dc, PictureBitmaps& pictures, int k) : dc_(dc), pictures_(pictures), k_(k) {}
-  void DrawImage(const backend::ImagePart& image) override {
+  void DrawImage(const backends::common::ImagePart& image) override {
     pictures_.Draw(dc_, image.picture, image.at.x * k_, image.at.y * k_);
   }
-  void DrawCircle(const backend::Circle& circle) override {
+  void DrawCircle(const backends::common::Circle& circle) override {
     SetDCBrushColor(dc_, ToColorRef(circle.fill));
     HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
     // The circle's pixels at 1x, each a k x k square: the same pixels as on
     // every backend.
     const int k = k_;
     int y = circle.top * k;
-    for (const backend::CircleRow& row : backend::CircleRows(circle.diameter)) {
+    for (const backends::common::CircleRow& row : backends::common::CircleRows(circle.diameter)) {
       const RECT span{(circle.left + row.left) * k, y, (circle.left + row.right) * k, y + k};
       if (row.right > row.left) FillRect(dc_, &span, brush);
       y += k;
     }
   }
-  void DrawControl(const backend::PictureControl& control) override {
+  void DrawControl(const backends::common::PictureControl& control) override {
     pictures_.Draw(dc_, control.picture, control.at.x * k_, control.at.y * k_);
   }
 
@@ -50,7 +50,7 @@ void Win32Window::DrawContents(HDC dc) {
     pictures_.Copy(dc, picture_, 0, 0, picture.width, picture.height, 0, 0);
   }
   GdiPartPainter painter(dc, pictures_, k_);
-  backend::PaintParts(parts_, painter);
+  backends::common::PaintParts(parts_, painter);
 }
 
 void Win32Window::OnPaint() {
@@ -82,4 +82,4 @@ void Win32Window::OnPaint() {
   EndPaint(hwnd_, &paint);
 }
 
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32

@@ -6,7 +6,7 @@
 #include "startup/run.h"
 
 int main(int argc, char** argv) {
-  brizel::platform::qt::QtOpening opening(argc, argv);
+  brizel::backends::qt::QtOpening opening(argc, argv);
   return brizel::startup::RunBrizel(
       opening, brizel::startup::Of_Arguments(std::vector<std::string>(argv + 1, argv + argc)));
 }

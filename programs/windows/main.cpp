@@ -6,8 +6,8 @@
 #include "startup/run.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  brizel::platform::win32::Win32Platform platform(instance);
-  brizel::platform::win32::Win32Opening opening(platform);
+  brizel::backends::win32::Win32Platform platform(instance);
+  brizel::backends::win32::Win32Opening opening(platform);
   return brizel::startup::RunBrizel(
-      opening, brizel::startup::Of_Text(brizel::platform::win32::ArgumentText()));
+      opening, brizel::startup::Of_Text(brizel::backends::win32::ArgumentText()));
 }

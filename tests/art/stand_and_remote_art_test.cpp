@@ -198,15 +198,15 @@ TEST(RemoteControls, ButtonsAndLampsStayInsideTheBodyAlsoWhenPressed) {
   for (const ButtonCase& c : kButtons)
     for (float sink : {0.0f, 8.0f}) {
       const art::Image& button = DecodedPicture(c.id);
-      const int left = backend::ControlTwipsToPixels(c.left);
-      const int top = backend::ControlTwipsToPixels(c.top + sink);
+      const int left = backends::common::ControlTwipsToPixels(c.left);
+      const int top = backends::common::ControlTwipsToPixels(c.top + sink);
       for (int y = 0; y < button.height; ++y)
         for (int x = 0; x < button.width; ++x)
           EXPECT_TRUE(InRects(body, left + x, top + y))
               << "button " << static_cast<int>(c.id) << " sunk " << sink << " at " << x << "," << y;
     }
   for (float lamp_left : {20.0f, 80.0f, 140.0f, 200.0f}) {
-    const auto lamp = backend::CircleInBox(lamp_left, 320, 105, 60);
+    const auto lamp = backends::common::CircleInBox(lamp_left, 320, 105, 60);
     EXPECT_EQ(lamp.diameter, 4);
     for (int y = 0; y < lamp.diameter; ++y)
       for (int x = 0; x < lamp.diameter; ++x)

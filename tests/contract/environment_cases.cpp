@@ -10,7 +10,7 @@
 namespace brizel::contract {
 namespace {
 
-using backend::PixelsToTwips;
+using backends::common::PixelsToTwips;
 
 // The folder without a trailing separator, the separator, the name without
 // its extension: together the executable's path.

@@ -17,7 +17,7 @@
 namespace brizel::contract {
 namespace {
 
-using backend::TimerPeriodMs;
+using backends::common::TimerPeriodMs;
 using platform::Timer;
 
 // Long enough for 50 ticks at the floor.

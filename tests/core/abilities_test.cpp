@@ -73,7 +73,7 @@ TEST_F(FanTest, TopMostIsClaimedOnlyWhereTheWindowSystemKeepsWindowsAbove) {
     sim.abilities.above = c.above;
     StoredFan({"FAN/REMOCON=YES"});
     Start();
-    for (sim::SimWindow* w : {&head(), &base(), &remote()}) {
+    for (backends::sim::SimWindow* w : {&head(), &base(), &remote()}) {
       EXPECT_TRUE(w->Visible()) << w->title();
       EXPECT_EQ(sim.IsTopMost(*w), c.asked) << w->title();
     }

@@ -26,12 +26,12 @@ TEST(WindowParts, ControlsAndImagesStandAtThePixelTheirTwipsRoundUpTo) {
   };
   for (const Case c : {Case{0, 0}, Case{1, 1}, Case{8, 1}, Case{15, 1}, Case{16, 2}, Case{225, 15}}) {
     SCOPED_TRACE(c.twips);
-    backend::WindowParts parts;
+    backends::common::WindowParts parts;
     const int control = parts.AddControl(PictureId::kButtonPower, c.twips, 2 * c.twips);
     const int image = parts.AddImage(PictureId::kRemotePressed, c.twips, 2 * c.twips);
     EXPECT_EQ(parts.Control(control).at.x, c.pixel);
     EXPECT_EQ(parts.ImageAt(image).at.x, c.pixel);
-    EXPECT_EQ(parts.ImageAt(image).at.y, backend::PartPlace(0, 2 * c.twips).y);
+    EXPECT_EQ(parts.ImageAt(image).at.y, backends::common::PartPlace(0, 2 * c.twips).y);
     parts.MoveControl(control, 2 * c.twips, c.twips);
     EXPECT_EQ(parts.Control(control).at.y, c.pixel);
     EXPECT_EQ(parts.ControlLeft(control), 2 * c.twips) << "the twips are kept as given";
@@ -39,7 +39,7 @@ TEST(WindowParts, ControlsAndImagesStandAtThePixelTheirTwipsRoundUpTo) {
 }
 
 TEST(WindowParts, AnIndexWithoutAPartIsIgnoredAndAnswersZero) {
-  backend::WindowParts parts;
+  backends::common::WindowParts parts;
   parts.AddControl(PictureId::kButtonPower, 30, 45);
   parts.AddCircle(0, 0, 90, 90, 0x123456);
   parts.AddImage(PictureId::kRemotePressed, 0, 0);
@@ -58,7 +58,7 @@ TEST(WindowParts, AnIndexWithoutAPartIsIgnoredAndAnswersZero) {
 }
 
 TEST(WindowParts, OnlyAChangedFillOrVisibilityAsksForADrawing) {
-  backend::WindowParts parts;
+  backends::common::WindowParts parts;
   const int circle = parts.AddCircle(0, 0, 90, 90, 0x00FF00);
   const int image = parts.AddImage(PictureId::kRemotePressed, 0, 0);
   EXPECT_FALSE(parts.SetCircleFill(circle, 0x00FF00));
@@ -70,22 +70,22 @@ TEST(WindowParts, OnlyAChangedFillOrVisibilityAsksForADrawing) {
 }
 
 TEST(WindowParts, PaintOrderIsVisibleImagesThenCirclesThenControls) {
-  backend::WindowParts parts;
+  backends::common::WindowParts parts;
   parts.AddControl(PictureId::kButtonPower, 0, 0);
   parts.AddCircle(0, 0, 90, 90, 1);
   parts.AddImage(PictureId::kRemotePressed, 0, 0);
   const int shown = parts.AddImage(PictureId::kRemote, 0, 0);
   parts.SetImageVisible(shown, true);
   parts.AddCircle(0, 0, 90, 90, 2);
-  struct Log : backend::PartPainter {
+  struct Log : backends::common::PartPainter {
     std::string order;
-    void DrawImage(const backend::ImagePart& i) override {
+    void DrawImage(const backends::common::ImagePart& i) override {
       order += i.picture == PictureId::kRemote ? "I" : "?";
     }
-    void DrawCircle(const backend::Circle& c) override { order += std::to_string(c.fill); }
-    void DrawControl(const backend::PictureControl&) override { order += "C"; }
+    void DrawCircle(const backends::common::Circle& c) override { order += std::to_string(c.fill); }
+    void DrawControl(const backends::common::PictureControl&) override { order += "C"; }
   } log;
-  backend::PaintParts(parts, log);
+  backends::common::PaintParts(parts, log);
   EXPECT_EQ(log.order, "I12C");
 }
 
@@ -93,7 +93,7 @@ TEST(OutlineCache, TheSameBlockIsPreparedOnceAndAChangedOneAfresh) {
   struct Prepared {
     int made;
   };
-  backend::OutlineCache<Prepared> cache;
+  backends::common::OutlineCache<Prepared> cache;
   int made = 0;
   auto prepare = [&](const std::int32_t*, int) { return std::make_unique<Prepared>(Prepared{++made}); };
   std::int32_t block[8] = {0, 0, 4, 4, 1, 4, 3, 6};
@@ -132,13 +132,13 @@ TEST(ExePath, FolderAndNameOnEitherSystem) {
            Case{"brizel.exe", "\\/", ".", "brizel"},
        }) {
     SCOPED_TRACE(c.path);
-    const backend::ExePath exe = backend::SplitExePath(c.path, c.separators);
+    const backends::common::ExePath exe = backends::common::SplitExePath(c.path, c.separators);
     EXPECT_EQ(exe.directory, c.directory);
     EXPECT_EQ(exe.name, c.name);
   }
-  using backend::FileBesideExe;
-  EXPECT_EQ(FileBesideExe(backend::SplitExePath("/brizel", "/"), '/', ".ini"), "/brizel.ini");
-  EXPECT_EQ(FileBesideExe(backend::SplitExePath("brizel", "/"), '/', ".ini"), "./brizel.ini");
+  using backends::common::FileBesideExe;
+  EXPECT_EQ(FileBesideExe(backends::common::SplitExePath("/brizel", "/"), '/', ".ini"), "/brizel.ini");
+  EXPECT_EQ(FileBesideExe(backends::common::SplitExePath("brizel", "/"), '/', ".ini"), "./brizel.ini");
 }
 
 MenuNode Item(int id, const std::string& caption, bool visible = true) {
@@ -154,25 +154,25 @@ TEST(MenuWalk, HiddenItemsAreLeftOutAndAnEmptyMenuShowsNothing) {
   MenuNode sub = Item(1, "風量");
   sub.children = {Item(2, "強"), Item(3, "弱", false)};
   root.children = {sub, Item(4, "-"), Item(5, "終了"), Item(6, "隠", false)};
-  struct Log : backend::MenuBuilder {
+  struct Log : backends::common::MenuBuilder {
     std::string text;
     void Separator() override { text += "|"; }
     void Item(const MenuNode& n) override { text += std::to_string(n.id); }
     void BeginSubmenu(const MenuNode& n) override { text.append("(").append(std::to_string(n.id)); }
     void EndSubmenu(const MenuNode&) override { text += ")"; }
   } log;
-  backend::WalkMenu(root, log);
+  backends::common::WalkMenu(root, log);
   EXPECT_EQ(log.text, "(12)|5");
-  EXPECT_TRUE(backend::MenuShowsAnything(root));
-  EXPECT_TRUE(backend::MenuItemChoosable(root, 2));
-  EXPECT_FALSE(backend::MenuItemChoosable(root, 3)) << "hidden";
-  EXPECT_FALSE(backend::MenuItemChoosable(root, 1)) << "a submenu";
-  EXPECT_FALSE(backend::MenuItemChoosable(root, 4)) << "a separator";
+  EXPECT_TRUE(backends::common::MenuShowsAnything(root));
+  EXPECT_TRUE(backends::common::MenuItemChoosable(root, 2));
+  EXPECT_FALSE(backends::common::MenuItemChoosable(root, 3)) << "hidden";
+  EXPECT_FALSE(backends::common::MenuItemChoosable(root, 1)) << "a submenu";
+  EXPECT_FALSE(backends::common::MenuItemChoosable(root, 4)) << "a separator";
 
   MenuNode empty;
-  EXPECT_FALSE(backend::MenuShowsAnything(empty));
+  EXPECT_FALSE(backends::common::MenuShowsAnything(empty));
   empty.children = {Item(1, "隠", false)};
-  EXPECT_FALSE(backend::MenuShowsAnything(empty));
+  EXPECT_FALSE(backends::common::MenuShowsAnything(empty));
 }
 
 // A control taller than the room below it (the version dialog's last label
@@ -185,13 +185,13 @@ TEST(DialogGeometry, AControlIsKeptInsideTheDrawingArea) {
   platform::DialogControl label;
   label.left = 780, label.top = 930, label.width = 2775, label.height = 225;
   for (const int k : {1, 2, 3}) {
-    const backend::PixelBox box = backend::DialogControlBox(spec, label, k);
+    const backends::common::PixelBox box = backends::common::DialogControlBox(spec, label, k);
     EXPECT_EQ(box.top + box.height, 75 * k) << k;
     EXPECT_EQ(box.height, 15 * k);
     EXPECT_EQ(box.left, 52 * k);
   }
   label.top = 525, label.left = 3800;
-  const backend::PixelBox inside = backend::DialogControlBox(spec, label, 2);
+  const backends::common::PixelBox inside = backends::common::DialogControlBox(spec, label, 2);
   EXPECT_EQ(inside.top, 70);
   EXPECT_EQ(inside.left + inside.width, 263 * 2) << "moved left to the right edge";
 }
@@ -200,44 +200,44 @@ TEST(DialogGeometry, LinesRunAcrossOrDownTheirBoxAndAreAtLeastOnePixel) {
   platform::DialogSpec spec;
   spec.client_width = 4500;
   spec.client_height = 1500;
-  const backend::PixelBox client = backend::DialogClientBox(spec, 2);
+  const backends::common::PixelBox client = backends::common::DialogClientBox(spec, 2);
   EXPECT_EQ(client.width, 600);
   EXPECT_EQ(client.height, 200);
   platform::DialogControl line;
   line.kind = platform::DialogControl::Kind::kLine;
   line.left = 150, line.top = 300, line.width = 0, line.height = 0, line.line_pixels = 0;
-  backend::PixelBox box = backend::DialogLineBox(line, client, 2);
+  backends::common::PixelBox box = backends::common::DialogLineBox(line, client, 2);
   EXPECT_EQ(box.left, 20);
   EXPECT_EQ(box.top, 40);
   EXPECT_EQ(box.width, 580) << "no width: to the right edge";
   EXPECT_EQ(box.height, 2);
   line.width = 15, line.height = 300, line.line_pixels = 3;
-  box = backend::DialogLineBox(line, client, 1);
+  box = backends::common::DialogLineBox(line, client, 1);
   EXPECT_EQ(box.width, 3) << "a box higher than wide holds a vertical line";
   EXPECT_EQ(box.height, 20);
-  const backend::PixelBox at = backend::CentredOn({100, 0, 1024, 768}, 300, 200);
+  const backends::common::PixelBox at = backends::common::CentredOn({100, 0, 1024, 768}, 300, 200);
   EXPECT_EQ(at.left, 100 + 362);
   EXPECT_EQ(at.top, 284);
 }
 
 TEST(MonitorList, ThePrimaryComesFirstAndThereIsAlwaysOne) {
-  backend::MonitorList list;
-  list.Add(backend::MonitorFromPixels(-800, 0, 800, 600, 1), false);
-  list.Add(backend::MonitorFromPixels(0, 0, 1024, 768, 2), true);
+  backends::common::MonitorList list;
+  list.Add(backends::common::MonitorFromPixels(-800, 0, 800, 600, 1), false);
+  list.Add(backends::common::MonitorFromPixels(0, 0, 1024, 768, 2), true);
   const std::vector<platform::Monitor> monitors = list.Take(1, 1);
   ASSERT_EQ(monitors.size(), 2u);
   EXPECT_EQ(monitors[0].width, 1024 * 15 / 2);
   EXPECT_EQ(monitors[1].left, -800 * 15);
-  backend::MonitorList none;
+  backends::common::MonitorList none;
   const std::vector<platform::Monitor> fallback = none.Take(15360, 11520);
   ASSERT_EQ(fallback.size(), 1u);
   EXPECT_EQ(fallback[0].width, 15360);
 }
 
 TEST(TimerInterval, ANegativeIntervalIsNoTicks) {
-  EXPECT_EQ(backend::TimerInterval(-5), 0);
-  EXPECT_EQ(backend::TimerInterval(0), 0);
-  EXPECT_EQ(backend::TimerInterval(20), 20);
+  EXPECT_EQ(backends::common::TimerInterval(-5), 0);
+  EXPECT_EQ(backends::common::TimerInterval(0), 0);
+  EXPECT_EQ(backends::common::TimerInterval(20), 20);
 }
 
 }  // namespace

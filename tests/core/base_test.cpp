@@ -101,7 +101,7 @@ TEST_F(FanTest, ACloseRequestOnTheHeadOrTheBaseEndsTheFanAsItsExitDoes) {
     sim.ScriptDrag({{-20, 10}});
     base().MouseDown(platform::kLeftButton);
     sim.writes.clear();
-    sim::SimWindow& closed = on_head ? head() : base();
+    backends::sim::SimWindow& closed = on_head ? head() : base();
     EXPECT_EQ(ExitCodeOf([&] { closed.listener()->QueryUnload(); }), 0);
     EXPECT_EQ(base().move_listener(), nullptr);
     EXPECT_FALSE(head().Visible());

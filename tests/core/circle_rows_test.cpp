@@ -6,7 +6,7 @@
 
 #include "backends/common/circle_rows.h"
 
-namespace brizel::backend {
+namespace brizel::backends::common {
 namespace {
 
 // A circle as rows of '#' (inside) and '.' (outside).
@@ -63,4 +63,4 @@ TEST(CircleRows, EveryCircleIsSymmetricAndTouchesItsBoxOnEachSide) {
 }
 
 }  // namespace
-}  // namespace brizel::backend
+}  // namespace brizel::backends::common

@@ -23,7 +23,7 @@ namespace brizel::testing {
 
 class FanTest : public ::testing::Test {
  public:
-  sim::SimPlatform sim;
+  backends::sim::SimPlatform sim;
   std::unique_ptr<ui::Forms> app;
 
   // The settings file's text before start-up (CRLF line ends are added).
@@ -63,10 +63,10 @@ class FanTest : public ::testing::Test {
   platform::Timer& timer1() { return app->frmMenu().Timer1(); }
   platform::Timer& timer2() { return app->frmMenu().Timer2(); }
   platform::Timer& timer3() { return app->frmMenu().Timer3(); }
-  sim::SimWindow& head() { return Sim(app->frmBrizel().window()); }
-  sim::SimWindow& base() { return Sim(app->frmBase().window()); }
-  sim::SimWindow& remote() { return Sim(app->frmRimo().window()); }
-  static sim::SimWindow& Sim(platform::Window& w) { return static_cast<sim::SimWindow&>(w); }
+  backends::sim::SimWindow& head() { return Sim(app->frmBrizel().window()); }
+  backends::sim::SimWindow& base() { return Sim(app->frmBase().window()); }
+  backends::sim::SimWindow& remote() { return Sim(app->frmRimo().window()); }
+  static backends::sim::SimWindow& Sim(platform::Window& w) { return static_cast<backends::sim::SimWindow&>(w); }
 
   std::string Ini(const std::string& section, const std::string& key) {
     return sim.ReadSetting(section, key, sim.SettingsPath());
@@ -76,7 +76,7 @@ class FanTest : public ::testing::Test {
   int ExitCodeOf(const std::function<void()>& action) {
     try {
       action();
-    } catch (const sim::SimExit& exit) {
+    } catch (const backends::sim::SimExit& exit) {
       return exit.code;
     }
     ADD_FAILURE() << "the process did not end";
@@ -85,14 +85,14 @@ class FanTest : public ::testing::Test {
 
   // Advances until `timer` has ticked once more (at most `limit_ms`).
   void AdvanceToNextTick(platform::Timer& timer, int limit_ms = 1000) {
-    const int before = static_cast<sim::SimTimer&>(timer).ticks();
-    for (int i = 0; i < limit_ms && static_cast<sim::SimTimer&>(timer).ticks() == before; ++i)
+    const int before = static_cast<backends::sim::SimTimer&>(timer).ticks();
+    for (int i = 0; i < limit_ms && static_cast<backends::sim::SimTimer&>(timer).ticks() == before; ++i)
       sim.AdvanceBy(1);
   }
-  static int Ticks(platform::Timer& timer) { return static_cast<sim::SimTimer&>(timer).ticks(); }
+  static int Ticks(platform::Timer& timer) { return static_cast<backends::sim::SimTimer&>(timer).ticks(); }
 
-  // The slot whose region-data block the window carries now, or -1.
-  int SlotOf(const sim::SimWindow& w) {
+  // The slot whose outline block the window carries now, or -1.
+  int SlotOf(const backends::sim::SimWindow& w) {
     for (int s = 0; s < app::kSlotCount; ++s)
       if (w.outline_rects() == fan().RGN[s].rect(0)) return s;
     return -1;

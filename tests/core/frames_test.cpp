@@ -39,7 +39,7 @@ TEST(FrameTables, SequenceAndCells) {
 TEST_F(FanTest, DrawFrameCopiesOneCellOfTheColoursSheet) {
   Start();
   anim::Draw_Frame(*app, 3, 26);
-  const sim::Paint& p = head().last_paint();
+  const backends::sim::Paint& p = head().last_paint();
   EXPECT_EQ(p.source, platform::PictureId::kHeadSheet3);
   EXPECT_EQ(p.src_x, 280);
   EXPECT_EQ(p.src_y, 70);

@@ -33,7 +33,7 @@ TEST_P(HeadPlacement, StoredOrCentredThenTheWholeFanOnTheScreen) {
   const float lift[3] = {150, 75, 0};
   EXPECT_EQ(base().Left(), c.want_head_left + 15);
   EXPECT_EQ(base().Top(), c.want_head_top + lift[c.hei]);
-  for (sim::SimWindow* w : {&head(), &base()}) {
+  for (backends::sim::SimWindow* w : {&head(), &base()}) {
     EXPECT_EQ(w->Width(), 510);
     EXPECT_EQ(w->Height(), 705);
     EXPECT_GE(w->Left(), 0);

@@ -81,7 +81,7 @@ TEST(Monitors, TheNearestIsTheOneOverlappedMostOrElseTheClosest) {
 
 // A desktop of monitors (logical pixels; the primary is 1024 x 768 at 0, 0).
 struct Desktop {
-  std::vector<sim::Rect> others;  // left, top, right, bottom
+  std::vector<backends::sim::Rect> others;  // left, top, right, bottom
 };
 const Desktop kJustThePrimary{{}};
 const Desktop kWithRight{{{1024, 0, 2304, 1024}}};
@@ -109,9 +109,9 @@ class MonitorsAndScales : public FanTest {
     sim.other_monitors_px = OthersAt(desktop, k);
   }
   // The desktop's monitors beside the primary, in physical pixels at scale k.
-  static std::vector<sim::Rect> OthersAt(const Desktop& desktop, int k) {
-    std::vector<sim::Rect> others;
-    for (const sim::Rect& r : desktop.others) {
+  static std::vector<backends::sim::Rect> OthersAt(const Desktop& desktop, int k) {
+    std::vector<backends::sim::Rect> others;
+    for (const backends::sim::Rect& r : desktop.others) {
       others.push_back({r.left * k, r.top * k, r.right * k, r.bottom * k});
     }
     return others;

@@ -22,7 +22,7 @@ class RecordingOpening final : public platform::Opening {
   bool connected = false;
   std::optional<platform::RunChoice> choice;
   std::vector<std::pair<std::string, Told>> told;
-  sim::SimPlatform sim;
+  backends::sim::SimPlatform sim;
 
   platform::Language LanguageOf(Told) const override { return platform::Language::kEnglish; }
   void Tell(const std::string& text, Told what) override { told.push_back({text, what}); }

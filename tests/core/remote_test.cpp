@@ -210,7 +210,7 @@ TEST_F(RemoteTest, ButtonsAndLampsStayInsideTheBodyAlsoWhilePressed) {
   StoredFan({"FAN/POWER=0", "FAN/REMOCON=YES", "KUBI/SWITCH=0", "KUBI/END=96"});
   Start();
   auto inside = [&](int x, int y) {
-    for (const sim::Rect& r : remote().Outline())
+    for (const backends::sim::Rect& r : remote().Outline())
       if (x >= r.left && x < r.right && y >= r.top && y < r.bottom && x < 20) return true;
     return false;
   };
@@ -226,7 +226,7 @@ TEST_F(RemoteTest, ButtonsAndLampsStayInsideTheBodyAlsoWhilePressed) {
     }
   }
   for (float left : {20.0f, 80.0f, 140.0f, 200.0f}) {
-    const auto c = backend::CircleInBox(left, 320, 105, 60);
+    const auto c = backends::common::CircleInBox(left, 320, 105, 60);
     for (int y = c.top; y < c.top + c.diameter; ++y)
       for (int x = c.left; x < c.left + c.diameter; ++x) EXPECT_TRUE(inside(x, y));
   }

@@ -12,11 +12,11 @@
 namespace brizel::platform {
 namespace {
 
-using backend::KeptPlace;
-using backend::PhysicalToTwips;
-using backend::PhysicalToWholeTwips;
-using backend::PlaceToPhysical;
-using backend::SizeToPhysical;
+using backends::common::KeptPlace;
+using backends::common::PhysicalToTwips;
+using backends::common::PhysicalToWholeTwips;
+using backends::common::PlaceToPhysical;
+using backends::common::SizeToPhysical;
 
 TEST(ScaleArgument, IsTakenOutOfTheArgumentsSoItIsNeverAColour) {
   struct Case {

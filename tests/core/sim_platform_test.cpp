@@ -25,7 +25,7 @@ struct Tag : platform::MoveListener {
 // A step of a drag that the window system runs: every follower hears the
 // step coming and then the move, the newest first.
 TEST(SimPlatform, FollowersHearEachDragStepComingAndDone) {
-  sim::SimPlatform sim;
+  backends::sim::SimPlatform sim;
   platform::WindowSpec spec;
   spec.width = spec.height = 450;
   auto w = sim.NewWindow(spec);
@@ -36,20 +36,20 @@ TEST(SimPlatform, FollowersHearEachDragStepComingAndDone) {
   sim.ScriptDrag({{1, 0}, {2, 1}});
   w->BeginDrag();
   EXPECT_EQ(log, "b~a~b.a.b~a~b.a.");
-  EXPECT_EQ(static_cast<sim::SimWindow&>(*w).left_px(), 3);
+  EXPECT_EQ(static_cast<backends::sim::SimWindow&>(*w).left_px(), 3);
   w->StopFollowing(&b);
   w->StopFollowing(&a);
-  EXPECT_EQ(static_cast<sim::SimWindow&>(*w).move_listener(), nullptr);
+  EXPECT_EQ(static_cast<backends::sim::SimWindow&>(*w).move_listener(), nullptr);
 }
 
 // Qt and Win32 pass a change of the monitors on from the event loop, once
 // the change is done: the listener reads the new desktop.
 TEST(SimPlatform, AChangeOfTheMonitorsIsHeardFromTheEventLoopWithTheNewDesktop) {
-  sim::SimPlatform sim;
+  backends::sim::SimPlatform sim;
   struct Heard : platform::MonitorListener {
-    explicit Heard(sim::SimPlatform& sim) : sim(sim) {}
+    explicit Heard(backends::sim::SimPlatform& sim) : sim(sim) {}
     void MonitorsChanged() override { seen.push_back(sim.Monitors()); }
-    sim::SimPlatform& sim;
+    backends::sim::SimPlatform& sim;
     std::vector<std::vector<platform::Monitor>> seen;
   } heard(sim);
   sim.SetMonitorListener(&heard);
@@ -80,7 +80,7 @@ ContractBackend* TheBackend(std::string*) {
     void Pass(int ms) override { sim.Spend(ms); }
     std::int64_t NowMs() override { return sim.now(); }
     bool VirtualClock() override { return true; }
-    static const sim::SimWindow& Of(platform::Window& w) { return static_cast<sim::SimWindow&>(w); }
+    static const backends::sim::SimWindow& Of(platform::Window& w) { return static_cast<backends::sim::SimWindow&>(w); }
     PixelBox PlaceOnScreen(platform::Window& w) override {
       return {Of(w).left_px(), Of(w).top_px(), Of(w).width_px(), Of(w).height_px()};
     }
@@ -88,7 +88,7 @@ ContractBackend* TheBackend(std::string*) {
     bool AboveOnScreen(platform::Window& w) override { return sim.IsTopMost(w); }
     std::vector<PixelRect> OutlineOnScreen(platform::Window& w) override {
       std::vector<PixelRect> rects;
-      for (const sim::Rect& r : Of(w).Outline()) rects.push_back({r.left, r.top, r.right, r.bottom});
+      for (const backends::sim::Rect& r : Of(w).Outline()) rects.push_back({r.left, r.top, r.right, r.bottom});
       return rects;
     }
     PixelBox PrimaryScreen() override { return {0, 0, sim.screen_width_px, sim.screen_height_px}; }
@@ -114,7 +114,7 @@ ContractBackend* TheBackend(std::string*) {
       return file->second;
     }
     bool FolderOnDisk(const std::string& path) override { return sim.settings_files.folders.count(path) != 0; }
-    sim::SimPlatform sim;
+    backends::sim::SimPlatform sim;
   };
   static Sim backend;
   return &backend;
@@ -134,7 +134,7 @@ TEST(SimPlatform, HoldsToEveryDeclarationItCanGive) {
       {Placement::kNotPlaced, StayingAbove::kNotKept, OutlineCut::kCut},
   };
   brizel::contract::ContractBackend& backend = *brizel::contract::TheBackend(nullptr);
-  auto& sim = static_cast<brizel::sim::SimPlatform&>(backend.Under());
+  auto& sim = static_cast<brizel::backends::sim::SimPlatform&>(backend.Under());
   for (const brizel::platform::WindowAbilities& declared : kDeclarations) {
     sim.abilities = declared;
     for (const brizel::contract::ContractCase& c : brizel::contract::AbilityCases()) {

@@ -65,10 +65,10 @@ TEST(Texts, ANoticeSaysItsFileAndReasonInTheLanguageAWindowOrATerminalSpeaks) {
 }
 
 TEST(AutostartEntry, TheFolderIsTheUsersConfigurationsAutostart) {
-  EXPECT_EQ(backend::AutostartFolder("/x/config", "/home/a"), "/x/config/autostart");
-  EXPECT_EQ(backend::AutostartFolder("relative", "/home/a"), "/home/a/.config/autostart");
-  EXPECT_EQ(backend::AutostartFolder(nullptr, "/home/a"), "/home/a/.config/autostart");
-  EXPECT_EQ(backend::AutostartFolder("", ""), "");
+  EXPECT_EQ(backends::common::AutostartFolder("/x/config", "/home/a"), "/x/config/autostart");
+  EXPECT_EQ(backends::common::AutostartFolder("relative", "/home/a"), "/home/a/.config/autostart");
+  EXPECT_EQ(backends::common::AutostartFolder(nullptr, "/home/a"), "/home/a/.config/autostart");
+  EXPECT_EQ(backends::common::AutostartFolder("", ""), "");
 }
 
 // Exec is quoted whatever the path holds, so the session runs that file.
@@ -85,11 +85,11 @@ TEST(AutostartEntry, ExecQuotesThePathAsTheDesktopEntrySpecificationAsks) {
       {"brizel", ""},
       {"/tmp/new\nline/brizel", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(backend::DesktopExec(c.program), c.exec) << c.program;
-  const std::string entry = backend::AutostartEntry("/usr/games/brizel");
+  for (const Case& c : cases) EXPECT_EQ(backends::common::DesktopExec(c.program), c.exec) << c.program;
+  const std::string entry = backends::common::AutostartEntry("/usr/games/brizel");
   EXPECT_EQ(entry.rfind("[Desktop Entry]\nType=Application\nName=Brizel\n", 0), 0u) << entry;
   EXPECT_NE(entry.find("\nExec=\"/usr/games/brizel\"\n"), std::string::npos) << entry;
-  EXPECT_EQ(backend::AutostartEntry("brizel"), "");
+  EXPECT_EQ(backends::common::AutostartEntry("brizel"), "");
 }
 
 }  // namespace

@@ -16,16 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/ini/ini_bytes.h"
-#include "backends/ini/ini_text.h"
+#include "backends/settings/ini_bytes.h"
+#include "backends/settings/ini_text.h"
 #include "tests/fuzz/check_property.h"
 
 namespace {
 
-using brizel::ini::Decode;
-using brizel::ini::JoinLines;
-using brizel::ini::ReadFileValue;
-using brizel::ini::WriteFileValues;
+using brizel::backends::settings::Decode;
+using brizel::backends::settings::JoinLines;
+using brizel::backends::settings::ReadFileValue;
+using brizel::backends::settings::WriteFileValues;
 
 std::string_view Trim(std::string_view text, std::string_view blanks) {
   const std::size_t first = text.find_first_not_of(blanks);
@@ -50,7 +50,7 @@ bool SameName(std::string_view a, std::string_view b) {
 // What a read gives of a value as it was written.
 std::string ReadBackOf(std::string_view value) {
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-  return std::string(Trim(value, " ").substr(0, brizel::ini::kMaxValueLength));
+  return std::string(Trim(value, " ").substr(0, brizel::backends::settings::kMaxValueLength));
 }
 
 // Section and key names the text holds, by a plain scan, and the program's own.
@@ -82,12 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string before = input.ConsumeRemainingBytesAsString();
 
   const std::vector<std::pair<std::string, std::string>> names = NamesIn(JoinLines(Decode(before).lines));
-  for (const auto& [s, k] : names) Check(ReadFileValue(before, s, k).size() <= brizel::ini::kMaxValueLength);
+  for (const auto& [s, k] : names) Check(ReadFileValue(before, s, k).size() <= brizel::backends::settings::kMaxValueLength);
 
   const std::vector<brizel::platform::SettingWrite> writes = {{section, key, value}};
   const std::optional<std::string> after = WriteFileValues(before, writes);
   if (!after) return 0;
-  Check(brizel::ini::IsWritableName(section, key));
+  Check(brizel::backends::settings::IsWritableName(section, key));
   Check(ReadFileValue(*after, section, key) == ReadBackOf(value));
   for (const auto& [s, k] : names) {
     if (SameName(s, section) && SameName(k, key)) continue;

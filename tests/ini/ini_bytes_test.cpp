@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "backends/ini/ini_bytes.h"
+#include "backends/settings/ini_bytes.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 namespace {
 
 using namespace std::string_literals;
@@ -167,4 +167,4 @@ TEST(FileBytes, AFileWithoutAMarkIsUtf8OrTheCodePages) {
 }
 
 }  // namespace
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

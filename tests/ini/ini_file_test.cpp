@@ -23,14 +23,14 @@
 #include <unistd.h>
 
 #include "app/texts.h"
-#include "backends/ini/ini_file.h"
-#include "backends/ini/settings_claim.h"
-#include "backends/ini/ini_text.h"
+#include "backends/settings/posix/ini_file.h"
+#include "backends/settings/posix/settings_claim.h"
+#include "backends/settings/ini_text.h"
 #include "tests/ini/ini_cases.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/whole_file.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -475,4 +475,4 @@ TEST_F(SettingsFileForTest, ASettingsFileIsClaimedOnceAtATime) {
 }
 
 }  // namespace
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings::posix

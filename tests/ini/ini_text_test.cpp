@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "backends/ini/ini_text.h"
+#include "backends/settings/ini_text.h"
 #include "platform/settings_store.h"
 #include "tests/ini/ini_cases.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 namespace {
 
 using ini_cases::Operation;
@@ -145,4 +145,4 @@ TEST(ProfileText, WritesReadBackAndLeaveOtherKeysInGeneratedFiles) {
 }
 
 }  // namespace
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

@@ -22,14 +22,14 @@
 #include <string>
 
 #include "app/texts.h"
-#include "backends/ini/settings_notices.h"
+#include "backends/settings/settings_notices.h"
 #include "app/parse.h"
-#include "backends/ini/ini_file.h"
+#include "backends/settings/posix/ini_file.h"
 #include "backends/common/settings_reasons.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/whole_file.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -339,7 +339,7 @@ TEST_F(SettingsPlaces, AnUnknownProgramPathMeansThePerUserFileSaidOnce) {
   const std::string per_user = root_ + "/config/brizel/brizel.ini";
   EXPECT_EQ(testsupport::ReadWholeFile(per_user), "[FAN]\r\nPOWER=4\r\n");
   EXPECT_EQ(notices.str(),
-            app::NoticeLine(ini::ProgramPathUnknownText(per_user), platform::Language::kEnglish) + "\n");
+            app::NoticeLine(backends::settings::ProgramPathUnknownText(per_user), platform::Language::kEnglish) + "\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1)
       << "a file was made beside the working folder";
 }
@@ -383,7 +383,7 @@ TEST_F(SettingsPlaces, AFailedSaveNamesEveryPlaceTriedAndWhy) {
   unsetenv("XDG_CONFIG_HOME");
   std::string line = NoticesOfASave(beside);
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-  for (const std::string& named : {beside, std::string(backend::kNoConfigHome)}) {
+  for (const std::string& named : {beside, std::string(backends::common::kNoConfigHome)}) {
     EXPECT_NE(line.find(named), std::string::npos) << line;
   }
 
@@ -393,7 +393,7 @@ TEST_F(SettingsPlaces, AFailedSaveNamesEveryPlaceTriedAndWhy) {
   ASSERT_EQ(chmod(per_user_folder.c_str(), 0555), 0);
   line = NoticesOfASave(beside);
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-  for (const std::string& named : {beside, backend::PerUserFolderNotWritable(per_user_folder)}) {
+  for (const std::string& named : {beside, backends::common::PerUserFolderNotWritable(per_user_folder)}) {
     EXPECT_NE(line.find(named), std::string::npos) << line;
   }
   chmod(per_user_folder.c_str(), 0755);
@@ -401,4 +401,4 @@ TEST_F(SettingsPlaces, AFailedSaveNamesEveryPlaceTriedAndWhy) {
 }
 
 }  // namespace
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings::posix

@@ -45,8 +45,8 @@ TEST(BrizelExe, CarriesItsIconAndVersion) {
     UINT chars = 0;
     const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
     ASSERT_TRUE(VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &chars))
-        << "no " << brizel::platform::win32::Narrow(std::wstring(key));
-    EXPECT_EQ(brizel::platform::win32::Narrow(std::wstring(text)), expected);
+        << "no " << brizel::backends::win32::Narrow(std::wstring(key));
+    EXPECT_EQ(brizel::backends::win32::Narrow(std::wstring(text)), expected);
   }
 
   HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/ini/ini_bytes.h"
-#include "backends/ini/ini_text.h"
+#include "backends/settings/ini_bytes.h"
+#include "backends/settings/ini_text.h"
 #include "backends/win32/win32_platform.h"
 #include "backends/win32/win32_settings_file.h"
 #include "platform/settings_store.h"
@@ -155,12 +155,12 @@ class ProfileWrites : public ProfileContract {};
 
 TEST_P(ProfileReads, OurOwnUnitBuiltForWindows) {
   const ProfileCase& c = GetParam();
-  EXPECT_EQ(ini::ReadProfileValue(c.before, c.section, c.key), c.expected);
+  EXPECT_EQ(backends::settings::ReadProfileValue(c.before, c.section, c.key), c.expected);
 }
 
 TEST_P(ProfileWrites, OurOwnUnitBuiltForWindows) {
   const ProfileCase& c = GetParam();
-  EXPECT_EQ(ini::WriteProfileValue(c.before, c.section, c.key, c.value), c.expected);
+  EXPECT_EQ(backends::settings::WriteProfileValue(c.before, c.section, c.key, c.value), c.expected);
 }
 
 TEST_P(ProfileReads, TheSystemReadsAsTheTableSays) {
@@ -170,7 +170,7 @@ TEST_P(ProfileReads, TheSystemReadsAsTheTableSays) {
   // The program reads through the wide-character API; for plain names that
   // is the same read.
   if (IsAscii(c.section) && IsAscii(c.key) && IsAscii(c.before)) {
-    static platform::win32::Win32Platform platform(GetModuleHandleW(nullptr));
+    static backends::win32::Win32Platform platform(GetModuleHandleW(nullptr));
     EXPECT_EQ(TrimSpaces(platform.ReadSetting(std::string(c.section), std::string(c.key),
                                                    path_)),
               c.expected);
@@ -195,13 +195,13 @@ TEST_P(ProfileWrites, TheSystemWritesAsTheTableSays) {
 // held, and as the table's own result reads.
 TEST_P(ProfileWrites, AFileWrittenByEitherReadsTheSameThroughBoth) {
   const ProfileCase& c = GetParam();
-  if (!ini::IsWritableName(c.section, c.key)) GTEST_SKIP() << "a write the format cannot hold";
+  if (!backends::settings::IsWritableName(c.section, c.key)) GTEST_SKIP() << "a write the format cannot hold";
   if (const Departure* departure = WineDeparture(c)) GTEST_SKIP() << departure->what_wine_does;
 
   const std::string& system_file = path_;
   SystemWrite(c.section, c.key, c.value, system_file);
   const std::string ours_file = NewPath();
-  PutFile(ours_file, ini::WriteProfileValue(c.before, c.section, c.key, c.value));
+  PutFile(ours_file, backends::settings::WriteProfileValue(c.before, c.section, c.key, c.value));
   const std::string system_text = ReadWholeFile(system_file).value_or("");
   const std::string ours_text = *ReadWholeFile(ours_file);
 
@@ -209,12 +209,12 @@ TEST_P(ProfileWrites, AFileWrittenByEitherReadsTheSameThroughBoth) {
   names.emplace_back(c.section, c.key);
   for (const auto& [section, key] : names) {
     SCOPED_TRACE("[" + section + "] " + key);
-    const std::string expected = ini::ReadProfileValue(c.expected, section, key);
+    const std::string expected = backends::settings::ReadProfileValue(c.expected, section, key);
     EXPECT_EQ(SystemRead(section, key, system_file), expected) << "system file, system reader";
-    EXPECT_EQ(ini::ReadProfileValue(system_text, section, key), expected)
+    EXPECT_EQ(backends::settings::ReadProfileValue(system_text, section, key), expected)
         << "system file, our reader";
     EXPECT_EQ(SystemRead(section, key, ours_file), expected) << "our file, system reader";
-    EXPECT_EQ(ini::ReadProfileValue(ours_text, section, key), expected) << "our file, our reader";
+    EXPECT_EQ(backends::settings::ReadProfileValue(ours_text, section, key), expected) << "our file, our reader";
   }
 }
 
@@ -234,7 +234,7 @@ TEST(ProfileFiles, BrizelsOwnFilesReadTheSameWhoeverWroteThem) {
   std::string ours_text;
   for (const auto& [section, key, value] : writes) {
     SystemWrite(section, key, value, system_file);
-    ours_text = ini::WriteProfileValue(ours_text, section, key, value);
+    ours_text = backends::settings::WriteProfileValue(ours_text, section, key, value);
   }
   PutFile(ours_file, ours_text);
   const std::string system_text = *ReadWholeFile(system_file);
@@ -246,8 +246,8 @@ TEST(ProfileFiles, BrizelsOwnFilesReadTheSameWhoeverWroteThem) {
     }
     EXPECT_EQ(SystemRead(section, key, system_file), last);
     EXPECT_EQ(SystemRead(section, key, ours_file), last);
-    EXPECT_EQ(ini::ReadProfileValue(system_text, section, key), last);
-    EXPECT_EQ(ini::ReadProfileValue(ours_text, section, key), last);
+    EXPECT_EQ(backends::settings::ReadProfileValue(system_text, section, key), last);
+    EXPECT_EQ(backends::settings::ReadProfileValue(ours_text, section, key), last);
   }
   // Both lay the file out alike: sections in order of first write, keys in
   // order of first write, CRLF line ends.
@@ -273,8 +273,8 @@ class ProfileSaves : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  static platform::win32::Win32Platform& Platform() {
-    static auto* platform = new platform::win32::Win32Platform(GetModuleHandleW(nullptr));
+  static backends::win32::Win32Platform& Platform() {
+    static auto* platform = new backends::win32::Win32Platform(GetModuleHandleW(nullptr));
     return *platform;
   }
 
@@ -290,13 +290,13 @@ TEST_F(ProfileSaves, AListOfWritesIsOneFileInTheirOrderAndNoTemporaryStays) {
       {"Location", "Left", "-15"}, {"Location", "Top", "7785"}, {"FAN", "SPEED", "2"}};
   Platform().WriteSettings(writes, path_);
   std::string expected = "; mine\r\n[FAN]\r\nSPEED=1\r\n";
-  for (const auto& w : writes) expected = ini::WriteProfileValue(expected, w.section, w.key, w.value);
+  for (const auto& w : writes) expected = backends::settings::WriteProfileValue(expected, w.section, w.key, w.value);
   const std::string after = ReadWholeFile(path_).value_or("");
   for (const auto& w : writes) {
-    EXPECT_EQ(ini::ReadProfileValue(after, w.section, w.key),
-              ini::ReadProfileValue(expected, w.section, w.key)) << w.section << " " << w.key;
+    EXPECT_EQ(backends::settings::ReadProfileValue(after, w.section, w.key),
+              backends::settings::ReadProfileValue(expected, w.section, w.key)) << w.section << " " << w.key;
   }
-  EXPECT_EQ(ini::ReadProfileValue(after, "FAN", "SPEED"), "2");
+  EXPECT_EQ(backends::settings::ReadProfileValue(after, "FAN", "SPEED"), "2");
   EXPECT_NE(after.find("; mine"), std::string::npos) << "the comment was lost";
   EXPECT_EQ(Entries(), std::vector<std::string>{"brizel.ini"});
   // A new file too.
@@ -341,14 +341,14 @@ TEST_F(ProfileSaves, AUtf16FileStaysUtf16) {
   Platform().WriteSettings({{"FAN", "SPEED", "3"}, {"KUBI", "HEI", "1"}}, path_);
   const std::string after = ReadWholeFile(path_).value_or("");
   EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
-  EXPECT_EQ(ini::ReadFileValue(after, "FAN", "SPEED"), "3");
-  EXPECT_EQ(ini::ReadFileValue(after, "KUBI", "HEI"), "1");
+  EXPECT_EQ(backends::settings::ReadFileValue(after, "FAN", "SPEED"), "3");
+  EXPECT_EQ(backends::settings::ReadFileValue(after, "KUBI", "HEI"), "1");
 }
 
 // What the layer tells the user, gathered rather than shown in message boxes.
 struct Told {
   std::vector<std::string> lines;
-  ini::SettingsOnDisk store = platform::win32::WindowsSettings([this](const app::Notice& notice) {
+  backends::settings::SettingsOnDisk store = backends::win32::WindowsSettings([this](const app::Notice& notice) {
     lines.push_back(app::NoticeLine(notice, platform::Language::kEnglish));
   });
 };
@@ -366,8 +366,8 @@ TEST_F(ProfileSaves, AReadOnlyFileIsLeftAloneAndTheSaveGoesToAppData) {
   EXPECT_TRUE(told.store.Write({{"FAN", "SPEED", "3"}}, path_));
   EXPECT_EQ(ReadWholeFile(path_), "[FAN]\r\nSPEED=1\r\nPOWER=0\r\n");
   const std::string per_user = appdata + "\\Brizel\\brizel.ini";
-  EXPECT_EQ(ini::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "SPEED"), "3");
-  EXPECT_EQ(ini::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "POWER"), "0");
+  EXPECT_EQ(backends::settings::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "SPEED"), "3");
+  EXPECT_EQ(backends::settings::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "POWER"), "0");
   EXPECT_EQ(told.store.Read("FAN", "SPEED", path_), "3");
   EXPECT_TRUE(told.lines.empty());
   // A writable copy beside it keeps to its own file, the per-user file there or not.
@@ -376,7 +376,7 @@ TEST_F(ProfileSaves, AReadOnlyFileIsLeftAloneAndTheSaveGoesToAppData) {
   EXPECT_EQ(writable.store.Read("FAN", "SPEED", path_), "1");
   EXPECT_TRUE(writable.store.Write({{"FAN", "SPEED", "2"}}, path_));
   EXPECT_EQ(ReadWholeFile(path_), "[FAN]\r\nSPEED=2\r\nPOWER=0\r\n");
-  EXPECT_EQ(ini::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "SPEED"), "3");
+  EXPECT_EQ(backends::settings::ReadFileValue(ReadWholeFile(per_user).value_or(""), "FAN", "SPEED"), "3");
   SetEnvironmentVariableA("APPDATA", nullptr);
   DeleteFileA(per_user.c_str());
   RemoveDirectoryA((appdata + "\\Brizel").c_str());

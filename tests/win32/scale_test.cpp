@@ -127,11 +127,11 @@ TEST_F(Brizel, AtScale2TheLampsAreTheCirclesPixelsEachATwoByTwoSquare) {
     BitBlt(dc, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
     wrong = lamp_pixels = 0;
     for (float left : lefts) {
-      const brizel::backend::CirclePixels c = brizel::backend::CircleInBox(left, 320, 105, 60);
-      const std::vector<brizel::backend::CircleRow> rows = brizel::backend::CircleRows(c.diameter);
+      const brizel::backends::common::CirclePixels c = brizel::backends::common::CircleInBox(left, 320, 105, 60);
+      const std::vector<brizel::backends::common::CircleRow> rows = brizel::backends::common::CircleRows(c.diameter);
       for (int py = 0; py < c.diameter * k; ++py) {
         for (int px = 0; px < c.diameter * k; ++px) {
-          const brizel::backend::CircleRow& row = rows[static_cast<std::size_t>(py / k)];
+          const brizel::backends::common::CircleRow& row = rows[static_cast<std::size_t>(py / k)];
           const bool inside = px / k >= row.left && px / k < row.right;
           const COLORREF got = GetPixel(dc, c.left * k + px, c.top * k + py);
           const bool lamp = got == RGB(0, 255, 0) || got == RGB(0, 140, 0);

@@ -27,7 +27,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/whole_file.h"
 
-namespace brizel::platform::win32 {
+namespace brizel::backends::win32 {
 namespace {
 
 using platform::PictureId;
@@ -53,9 +53,9 @@ int SlotCount(int slot) { return Slots().RGN[slot].nCount; }
 // The system's own region of the slot.
 HRGN SystemRegion(int slot) { return win32test::SlotRegionOf(Slots().RGN[slot]); }
 
-HWND Hwnd(Window& window) { return static_cast<platform::win32::Win32Window&>(window).hwnd(); }
+HWND Hwnd(platform::Window& window) { return static_cast<backends::win32::Win32Window&>(window).hwnd(); }
 
-struct Events : WindowListener {
+struct Events : platform::WindowListener {
   std::vector<std::string> seen;
   int paints = 0;
   void Paint() override { ++paints; }
@@ -77,8 +77,8 @@ struct Events : WindowListener {
   void QueryUnload() override { seen.push_back("close"); }
 };
 
-std::unique_ptr<Window> MakeWindow(WindowListener* listener, float left = 1500, float top = 1500) {
-  WindowSpec spec;
+std::unique_ptr<platform::Window> MakeWindow(platform::WindowListener* listener, float left = 1500, float top = 1500) {
+  platform::WindowSpec spec;
   spec.left = left, spec.top = top, spec.width = 510, spec.height = 705;
   spec.listener = listener;
   return ThePlatform().NewWindow(spec);
@@ -97,8 +97,8 @@ bool PumpUntil(const std::function<bool()>& done) {
 
 TEST(Win32Regions, EachRequestIsAFreshRegionOfTheBlock) {
   for (int slot : {0, 12, 14, 27, 28, 29, 31}) {
-    const OutlineHandle first = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
-    const OutlineHandle second = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
+    const platform::OutlineHandle first = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
+    const platform::OutlineHandle second = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
     ASSERT_NE(first, 0u) << "slot " << slot;
     ASSERT_NE(second, 0u) << "slot " << slot;
     EXPECT_NE(first, second) << "a window owns its region: each request needs its own";
@@ -115,7 +115,7 @@ TEST(Win32Regions, AWindowIsCutToTheRegionItIsGiven) {
   Events events;
   auto window = MakeWindow(&events);
   for (int slot : {12, 13, 29, 31}) {
-    const OutlineHandle region = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
+    const platform::OutlineHandle region = ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot));
     ASSERT_TRUE(window->SetOutline(region, true));
     HRGN actual = CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(GetWindowRgn(Hwnd(*window), actual), ERROR);
@@ -143,7 +143,7 @@ TEST(Win32Windows, MouseReachesTheWindowOrThePictureControlUnderIt) {
   Events events;
   auto window = MakeWindow(&events);
   // 30 twips is two pixels; the control is the 8 x 6 faster button.
-  const int control = window->AddPictureControl(PictureId::kButtonFaster, 30, 45);
+  const int control = window->AddPictureControl(platform::PictureId::kButtonFaster, 30, 45);
   EXPECT_EQ(control, 0);
   const HWND hwnd = Hwnd(*window);
   SendMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 30));
@@ -167,9 +167,9 @@ TEST(Win32Windows, MouseReachesTheWindowOrThePictureControlUnderIt) {
   EXPECT_EQ(events.seen, (std::vector<std::string>{"down 1 2,3", "up 1 2,3"}));
 }
 
-struct MoveLog : MoveListener {
-  std::vector<MoveNotice> seen;
-  void WindowMoved(MoveNotice notice) override { seen.push_back(notice); }
+struct MoveLog : platform::MoveListener {
+  std::vector<platform::MoveNotice> seen;
+  void WindowMoved(platform::MoveNotice notice) override { seen.push_back(notice); }
 };
 
 TEST(Win32FollowMoves, FollowersHearMovesAndTheWindowHandlesThemAsBefore) {
@@ -183,15 +183,15 @@ TEST(Win32FollowMoves, FollowersHearMovesAndTheWindowHandlesThemAsBefore) {
   EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), original) << "no procedure is replaced";
 
   SetWindowPos(hwnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(first.seen, std::vector<MoveNotice>{MoveNotice::kMoved});
-  EXPECT_EQ(second.seen, std::vector<MoveNotice>{MoveNotice::kMoved});
+  EXPECT_EQ(first.seen, std::vector<platform::MoveNotice>{platform::MoveNotice::kMoved});
+  EXPECT_EQ(second.seen, std::vector<platform::MoveNotice>{platform::MoveNotice::kMoved});
   RECT rect{};
   GetWindowRect(hwnd, &rect);
   EXPECT_EQ(rect.left, 300) << "the window still moves";
   // A step of a move the system's move loop runs.
   RECT step{310, 200, 344, 247};
   SendMessageW(hwnd, WM_MOVING, WMSZ_LEFT, reinterpret_cast<LPARAM>(&step));
-  EXPECT_EQ(first.seen.back(), MoveNotice::kMoving);
+  EXPECT_EQ(first.seen.back(), platform::MoveNotice::kMoving);
   // Other messages reach the window's own handling.
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
   EXPECT_EQ(events.seen, std::vector<std::string>{"down 1 1,1"});
@@ -205,7 +205,7 @@ TEST(Win32FollowMoves, FollowersHearMovesAndTheWindowHandlesThemAsBefore) {
   window->StopFollowing(&first);
 }
 
-struct Ticker : TimerListener {
+struct Ticker : platform::TimerListener {
   std::function<void()> on_tick;
   int ticks = 0;
   void Tick() override {
@@ -294,7 +294,7 @@ HWND FindOpenMenu() {
 
 // Opens `root` from a window of its own; `look` runs once, inside the menu's
 // own loop, with the open menu's window. Returns what the menu gives.
-int WithOpenMenu(const MenuNode& root, const std::function<void(HWND menu_window)>& look) {
+int WithOpenMenu(const platform::MenuNode& root, const std::function<void(HWND menu_window)>& look) {
   Events events;
   auto owner = MakeWindow(&events);
   owner->Show();
@@ -313,17 +313,17 @@ int WithOpenMenu(const MenuNode& root, const std::function<void(HWND menu_window
   return chosen;
 }
 
-MenuNode Node(int id, const char* caption, bool checked = false, bool visible = true) {
-  MenuNode node;
+platform::MenuNode Node(int id, const char* caption, bool checked = false, bool visible = true) {
+  platform::MenuNode node;
   node.id = id, node.caption = caption, node.checked = checked, node.visible = visible;
   return node;
 }
 
 TEST(Win32Menus, TheMenuShowsExactlyTheVisibleItemsAndReturnsTheChosenOne) {
-  MenuNode root = Node(0, "mpop");
-  MenuNode speed = Node(1, "風量", false, false);
+  platform::MenuNode root = Node(0, "mpop");
+  platform::MenuNode speed = Node(1, "風量", false, false);
   speed.children = {Node(2, "最強"), Node(3, "強", true)};
-  MenuNode height = Node(4, "高さ");
+  platform::MenuNode height = Node(4, "高さ");
   height.children = {Node(5, "高"), Node(6, "中", false, false), Node(7, "低", true)};
   root.children = {speed, Node(8, "-", false, false), height, Node(9, "リモコンを使う", true),
                    Node(10, "-"), Node(11, "終了")};
@@ -502,7 +502,7 @@ TEST(Win32Menus, ItemsAreMeasuredAtTheOwnersScale) {
 }
 
 TEST(Win32Menus, AMenuClosedWithoutAChoiceGivesMinusOne) {
-  MenuNode root = Node(0, "mpopremo");
+  platform::MenuNode root = Node(0, "mpopremo");
   root.children = {Node(2, "終了")};
   EXPECT_EQ(WithOpenMenu(root, [](HWND menu_window) { PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0); }),
             -1);
@@ -512,7 +512,7 @@ HWND FindDialog() { return FindWindowW(L"BrizelDialog", nullptr); }
 
 // Shows `spec` modally; `look` runs once, inside the dialog's own loop, with
 // the shown dialog, and must close it.
-void WithOpenDialog(const DialogSpec& spec, const std::function<void(HWND dialog)>& look) {
+void WithOpenDialog(const platform::DialogSpec& spec, const std::function<void(HWND dialog)>& look) {
   Ticker ticker;
   auto timer = ThePlatform().CreateTimer(&ticker);
   ticker.on_tick = [&] {
@@ -542,13 +542,13 @@ std::vector<std::pair<std::wstring, std::wstring>> Children(HWND dialog) {
 // and buttons (the picture and the rule are painted), and Enter on the
 // default button closes it.
 TEST(Win32Dialogs, TheDialogShowsItsControlsAndClosesWithItsButton) {
-  const DialogSpec spec = ui::Version_Dialog();
+  const platform::DialogSpec spec = ui::Version_Dialog();
   std::vector<std::pair<std::wstring, std::wstring>> expected;
   int default_id = 0;
   for (std::size_t i = 0; i < spec.controls.size(); ++i) {
-    const DialogControl& c = spec.controls[i];
-    if (c.kind == DialogControl::Kind::kLabel) expected.emplace_back(L"Static", Widen(c.text));
-    if (c.kind == DialogControl::Kind::kButton) expected.emplace_back(L"Button", Widen(c.text));
+    const platform::DialogControl& c = spec.controls[i];
+    if (c.kind == platform::DialogControl::Kind::kLabel) expected.emplace_back(L"Static", Widen(c.text));
+    if (c.kind == platform::DialogControl::Kind::kButton) expected.emplace_back(L"Button", Widen(c.text));
     // The controls are numbered from 100 in the spec's order.
     if (c.default_button) default_id = 100 + static_cast<int>(i);
   }
@@ -596,7 +596,7 @@ int InkBottom(HDC dc, const wchar_t* text) {
 }
 
 TEST(Win32Dialogs, TheVersionDialogStandsAboveTheTopmostFanHasOnlyACloseButtonAndEveryLineFits) {
-  const DialogSpec spec = ui::Version_Dialog();
+  const platform::DialogSpec spec = ui::Version_Dialog();
   Events events;
   auto fan = MakeWindow(&events, 7455, 5535);  // where the fan stands, under the dialog
   ASSERT_TRUE(fan->SetTopMost());
@@ -636,7 +636,7 @@ TEST(Win32Dialogs, TheVersionDialogStandsAboveTheTopmostFanHasOnlyACloseButtonAn
   EXPECT_TRUE(style & WS_SYSMENU) << "no close button";
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
   std::size_t texts = 0;
-  for (const DialogControl& c : spec.controls) texts += !c.text.empty();
+  for (const platform::DialogControl& c : spec.controls) texts += !c.text.empty();
   EXPECT_EQ(lines.size(), texts);
   for (const Line& line : lines) {
     // A static control wraps a line that is too long, and cuts the rest off.
@@ -649,7 +649,7 @@ TEST(Win32Dialogs, TheVersionDialogStandsAboveTheTopmostFanHasOnlyACloseButtonAn
 // The system tells every top-level window that the display changed; the
 // program hears it once, from the message loop.
 TEST(Win32Process, AChangeOfTheDisplayReachesTheMonitorListenerOnce) {
-  struct Counter : MonitorListener {
+  struct Counter : platform::MonitorListener {
     int changes = 0;
     void MonitorsChanged() override { ++changes; }
   } counter;
@@ -684,7 +684,7 @@ TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
   ASSERT_TRUE(moved->SetOutline(ThePlatform().CreateOutline(SlotRects(slot), SlotCount(slot)), true));
   moved->Show();
   other->Show();
-  auto box_of = [](Window& w) {
+  auto box_of = [](platform::Window& w) {
     RECT box{};
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     GetWindowRgn(Hwnd(w), region);
@@ -693,9 +693,9 @@ TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
     return box;
   };
   const RECT box_at_1 = box_of(*moved);
-  struct Moves : MoveListener {
+  struct Moves : platform::MoveListener {
     int moves = 0;
-    void WindowMoved(MoveNotice notice) override { moves += notice == MoveNotice::kMoved; }
+    void WindowMoved(platform::MoveNotice notice) override { moves += notice == platform::MoveNotice::kMoved; }
   } procs;
   other->FollowMoves(&procs);
 
@@ -730,12 +730,12 @@ TEST(Win32Scale, ANewDpiRescalesEveryWindowWithItsOutline) {
 }
 
 }  // namespace
-}  // namespace brizel::platform::win32
+}  // namespace brizel::backends::win32
 
 // The platform contract on the Win32 backend, in real time.
 namespace brizel::contract {
 ContractBackend* TheBackend(std::string*) {
-  using platform::win32::ThePlatform;
+  using backends::win32::ThePlatform;
   struct Win32 final : ContractBackend {
     platform::Platform& Under() override { return ThePlatform(); }
     void RunFor(int ms) override {
@@ -751,7 +751,7 @@ ContractBackend* TheBackend(std::string*) {
     std::vector<int> SystemTimerPeriods(platform::Timer& timer) override {
       return ThePlatform().Timers().SystemPeriods(timer);
     }
-    static HWND Of(platform::Window& w) { return platform::win32::Hwnd(w); }
+    static HWND Of(platform::Window& w) { return backends::win32::Hwnd(w); }
     PixelBox PlaceOnScreen(platform::Window& w) override {
       RECT rect{};
       GetWindowRect(Of(w), &rect);
@@ -783,19 +783,19 @@ ContractBackend* TheBackend(std::string*) {
     int MonitorCount() override { return GetSystemMetrics(SM_CMONITORS); }
     std::string ExecutablePath() override {
       wchar_t path[MAX_PATH];
-      return platform::win32::Narrow(path, static_cast<int>(GetModuleFileNameW(nullptr, path, MAX_PATH)));
+      return backends::win32::Narrow(path, static_cast<int>(GetModuleFileNameW(nullptr, path, MAX_PATH)));
     }
     std::string ScratchFolder() override {
       if (!scratch) scratch = std::make_unique<testsupport::TempFolder>("brizel-contract");
-      return platform::win32::Narrow(scratch->path().wstring());
+      return backends::win32::Narrow(scratch->path().wstring());
     }
     std::string UsePerUserFolder() override {
       wchar_t appdata[MAX_PATH] = {};
       const DWORD length = GetEnvironmentVariableW(L"APPDATA", appdata, MAX_PATH);
       if (length > 0 && length < MAX_PATH) saved_appdata = std::wstring(appdata, length);
       const std::string folder = ScratchFolder() + "\\AppData";
-      CreateDirectoryW(platform::win32::Widen(folder).c_str(), nullptr);
-      SetEnvironmentVariableW(L"APPDATA", platform::win32::Widen(folder).c_str());
+      CreateDirectoryW(backends::win32::Widen(folder).c_str(), nullptr);
+      SetEnvironmentVariableW(L"APPDATA", backends::win32::Widen(folder).c_str());
       return folder + "\\Brizel";
     }
     void RestorePerUserFolder() override {
@@ -803,14 +803,14 @@ ContractBackend* TheBackend(std::string*) {
       saved_appdata.reset();
     }
     void SetReplaceable(const std::string& path, bool replaceable) override {
-      SetFileAttributesW(platform::win32::Widen(path).c_str(),
+      SetFileAttributesW(backends::win32::Widen(path).c_str(),
                          replaceable ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY);
     }
     std::optional<std::string> FileOnDisk(const std::string& path) override {
-      return testsupport::ReadWholeFile(std::filesystem::path(platform::win32::Widen(path)));
+      return testsupport::ReadWholeFile(std::filesystem::path(backends::win32::Widen(path)));
     }
     bool FolderOnDisk(const std::string& path) override {
-      const DWORD attributes = GetFileAttributesW(platform::win32::Widen(path).c_str());
+      const DWORD attributes = GetFileAttributesW(backends::win32::Widen(path).c_str());
       return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
     std::unique_ptr<testsupport::TempFolder> scratch;

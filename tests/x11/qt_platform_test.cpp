@@ -51,11 +51,11 @@ namespace {
 using platform::Platform;
 using platform::OutlineHandle;
 using platform::MoveNotice;
-using platform::qt::IsYxBanded;
-using platform::qt::PreparedOutline;
-using platform::qt::QtWindow;
-using platform::qt::QtPlatform;
-using platform::qt::ReadOutline;
+using backends::qt::IsYxBanded;
+using backends::qt::PreparedOutline;
+using backends::qt::QtWindow;
+using backends::qt::QtPlatform;
+using backends::qt::ReadOutline;
 
 // An outline as the platform takes it: the rectangles, four words each.
 std::vector<std::int32_t> Block(const std::vector<Rect>& rects) {
@@ -488,7 +488,7 @@ TEST_F(QtBackend, AMessageBoxIsDrawnAtTheScaleItIsGiven) {
       }
       qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
     });
-    platform::qt::ShowMessage("ウィンドウの整形に失敗しました。", k);
+    backends::qt::ShowMessage("ウィンドウの整形に失敗しました。", k);
   }
   ASSERT_GT(text_pixels[1], 0) << "no message text";
   EXPECT_EQ(text_pixels[2], 2 * text_pixels[1]);
@@ -579,10 +579,10 @@ TEST_F(QtBackend, MissingFacesHaveInstalledStandIns) {
   for (const Case& c : {Case{"ＭＳ Ｐ明朝", true}, Case{"Times New Roman", false}}) {
     const QString wanted = QString::fromUtf8(c.family);
     if (installed.contains(wanted)) continue;
-    const QString stand_in = platform::qt::StandInFamily(wanted, c.japanese);
+    const QString stand_in = backends::qt::StandInFamily(wanted, c.japanese);
     EXPECT_TRUE(installed.contains(stand_in)) << c.family << " -> " << stand_in.toStdString();
   }
-  EXPECT_EQ(platform::qt::StandInFamily("No Such Face", false), "No Such Face");
+  EXPECT_EQ(backends::qt::StandInFamily("No Such Face", false), "No Such Face");
 }
 
 }  // namespace
@@ -605,7 +605,7 @@ ContractBackend* TheBackend(std::string* why_not) {
     // dispatcher lists them; each must be a precise one, kept to the
     // millisecond (a coarse one may come 5 % early or late).
     std::vector<int> SystemTimerPeriods(platform::Timer& timer) override {
-      const auto& qt_timer = dynamic_cast<platform::qt::QtTimer&>(timer);
+      const auto& qt_timer = dynamic_cast<backends::qt::QtTimer&>(timer);
       std::vector<int> periods;
       const auto registered = QAbstractEventDispatcher::instance()->registeredTimers(
           const_cast<QObject*>(&qt_timer.TickingObject()));

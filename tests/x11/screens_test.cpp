@@ -238,11 +238,11 @@ TEST(ScaledLamps, AreTheCirclesPixelsAt1xEachAKByKSquare) {
       if (shot.size() != static_cast<std::size_t>(place.width) * place.height) return false;
       wrong = lamp_pixels = 0;
       for (float left : lefts) {
-        const backend::CirclePixels c = backend::CircleInBox(left, 320, 105, 60);
-        const std::vector<backend::CircleRow> rows = backend::CircleRows(c.diameter);
+        const backends::common::CirclePixels c = backends::common::CircleInBox(left, 320, 105, 60);
+        const std::vector<backends::common::CircleRow> rows = backends::common::CircleRows(c.diameter);
         for (int py = 0; py < c.diameter * k; ++py) {
           for (int px = 0; px < c.diameter * k; ++px) {
-            const backend::CircleRow& row = rows[static_cast<std::size_t>(py / k)];
+            const backends::common::CircleRow& row = rows[static_cast<std::size_t>(py / k)];
             const bool inside = px / k >= row.left && px / k < row.right;
             const std::uint32_t got =
                 shot[static_cast<std::size_t>(c.top * k + py) * place.width + c.left * k + px];

@@ -71,15 +71,15 @@ Image RemoteWithControls(bool pressed, int held) {
                                {PictureId::kButtonSwing, 15, 435}};
   for (int b = 0; b < 4; ++b) {
     const Image& button = DecodedPicture(kButtons[b].picture);
-    const int bx = brizel::backend::ControlTwipsToPixels(kButtons[b].left);
-    const int by = brizel::backend::ControlTwipsToPixels(kButtons[b].top + (b == held ? 8 : 0));
+    const int bx = brizel::backends::common::ControlTwipsToPixels(kButtons[b].left);
+    const int by = brizel::backends::common::ControlTwipsToPixels(kButtons[b].top + (b == held ? 8 : 0));
     for (int y = 0; y < button.height; ++y)
       for (int x = 0; x < button.width; ++x)
         if (bx + x < img.width && by + y < img.height)
           img.argb[static_cast<std::size_t>(by + y) * img.width + bx + x] = button.At(x, y);
   }
   for (int lamp = 0; lamp < 4; ++lamp) {
-    const auto c = brizel::backend::CircleInBox(20.0f + 60.0f * lamp, 320, 105, 60);
+    const auto c = brizel::backends::common::CircleInBox(20.0f + 60.0f * lamp, 320, 105, 60);
     const double r = c.diameter / 2.0;
     for (int y = 0; y < c.diameter; ++y)
       for (int x = 0; x < c.diameter; ++x) {

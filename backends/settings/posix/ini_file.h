@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "app/texts.h"
-#include "backends/ini/settings_claim.h"
-#include "backends/ini/settings_disk.h"
-#include "backends/ini/settings_on_disk.h"
-#include "backends/ini/settings_places.h"
+#include "backends/settings/posix/settings_claim.h"
+#include "backends/settings/settings_disk.h"
+#include "backends/settings/settings_on_disk.h"
+#include "backends/settings/settings_places.h"
 #include "platform/settings_store.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings::posix {
 
 // The value of `key` in `section` of the file at `path` (see ReadFileValue);
 // empty when the file is missing, cannot be read or is too large.
@@ -117,4 +117,4 @@ SettingsOnDisk LinuxSettings(app::NoticeSink notices, WritableProbe is_writable 
 // or <prefix>/share/applications/NAME.desktop).
 bool IsInstalledCopy(const std::string& path);
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings::posix

@@ -1,9 +1,9 @@
-#include "backends/ini/settings_places.h"
+#include "backends/settings/settings_places.h"
 
 #include "backends/common/settings_reasons.h"
 #include "app/texts.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 
 SettingsFiles ChooseSettingsFiles(SettingsDisk& disk, const std::string& beside,
                                   const std::string& name) {
@@ -17,7 +17,7 @@ SettingsFiles ChooseSettingsFiles(SettingsDisk& disk, const std::string& beside,
   std::string folder = disk.PerUserFolder(fallback.why_no_per_user);
   if (folder.empty()) return fallback;
   if (disk.FolderExists(folder) && !disk.CanMakeFilesIn(folder)) {
-    fallback.why_no_per_user = backend::PerUserFolderNotWritable(folder);
+    fallback.why_no_per_user = backends::common::PerUserFolderNotWritable(folder);
     return fallback;
   }
   const std::string per_user = folder + disk.Separator() + name;
@@ -31,4 +31,4 @@ std::string SettingsUsageText(const std::string& beside, const std::string& per_
   return app::Say(app::Text::kSettingsBesideOrPerUser, language, {beside, per_user});
 }
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

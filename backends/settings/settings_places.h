@@ -12,10 +12,10 @@
 
 #include <string>
 
-#include "backends/ini/settings_disk.h"
+#include "backends/settings/settings_disk.h"
 #include "app/texts.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 
 struct SettingsFiles {
   std::string read;   // the file that reads come from; empty: none
@@ -38,4 +38,4 @@ SettingsFiles ChooseSettingsFiles(SettingsDisk& disk, const std::string& beside,
 std::string SettingsUsageText(const std::string& beside, const std::string& per_user,
                               bool per_user_only, platform::Language language);
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

@@ -1,10 +1,10 @@
-#include "backends/ini/ini_bytes.h"
+#include "backends/settings/ini_bytes.h"
 
 #include <cstdint>
 
-#include "backends/ini/ini_text.h"
+#include "backends/settings/ini_text.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -192,4 +192,4 @@ std::optional<std::string> WriteFileValues(std::string_view bytes,
   return Encode(file, code_page);
 }
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace brizel::ini {
+namespace brizel::backends::settings::posix {
 
 class SettingsClaim {
  public:
@@ -32,4 +32,4 @@ class SettingsClaim {
 // The name of the claim on `file`, as it is held (for the tests).
 std::string ClaimName(const std::string& file);
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings::posix

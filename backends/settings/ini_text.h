@@ -21,7 +21,7 @@
 
 #include "platform/settings_store.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 
 // One line of a file: its text, its line end ("\r\n", "\n", one or more
 // "\r", or nothing on the last line), and the bytes its text came from where
@@ -74,4 +74,4 @@ void WriteProfileValue(Lines& lines, std::string_view section, std::string_view 
 // Whether WriteProfileValue can store `key` in `section` so that it reads back.
 bool IsWritableName(std::string_view section, std::string_view key);
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

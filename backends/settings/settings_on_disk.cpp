@@ -1,11 +1,11 @@
-#include "backends/ini/settings_on_disk.h"
+#include "backends/settings/settings_on_disk.h"
 
 #include <utility>
 
 #include "backends/common/settings_reasons.h"
-#include "backends/ini/settings_notices.h"
+#include "backends/settings/settings_notices.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 
 std::string SettingsFileName(const std::string& path, char separator) {
   const std::size_t slash = path.find_last_of(std::string{separator, '/'});
@@ -71,13 +71,13 @@ bool SaveSettings(SettingsDisk& disk, const std::vector<platform::SettingWrite>&
     return false;
   }
   if (new_bytes->size() > platform::kMaxSettingsFileSize) {
-    why = backend::kWouldGrowTooLarge;
+    why = backends::common::kWouldGrowTooLarge;
     return false;
   }
   if (read == ReadResult::kRead && source == write && *new_bytes == old_bytes) return true;
   // The per-user folder comes into being with the first save that goes there.
   if (!folder_to_make.empty() && !disk.MakeFolder(folder_to_make, why)) {
-    why = backend::PerUserFolderNotMade(folder_to_make, why);
+    why = backends::common::PerUserFolderNotMade(folder_to_make, why);
     return false;
   }
   return disk.ReplaceFile(write, *new_bytes, why);
@@ -100,9 +100,9 @@ bool SettingsOnDisk::Write(const std::vector<platform::SettingWrite>& writes,
     if (Save(writes, files, why)) return true;
     // Every place tried, and why.
     if (!files.why_no_per_user.empty()) {
-      why += "; " + backend::NoPerUserFile(files.why_no_per_user);
+      why += "; " + backends::common::NoPerUserFile(files.why_no_per_user);
     } else if (files.write != path && !path.empty() && !disk_->IsInstalledCopy(path)) {
-      why += "; " + backend::BesideNotReplaceable(path);
+      why += "; " + backends::common::BesideNotReplaceable(path);
     }
   }
   const std::string file =
@@ -119,4 +119,4 @@ bool SettingsOnDisk::Claim(const std::string& path) {
   return false;
 }
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

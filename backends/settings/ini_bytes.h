@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/ini/ini_text.h"
+#include "backends/settings/ini_text.h"
 #include "platform/settings_store.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 
 // The system's code page, between its bytes and UTF-8 text.
 class CodePage {
@@ -72,4 +72,4 @@ std::optional<std::string> WriteFileValues(std::string_view bytes,
                                            const std::vector<platform::SettingWrite>& writes,
                                            const CodePage* code_page = nullptr);
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "backends/ini/ini_bytes.h"
+#include "backends/settings/ini_bytes.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 
 enum class ReadResult { kRead, kMissing, kFailed, kTooLarge };
 
@@ -59,4 +59,4 @@ class SettingsDisk {
   virtual const CodePage* Code() const { return nullptr; }
 };
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

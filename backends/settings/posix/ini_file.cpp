@@ -1,4 +1,4 @@
-#include "backends/ini/ini_file.h"
+#include "backends/settings/posix/ini_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,11 +14,11 @@
 #include <unistd.h>
 
 #include "backends/common/settings_reasons.h"
-#include "backends/ini/ini_bytes.h"
+#include "backends/settings/ini_bytes.h"
 #include <memory>
 #include <utility>
 
-namespace brizel::ini {
+namespace brizel::backends::settings::posix {
 namespace {
 
 std::string DirectoryOf(const std::string& path) {
@@ -249,7 +249,7 @@ std::string ReadProblem(const std::string& path) {
   } else if (!S_ISREG(info.st_mode)) {
     problem = "it is no regular file";
   } else if (static_cast<std::size_t>(info.st_size) > platform::kMaxSettingsFileSize) {
-    problem = backend::kTooLargeToRead;
+    problem = backends::common::kTooLargeToRead;
   }
   close(fd);
   return problem;
@@ -324,7 +324,7 @@ PosixDisk::PosixDisk(WritableProbe is_writable, bool installed_copy)
 std::string PosixDisk::PerUserFolder(std::string& why) {
   const std::string config_home = ConfigHome();
   if (config_home.empty()) {
-    why = backend::kNoConfigHome;
+    why = backends::common::kNoConfigHome;
     return {};
   }
   const std::string folder = config_home + "/" + kPerUserFolderName;
@@ -332,7 +332,7 @@ std::string PosixDisk::PerUserFolder(std::string& why) {
   for (const std::string& at : {folder, config_home, DirectoryOf(config_home)}) {
     if (IsDirectory(at)) {
       if (at != folder && !is_writable_(at)) {
-        why = backend::PerUserFolderNotWritable(at);
+        why = backends::common::PerUserFolderNotWritable(at);
         return {};
       }
       return folder;
@@ -350,7 +350,7 @@ bool PosixDisk::CanReplace(const std::string& path) {
   const std::string target = WriteTarget(path).value_or(path);
   const std::string directory = DirectoryOf(target);
   return IsDirectory(directory) && is_writable_(directory) &&
-         (!brizel::ini::Exists(target) || is_writable_(target));
+         (!brizel::backends::settings::posix::Exists(target) || is_writable_(target));
 }
 
 bool PosixDisk::FolderExists(const std::string& folder) { return IsDirectory(folder); }
@@ -363,9 +363,9 @@ bool PosixDisk::MakeFolder(const std::string& folder, std::string& why) {
   return false;
 }
 
-bool PosixDisk::Exists(const std::string& path) { return brizel::ini::Exists(path); }
+bool PosixDisk::Exists(const std::string& path) { return brizel::backends::settings::posix::Exists(path); }
 
-std::string PosixDisk::ReadProblem(const std::string& path) { return brizel::ini::ReadProblem(path); }
+std::string PosixDisk::ReadProblem(const std::string& path) { return brizel::backends::settings::posix::ReadProblem(path); }
 
 ReadResult PosixDisk::ReadFile(const std::string& path, std::string& bytes) {
   return ReadWholeFile(path, bytes);
@@ -382,21 +382,21 @@ bool PosixDisk::ReplaceFile(const std::string& path, const std::string& bytes, s
   // A write-protected file stays as it is, though its directory would allow the rename.
   if (existed && access(target->c_str(), W_OK) != 0) return FailWithErrno(&why);
   const mode_t mode = existed ? (info.st_mode & 07777) : NewFileMode();
-  return brizel::ini::ReplaceFile(*target, bytes, mode, existed ? &info : nullptr, &why);
+  return brizel::backends::settings::posix::ReplaceFile(*target, bytes, mode, existed ? &info : nullptr, &why);
 }
 
 void PosixDisk::RemoveStaleTemporaries(const std::string& path) {
-  brizel::ini::RemoveStaleTemporaries(path);
+  brizel::backends::settings::posix::RemoveStaleTemporaries(path);
 }
 
 bool PosixDisk::Claim(const std::string& path) { return claim_.Claim(path); }
 
 bool PosixDisk::IsInstalledCopy(const std::string& path) {
-  return installed_copy_ || brizel::ini::IsInstalledCopy(path);
+  return installed_copy_ || brizel::backends::settings::posix::IsInstalledCopy(path);
 }
 
 SettingsOnDisk LinuxSettings(app::NoticeSink notices, WritableProbe is_writable) {
   return SettingsOnDisk(std::make_unique<PosixDisk>(std::move(is_writable)), std::move(notices));
 }
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings::posix

@@ -6,7 +6,7 @@
 
 #include "app/texts.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 
 inline app::Notice SaveFailedText(const std::string& file, const std::string& why) {
   return {app::Text::kSaveFailed, file, why};
@@ -19,4 +19,4 @@ inline app::Notice ProgramPathUnknownText(const std::string& file) {
 }
 inline app::Notice AlreadyRunningText(const std::string& file) { return {app::Text::kAlreadyRunning, file, {}}; }
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "app/texts.h"
-#include "backends/ini/settings_disk.h"
-#include "backends/ini/settings_places.h"
+#include "backends/settings/settings_disk.h"
+#include "backends/settings/settings_places.h"
 #include "platform/environment.h"
 #include "platform/settings_store.h"
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 
 class SettingsOnDisk {
  public:
@@ -73,4 +73,4 @@ std::string KnownSettingsPath(const platform::Environment& program, const std::s
 // "brizel.ini" when the program's own path is unknown.
 std::string SettingsFileName(const std::string& path, char separator);
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

@@ -1,10 +1,10 @@
-#include "backends/ini/ini_text.h"
+#include "backends/settings/ini_text.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
-namespace brizel::ini {
+namespace brizel::backends::settings {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
@@ -213,4 +213,4 @@ std::string WriteProfileValue(std::string_view file_text, std::string_view secti
   return JoinLines(lines);
 }
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings

@@ -1,4 +1,4 @@
-#include "backends/ini/settings_claim.h"
+#include "backends/settings/posix/settings_claim.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace brizel::ini {
+namespace brizel::backends::settings::posix {
 namespace {
 
 // The file's real path: its links resolved, or its folder's where the file
@@ -77,4 +77,4 @@ bool SettingsClaim::Claim(const std::string& file) {
   return true;
 }
 
-}  // namespace brizel::ini
+}  // namespace brizel::backends::settings::posix
