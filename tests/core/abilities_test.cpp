@@ -6,7 +6,7 @@
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using platform::OutlineCut;
@@ -138,4 +138,4 @@ TEST_F(FanTest, APressOutsideAnOutlineThatIsOnlyDrawnReachesNothing) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

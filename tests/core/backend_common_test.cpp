@@ -13,7 +13,7 @@
 #include "backends/common/timer_interval.h"
 #include "backends/common/window_parts.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using platform::MenuNode;
@@ -241,4 +241,4 @@ TEST(TimerInterval, ANegativeIntervalIsNoTicks) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

@@ -3,7 +3,7 @@
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 TEST_F(FanTest, TheBaseIsCutForItsHeightAndSeatsTheHead) {
@@ -131,4 +131,4 @@ TEST_F(FanTest, ACloseRequestOnTheRemotePutsItAwayAsSwitchingItOffDoes) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

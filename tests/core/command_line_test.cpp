@@ -11,7 +11,7 @@
 #include "app/parse.h"
 #include "startup/command_front.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 TEST(CommandLine, HelpAndVersionWhereverTheyStandUnknownOptionsAndColours) {
@@ -133,4 +133,4 @@ TEST(CommandFront, AnswersHelpVersionAndUnknownOptionsAndLetsTheFanRunOtherwise)
   EXPECT_EQ(warned, std::vector<Told>{Told::kWarning});
 }
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

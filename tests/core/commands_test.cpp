@@ -4,7 +4,7 @@
 #include "ui/frm_version.h"
 #include "ui/show_power.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using app::POWER_OFF;
@@ -222,4 +222,4 @@ TEST_F(FanTest, TheVersionItemShowsTheDialogModally) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace brizel::testing {
+namespace brizel::coretest {
 
 std::vector<std::string> KeysInOrder(const std::string& text) {
   std::vector<std::string> keys;
@@ -20,4 +20,4 @@ std::vector<std::string> KeysInOrder(const std::string& text) {
   return keys;
 }
 
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

@@ -19,7 +19,7 @@
 #include "ui/frm_menu.h"
 #include "ui/frm_rimo.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 
 class FanTest : public ::testing::Test {
  public:
@@ -102,4 +102,4 @@ class FanTest : public ::testing::Test {
 // The "section/key" pairs of a settings file's text, in order.
 std::vector<std::string> KeysInOrder(const std::string& text);
 
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

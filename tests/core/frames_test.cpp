@@ -2,7 +2,7 @@
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 TEST(FrameTables, SequenceAndCells) {
@@ -75,4 +75,4 @@ TEST_F(FanTest, AnUncoveredHeadRepaintsTheLastFrameInTheCurrentColour) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

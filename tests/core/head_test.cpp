@@ -3,7 +3,7 @@
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 struct PlaceCase {
@@ -211,4 +211,4 @@ TEST_F(FanTest, ExitFromTheRemotesMenuIsTheSame) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

@@ -7,7 +7,7 @@
 #include "tests/core/fixture.h"
 #include "ui/monitors.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using platform::Monitor;
@@ -331,4 +331,4 @@ TEST_F(MonitorsAndScales, ANoticeThatChangesNothingMovesNothing) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

@@ -10,7 +10,7 @@
 #include "backends/sim/sim_platform.h"
 #include "startup/run.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using platform::Told;
@@ -109,4 +109,4 @@ TEST(Opening, AnswersComeBeforeAnythingConnectsAndABackendThatCannotOpenEndsTheR
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "tests/core/fixture.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 TEST(ParseLong, ReadsTheNumberTheTextBeginsWith) {
@@ -118,4 +118,4 @@ TEST_F(FanTest, GetIniTrimsSpacesOnlyAndReadsAtMost510Characters) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

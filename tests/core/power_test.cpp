@@ -4,7 +4,7 @@
 #include "ui/commands.h"
 #include "ui/show_power.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using ui::kLampDim;
@@ -97,4 +97,4 @@ TEST_F(PowerTest, ASpeedOutsideTheTableSpinsNothing) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

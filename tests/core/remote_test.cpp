@@ -7,7 +7,7 @@
 #include "ui/commands.h"
 #include "ui/show_power.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using ui::kLampDim;
@@ -233,4 +233,4 @@ TEST_F(RemoteTest, ButtonsAndLampsStayInsideTheBodyAlsoWhilePressed) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

@@ -4,7 +4,7 @@
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 // A fan moved, recoloured and given the remote, so that every write counts.
@@ -82,4 +82,4 @@ TEST_F(SessionTest, ARequestDuringStartUpWaitsForTheFanToStand) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

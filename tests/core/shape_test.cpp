@@ -3,7 +3,7 @@
 #include "shape/rgn_proc.h"
 #include "tests/core/fixture.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using Rects = std::vector<std::vector<std::int32_t>>;
@@ -118,4 +118,4 @@ TEST_F(FanTest, TheHeadIsCutWhileHiddenAndShowsWithItsOutline) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

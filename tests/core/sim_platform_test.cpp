@@ -9,7 +9,7 @@
 #include "backends/sim/sim_platform.h"
 #include "tests/contract/contract.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 struct Tag : platform::MoveListener {
@@ -69,7 +69,7 @@ TEST(SimPlatform, AChangeOfTheMonitorsIsHeardFromTheEventLoopWithTheNewDesktop) 
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest
 
 // The platform contract in virtual time.
 namespace brizel::contract {

@@ -4,7 +4,7 @@
 #include "tests/core/fixture.h"
 #include "ui/commands.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using app::POWER_OFF;
@@ -256,4 +256,4 @@ TEST_F(FanTest, RemoteOnWithoutAPlaceStandsBesideTheHeadsInitialPlace) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest

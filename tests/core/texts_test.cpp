@@ -7,7 +7,7 @@
 #include "backends/common/autostart_entry.h"
 #include "app/texts.h"
 
-namespace brizel::testing {
+namespace brizel::coretest {
 namespace {
 
 using platform::Language;
@@ -93,4 +93,4 @@ TEST(AutostartEntry, ExecQuotesThePathAsTheDesktopEntrySpecificationAsks) {
 }
 
 }  // namespace
-}  // namespace brizel::testing
+}  // namespace brizel::coretest
