@@ -18,9 +18,14 @@ struct Place {
   PixelBox expected;  // on the screen, 34 x 47 pixels
 };
 
+// Whether the window system puts windows where they are asked to stand.
+bool Placed(ContractBackend& b) { return b.Under().Abilities().placement == platform::Placement::kWhereAsked; }
+
 // The twips read back as they were set while the window stays there; the
-// window stands on the nearest whole pixel.
+// window stands on the nearest whole pixel. (A window system that places
+// windows itself promises no place.)
 void PlacedInTwips(ContractBackend& b, const Place& place) {
+  if (!Placed(b)) return;
   Painted painted;
   auto w = NewWindow(b, painted, 0, 0);
   w->Move(place.left, place.top);
@@ -89,9 +94,11 @@ void HiddenUntilShownAndShownAsksForAPaint(ContractBackend& b) {
 void TopMostShowsTheWindowWhereItStands(ContractBackend& b) {
   Painted painted;
   auto w = NewWindow(b, painted, 3000, 1500);
-  EXPECT_TRUE(w->SetTopMost());
+  // Where nothing can keep a window above, SetTopMost only shows it.
+  EXPECT_EQ(w->SetTopMost(), b.Under().Abilities().above != platform::StayingAbove::kNotKept);
   EXPECT_TRUE(w->Visible());
   EXPECT_TRUE(RunUntil(b, [&] { return b.ShownOnScreen(*w); }));
+  if (!Placed(b)) return;
   EXPECT_FLOAT_EQ(w->Left(), 3000);
   EXPECT_FLOAT_EQ(w->Top(), 1500);
   EXPECT_FLOAT_EQ(w->Width(), 510);

@@ -122,7 +122,9 @@ ContractBackend* TheBackend(std::string*) {
 }  // namespace brizel::contract
 BRIZEL_PLATFORM_CONTRACT(Sim);
 
-// The sim gives whatever declaration a test sets, and holds to each.
+// The sim gives whatever declaration a test sets, and keeps every promise of
+// a window under each: a backend that places no windows or keeps none above
+// runs the same tables.
 TEST(SimPlatform, HoldsToEveryDeclarationItCanGive) {
   using brizel::platform::OutlineCut;
   using brizel::platform::Placement;
@@ -137,7 +139,14 @@ TEST(SimPlatform, HoldsToEveryDeclarationItCanGive) {
   auto& sim = static_cast<brizel::backends::sim::SimPlatform&>(backend.Under());
   for (const brizel::platform::WindowAbilities& declared : kDeclarations) {
     sim.abilities = declared;
-    for (const brizel::contract::ContractCase& c : brizel::contract::AbilityCases()) {
+    std::vector<brizel::contract::ContractCase> cases;
+    // Every table of a window's promises (timers, the environment and the
+    // settings file do not depend on what the window system can do).
+    for (auto table : {brizel::contract::WindowCases, brizel::contract::OutlineCases,
+                       brizel::contract::MoveCases, brizel::contract::AbilityCases}) {
+      for (brizel::contract::ContractCase& c : table()) cases.push_back(std::move(c));
+    }
+    for (const brizel::contract::ContractCase& c : cases) {
       SCOPED_TRACE(c.name + ", declared " + std::to_string(static_cast<int>(declared.placement)) +
                    std::to_string(static_cast<int>(declared.above)) +
                    std::to_string(static_cast<int>(declared.outlines)));
