@@ -46,8 +46,7 @@ QtPlatform::QtPlatform(std::vector<std::string> arguments, int scale)
       qApp->installNativeEventFilter(events_.get());
     }
   }
-  session_ = std::make_unique<SessionWatch>();
-  session_->SetListener(&notices_.Watch());
+  session_ = std::make_unique<SessionWatch>(notices_.Watch());
   screens_ = std::make_unique<ScreensWatch>();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setWindowIcon(PictureIcon(platform::PictureId::kIcon));

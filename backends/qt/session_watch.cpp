@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <cstdlib>
 #include <thread>
 #if QT_CONFIG(sessionmanager)
@@ -37,7 +36,8 @@ void SessionWatch::QuitRequested() {
   if (the_watch) the_watch->End(0);
 }
 
-SessionWatch::SessionWatch() : gui_thread_(std::this_thread::get_id()) {
+SessionWatch::SessionWatch(platform::SessionListener& listener)
+    : gui_thread_(std::this_thread::get_id()), listener_(listener) {
   the_watch = this;
   // The end signals are blocked in every thread (BlockEndSignals, before any
   // thread started) and taken here by a thread of their own, which hands them
@@ -81,38 +81,17 @@ void SessionWatch::BlockEndSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void SessionWatch::SetListener(platform::SessionListener* listener) {
-  listener_ = listener;
-  if (!listener_) return;
-  // Requests of the start-up's time reach it from the loop, not from here.
-  if (waiting_save_) {
-    waiting_save_ = false;
-    QTimer::singleShot(0, &context_, [this] { Save(); });
-  }
-  if (waiting_end_ >= 0) {
-    const int code = waiting_end_;
-    waiting_end_ = -1;
-    QTimer::singleShot(0, &context_, [this, code] { End(code); });
-  }
-}
+void SessionWatch::End(int code) { listener_.EndRequested(code); }
 
-void SessionWatch::End(int code) {
-  if (listener_) listener_->EndRequested(code);
-  else if (waiting_end_ < 0) waiting_end_ = code;
-}
-
-void SessionWatch::Save() {
-  if (listener_) listener_->SaveRequested();
-  else waiting_save_ = true;
-}
+void SessionWatch::Save() { listener_.SaveRequested(); }
 
 void SessionWatch::OnProcessExit() {
   // Only an end on the GUI thread can run the program's own exit, and only
   // with the windows let go: Qt is half torn down by now.
   SessionWatch* watch = the_watch;
-  if (!watch || !watch->listener_ || std::this_thread::get_id() != watch->gui_thread_) return;
+  if (!watch || std::this_thread::get_id() != watch->gui_thread_) return;
   QtWindow::AbandonAll();
-  watch->listener_->EndRequested(kServerGoneCode);
+  watch->listener_.EndRequested(kServerGoneCode);
 }
 
 }  // namespace brizel::backends::qt

@@ -1,5 +1,6 @@
-// The ends of the program that come from outside it, each handed to the
-// program's SessionListener from the event loop:
+// The ends of the program that come from outside it, each handed to one
+// SessionListener from the event loop (the notices, which hold a request
+// until the fan listens):
 // - SIGTERM (a session manager, systemd, kill), SIGHUP (the terminal gone)
 //   and SIGINT (Ctrl+C): blocked in every thread and taken by a thread of
 //   their own, which queues the end for the loop (the loop, which wakes a
@@ -25,13 +26,12 @@ class SessionWatch {
   // inherit the blocked end signals, so that only the watch's thread takes them.
   static void BlockEndSignals();
 
-  // Create it once, on the GUI thread, after the QApplication.
-  SessionWatch();
+  // Create it once, on the GUI thread, after the QApplication; `listener`
+  // hears every end and save from then on, and outlives the watch.
+  explicit SessionWatch(platform::SessionListener& listener);
   ~SessionWatch();
   SessionWatch(const SessionWatch&) = delete;
   SessionWatch& operator=(const SessionWatch&) = delete;
-
-  void SetListener(platform::SessionListener* listener);
 
   // Qt's Quit event reached the application (a session manager's die).
   static void QuitRequested();
@@ -42,10 +42,7 @@ class SessionWatch {
   static void OnProcessExit();
 
   std::thread::id gui_thread_;
-  platform::SessionListener* listener_ = nullptr;
-  // A request that came before there was a listener: -1 none.
-  int waiting_end_ = -1;
-  bool waiting_save_ = false;
+  platform::SessionListener& listener_;
   std::thread signal_thread_;
   std::atomic<bool> stopping_{false};
   QObject context_;  // the connections to Qt's signals end with it

@@ -549,7 +549,7 @@ TEST(Win32Dialogs, TheDialogShowsItsControlsAndClosesWithItsButton) {
     const platform::DialogControl& c = spec.controls[i];
     if (c.kind == platform::DialogControl::Kind::kLabel) expected.emplace_back(L"Static", Widen(c.text));
     if (c.kind == platform::DialogControl::Kind::kButton) expected.emplace_back(L"Button", Widen(c.text));
-    // The controls are numbered from 100 in the spec's order.
+    // The controls are numbered from 100, in the order the dialog lists them.
     if (c.default_button) default_id = 100 + static_cast<int>(i);
   }
   std::sort(expected.begin(), expected.end());
