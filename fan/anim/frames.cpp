@@ -1,6 +1,7 @@
 #include "anim/frames.h"
 
 #include "art/pictures.h"
+#include "shape/rgn_proc.h"
 
 namespace brizel::anim {
 namespace {
@@ -36,6 +37,13 @@ void Draw_Frame(app::Brizel& app, int color, int frame) {
   app.HeadWindow().PaintPicture(platform::HeadSheet(color), app.fan.nSrcX[frame],
                                         app.fan.nSrcY[frame], kCellSize, kCellSize, 0, 0);
   app.fan.nLastFrame = frame;
+}
+
+void Show_Frame(app::Brizel& app, int frame) {
+  shape::Set_RGN(app, frame, app.HeadWindow());
+  app.fan.nCutFrame = frame;
+  app.platform.ProcessPendingEvents();
+  Draw_Frame(app, app.fan.nColor, frame);
 }
 
 void Repaint_Head(app::Brizel& app) { Draw_Frame(app, app.fan.nColor, app.fan.nLastFrame); }

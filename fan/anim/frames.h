@@ -18,6 +18,11 @@ void Build_Frame_Tables(app::FanState& fan);
 // at (0, 0): one 35 x 35 source copy. Sets nLastFrame.
 void Draw_Frame(app::Brizel& app, int color, int frame);
 
+// The head shows frame `frame`: cut to its outline, the pending events run
+// (the new outline's repaint, the mouse and the menus among them), then the
+// frame painted in the colour of that moment. Sets nCutFrame, then nLastFrame.
+void Show_Frame(app::Brizel& app, int frame);
+
 // The head's repaint: the frame last drawn, in the current colour.
 void Repaint_Head(app::Brizel& app);
 

@@ -4,7 +4,6 @@
 
 #include "anim/frames.h"
 #include "app/rounding.h"
-#include "shape/rgn_proc.h"
 
 namespace brizel::anim {
 
@@ -20,15 +19,13 @@ int Spin_Interval(int speed) {
 
 // One step of the flip-book, the same for both timers. The ticking timer is
 // off for the whole step, so it never ticks inside itself; the pending events
-// run between the cut and the paint (the new outline's repaint, the mouse,
-// menu and remote commands, the other timer's tick).
+// run between the cut and the paint (Show_Frame: the new outline's repaint,
+// the mouse, menu and remote commands, the other timer's tick).
 void Spin_Step(app::Brizel& app, platform::Timer& timer, bool spin_down) {
   app::FanState& fan = app.fan;
   timer.SetEnabled(false);
   const int frame = static_cast<int>(fan.sngSeq[fan.nPos]);
-  shape::Set_RGN(app, frame, app.HeadWindow());
-  app.platform.ProcessPendingEvents();
-  Draw_Frame(app, fan.nColor, frame);
+  Show_Frame(app, frame);
   fan.nPos = fan.nPos + 1;
   if (fan.nPos >= fan.nKubiEnd) fan.nPos = fan.nKubiStart - 1;
   if (spin_down) {

@@ -24,6 +24,7 @@ struct FanState {
   std::int32_t nPos = 0;         // index of the next frame in sngSeq, 0..95
   std::int32_t nHold = 0;        // the sequence index the head is held at, or HOLD_NONE
   std::int32_t nLastFrame = 0;   // frame last drawn on the head
+  std::int32_t nCutFrame = 0;    // frame whose outline the head is cut to
   std::int32_t nSleepMin = 0;    // sleep timer: 0 off, else 1, 5, 30 or 60 minutes
   std::int32_t nSleepCount = 0;  // minutes counted since the sleep timer was set
   float sngDownInterval = 0;     // spin-down interval in ms, before rounding

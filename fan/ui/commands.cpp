@@ -4,7 +4,6 @@
 #include "anim/spin.h"
 #include "app/settings.h"
 #include "app/settings_schema.h"
-#include "shape/rgn_proc.h"
 #include "ui/frm_base.h"
 #include "ui/frm_brizel.h"
 #include "ui/frm_menu.h"
@@ -161,10 +160,7 @@ void COL_Click(Forms& app, int index) {
   const int frame = static_cast<int>(app.fan.sngSeq[app.fan.nPos]);
   Menus(app).CheckOnly(kCol0 + index);
   app.fan.nColor = index;
-  platform::Window& head = app.frmBrizel().window();
-  shape::Set_RGN(app, frame, head);
-  app.platform.ProcessPendingEvents();
-  anim::Draw_Frame(app, app.fan.nColor, frame);
+  anim::Show_Frame(app, frame);
   app.frmBase().window().SetPicture(platform::BasePicture(app.fan.nColor));
 }
 

@@ -82,9 +82,10 @@ void FrmBrizel::Unload() {
 
 void FrmBrizel::Paint() { anim::Repaint_Head(app_); }
 
-// The head is cut to the frame last drawn on it.
+// Tested against the outline the head is cut to now, which may be a frame
+// ahead of the one drawn (a press handled between a step's cut and its paint).
 void FrmBrizel::MouseDown(int, int, float x, float y) {
-  presses_.Press(app_, app_.fan.nLastFrame, x, y);
+  presses_.Press(app_, app_.fan.nCutFrame, x, y);
 }
 
 void FrmBrizel::MouseMove(int buttons, int, float, float) {

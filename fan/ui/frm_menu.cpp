@@ -109,9 +109,7 @@ void FrmMenu::Load() {
   Apply_Power(app_);
 
   // Frame 12 cut and drawn; the base in its colour.
-  shape::Set_RGN(app_, 12, head.window());
-  p.ProcessPendingEvents();
-  anim::Draw_Frame(app_, fan.nColor, 12);
+  anim::Show_Frame(app_, 12);
   app_.frmBase().window().SetPicture(platform::BasePicture(fan.nColor));
   p.ProcessPendingEvents();
 

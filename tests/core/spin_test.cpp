@@ -290,5 +290,38 @@ TEST_F(SpinTest, AModalMenuInsideATickHoldsTheTickAndKeepsItsTimerOff) {
   EXPECT_EQ(Ticks(timer2()), t2 + 1);
 }
 
+// Where outlines are only drawn, a press handled inside a tick, between its
+// cut and its paint, is tested against the outline the head has then: the
+// next frame's, not the one still drawn.
+TEST_F(SpinTest, APressInsideATickIsTestedAgainstTheOutlineJustCut) {
+  sim.abilities.outlines = platform::OutlineCut::kDrawnOnly;
+  StartSpinning(2);
+  auto inside = [&](int slot, int x, int y) {
+    const app::RGN_DATA& data = fan().RGN[slot];
+    for (int i = 0; i < data.nCount; ++i) {
+      const std::int32_t* r = data.rect(i);
+      if (x >= r[0] && x < r[2] && y >= r[1] && y < r[3]) return true;
+    }
+    return false;
+  };
+  // A point the outline the next tick cuts takes and the drawn one does not.
+  const int drawn = fan().nLastFrame;
+  const int next = static_cast<int>(fan().sngSeq[fan().nPos]);
+  int px = -1, py = -1;
+  for (int y = 0; y < 35 && px < 0; ++y) {
+    for (int x = 0; x < 35 && px < 0; ++x) {
+      if (inside(next, x, y) && !inside(drawn, x, y)) px = x, py = y;
+    }
+  }
+  ASSERT_GE(px, 0) << "frames " << drawn << " and " << next << " have the same outline";
+  const std::size_t popups = sim.popups().size();
+  sim.PostDuringNextTick(timer2(), [&] {
+    head().MouseDown(platform::kRightButton, static_cast<float>(px), static_cast<float>(py));
+    head().MouseUp(platform::kRightButton, static_cast<float>(px), static_cast<float>(py));
+  });
+  AdvanceToNextTick(timer2());
+  EXPECT_EQ(sim.popups().size() - popups, 1u) << "the press at " << px << "," << py << " was left alone";
+}
+
 }  // namespace
 }  // namespace brizel::coretest
