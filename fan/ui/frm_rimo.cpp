@@ -35,25 +35,18 @@ constexpr float kLampTop = 320, kLampWidth = 105, kLampHeight = 60;
 
 void Set_Remocon(Forms& app) {
   MenuTree& m = app.frmMenu().menus;
-  if (app::Remote_In_Use(app.fan)) {
-    m[kMFile].visible = false;
-    m[kMFileNameP].visible = false;
-    m[kSep003].visible = false;
-    m[kRimoon].checked = true;
-    m[kSep004].visible = false;
-    m[kMkubi].visible = false;
+  const bool in_use = app::Remote_In_Use(app.fan);
+  // While the remote is in use, its buttons take the speed, power and sweep
+  // items' place in the menu.
+  for (const MenuId id : {kMFile, kMFileNameP, kSep003, kSep004, kMkubi}) m[id].visible = !in_use;
+  m[kRimoon].checked = in_use;
+  if (in_use) {
     FrmRimo& remote = app.frmRimo();
     remote.Form_main();
     remote.Load_RGN010();
     remote.window().Show();
     app::Set_TopMost(app, remote.window());
   } else {
-    m[kMFile].visible = true;
-    m[kMFileNameP].visible = true;
-    m[kSep003].visible = true;
-    m[kRimoon].checked = false;
-    m[kSep004].visible = true;
-    m[kMkubi].visible = true;
     if (app.RimoLoaded()) app.frmRimo().Write_Place();
     app.UnloadRimo();
   }
